@@ -1,0 +1,41 @@
+#include "engine/AudioSource.hpp"
+
+#include "engine/AudioDevice.hpp"
+#include "engine/Services.hpp"
+
+namespace dw {
+
+void AudioSource::ensureVoice() {
+    if (voice_ < 0 && Services::audio) voice_ = Services::audio->createVoice();
+}
+
+void AudioSource::awake() {
+    ensureVoice();
+    if (playOnAwake) play();
+}
+
+void AudioSource::setVolume(float v) {
+    if (v == volume_) return;
+    volume_ = v;
+    if (voice_ >= 0 && Services::audio) Services::audio->setVolume(voice_, v);
+}
+
+void AudioSource::play() {
+    ensureVoice();
+    if (voice_ >= 0 && Services::audio) Services::audio->play(voice_, clip.name, volume_, loop);
+}
+
+void AudioSource::stop() {
+    if (voice_ >= 0 && Services::audio) Services::audio->stop(voice_);
+}
+
+void AudioSource::onDestroy() {
+    if (voice_ >= 0 && Services::audio) Services::audio->releaseVoice(voice_);
+    voice_ = -1;
+}
+
+AudioSource::~AudioSource() {
+    if (voice_ >= 0 && Services::audio) Services::audio->releaseVoice(voice_);
+}
+
+}  // namespace dw

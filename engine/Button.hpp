@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.hpp"
+
+namespace dw {
+
+// A pressable control. Listeners are bound with their handler's name, so a scenario can find
+// the button that runs "ShowHintBtnClick". A non-interactable button swallows presses and is
+// drawn dimmed.
+class Button : public Component {
+public:
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on) { interactable_ = on; }
+
+    void onClick(std::string handlerName, std::function<void()> handler);
+    bool hasHandler(const std::string& handlerName) const;
+    const std::vector<std::pair<std::string, std::function<void()>>>& listeners() const { return listeners_; }
+    // Runs every listener in the order they were added, when interactable.
+    void click();
+
+    // Pressed state, for the pressed look.
+    bool pressed = false;
+
+private:
+    bool interactable_ = true;
+    std::vector<std::pair<std::string, std::function<void()>>> listeners_;
+};
+
+}  // namespace dw

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace dw {
+
+enum class RuntimePlatform { Desktop, Android };
+
+// The device and system services the game asks for.
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual void vibrate() = 0;
+    virtual void setScreenNeverSleep(bool never) = 0;
+    virtual void quit() = 0;
+    virtual bool quitRequested() const = 0;
+    virtual void openUrl(const std::string& address) = 0;
+    virtual void share(const std::string& subject, const std::string& text) = 0;
+    virtual std::string productName() const = 0;
+    virtual RuntimePlatform platform() const = 0;
+    // A uniform integer in [minInclusive, maxExclusive).
+    virtual int randomRange(int minInclusive, int maxExclusive) = 0;
+};
+
+}  // namespace dw

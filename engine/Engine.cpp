@@ -1,0 +1,341 @@
+#include "engine/Engine.hpp"
+
+#include <algorithm>
+
+#include "engine/Log.hpp"
+
+namespace dw {
+
+namespace {
+// Waits compare game time that is summed from frame deltas; a tolerance far below a frame
+// keeps "0.45 s" from slipping by one frame through rounding.
+constexpr double timeTolerance = 1e-6;
+
+std::unique_ptr<Engine>& engineSlot() {
+    static std::unique_ptr<Engine> slot;
+    return slot;
+}
+
+Node* findByName(Node* node, std::string_view name) {
+    if (node->name() == name) return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (Node* found = findByName(node->child(i), name)) return found;
+    return nullptr;
+}
+
+Node* findActiveByName(Node* node, std::string_view name) {
+    if (!node->activeSelf()) return nullptr;
+    if (node->name() == name) return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (Node* found = findActiveByName(node->child(i), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+Engine& Engine::instance() {
+    auto& slot = engineSlot();
+    if (!slot) slot.reset(new Engine());
+    return *slot;
+}
+
+void Engine::reset() {
+    auto& slot = engineSlot();
+    if (slot) {
+        // Run onDestroy while the engine still exists, then drop everything.
+        auto roots = std::move(slot->roots_);
+        for (auto& r : roots) slot->callOnDestroy(r.get());
+        roots.clear();
+    }
+    slot.reset(new Engine());
+}
+
+Engine::~Engine() = default;
+
+void Engine::registerScene(int index, std::string name, SceneBuilder builder) {
+    std::erase_if(scenes_, [index](const SceneEntry& e) { return e.index == index; });
+    scenes_.push_back({index, std::move(name), std::move(builder)});
+}
+
+void Engine::loadScene(int index) { pendingScene_ = index; }
+
+std::string Engine::activeSceneName() const {
+    for (auto& s : scenes_)
+        if (s.index == activeScene_) return s.name;
+    return {};
+}
+
+void Engine::loadSceneNow(int index) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [index](const SceneEntry& e) { return e.index == index; });
+    if (it == scenes_.end()) {
+        Log::error("scene " + std::to_string(index) + " is not registered");
+        return;
+    }
+    unloadScene();
+    activeScene_ = index;
+    beginBuild();
+    guard("scene " + it->name + " layout", it->builder);
+    endBuild();
+    for (auto& hook : sceneLoadedHooks_) hook(index);
+}
+
+Node& Engine::createRoot(std::string name) {
+    roots_.push_back(std::make_unique<Node>(std::move(name)));
+    return *roots_.back();
+}
+
+void Engine::addRoot(std::unique_ptr<Node> node) { roots_.push_back(std::move(node)); }
+
+std::unique_ptr<Node> Engine::takeRoot(const Node* node) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [node](auto& r) { return r.get() == node; });
+    if (it == roots_.end()) return nullptr;
+    std::unique_ptr<Node> taken = std::move(*it);
+    roots_.erase(it);
+    return taken;
+}
+
+int Engine::rootIndex(const Node* node) const {
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i].get() == node) return static_cast<int>(i);
+    return -1;
+}
+
+Node* Engine::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : roots_) {
+        Node* found = findByName(r.get(), first);
+        if (!found) continue;
+        if (slash == std::string_view::npos) return found;
+        return found->findPath(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+void Engine::endBuild() {
+    if (--building_ > 0) return;
+    building_ = 0;
+    flushAwake();
+}
+
+void Engine::registerComponent(Component* component) {
+    Handle<Component> h(component, component->life_);
+    components_.push_back(h);
+    awaitingAwake_.push_back(h);
+    if (building_ == 0) flushAwake();
+}
+
+void Engine::flushAwake() {
+    // awake() may create components of its own; they join the list and are woken in turn.
+    for (size_t i = 0; i < awaitingAwake_.size(); ++i) {
+        Component* c = awaitingAwake_[i].get();
+        if (!c || c->awoken_) continue;
+        c->awoken_ = true;
+        guard(c->className() + ".awake", [c] { c->awake(); });
+    }
+    awaitingAwake_.clear();
+}
+
+bool Engine::markedForDestroy(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        if (n->isDestroyed()) return true;
+    return false;
+}
+
+void Engine::runFrame(double deltaSeconds, double realtimeSeconds) {
+    ++frame_;
+    delta_ = static_cast<float>(std::clamp(deltaSeconds, 0.0, maxDelta));
+    time_ += std::clamp(deltaSeconds, 0.0, maxDelta);
+    realtime_ = realtimeSeconds;
+    runStartPhase();
+    if (uiEvents_) guard("UI events", uiEvents_);
+    runUpdatePhase();
+    runResumptionPhase();
+    runEndOfFramePhase();
+    runDestroySweep();
+    runPendingSceneLoad();
+}
+
+void Engine::runStartPhase() {
+    flushAwake();
+    std::vector<Handle<Component>> snapshot = components_;
+    for (auto& h : snapshot) {
+        Component* c = h.get();
+        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled() || markedForDestroy(&c->node())) continue;
+        c->started_ = true;
+        guard(c->className() + ".start", [c] { c->start(); });
+    }
+}
+
+void Engine::runUpdatePhase() {
+    std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
+    std::vector<Handle<Component>> snapshot = components_;
+    for (auto& h : snapshot) {
+        Component* c = h.get();
+        if (!c || !c->started_ || !c->isActiveAndEnabled() || markedForDestroy(&c->node())) continue;
+        guard(c->className() + ".update", [c] { c->update(); });
+    }
+}
+
+void Engine::resume(Waiter& w) {
+    if (w.life.expired()) return;
+    Task::Handle h = w.handle;
+    h.resume();
+    if (h.done() && h.promise().error) {
+        auto error = h.promise().error;
+        h.promise().error = nullptr;
+        logException(h.promise().label, error);
+    }
+}
+
+void Engine::runResumptionPhase() {
+    std::vector<Waiter> due;
+    std::vector<Waiter> waiting;
+    for (auto& w : waiters_) {
+        if (w.life.expired()) continue;
+        bool ready = w.frame < frame_ && (w.condition ? w.condition() : time_ + timeTolerance >= w.due);
+        (ready ? due : waiting).push_back(std::move(w));
+    }
+    waiters_ = std::move(waiting);
+    std::stable_sort(due.begin(), due.end(), [](const Waiter& a, const Waiter& b) { return a.due < b.due; });
+    for (auto& w : due) resume(w);
+
+    std::vector<DelayedCall> dueCalls;
+    std::vector<DelayedCall> later;
+    for (auto& c : calls_) {
+        if (c.owner.expired()) continue;
+        bool ready = c.frame < frame_ && time_ + timeTolerance >= c.due;
+        (ready ? dueCalls : later).push_back(std::move(c));
+    }
+    calls_ = std::move(later);
+    std::stable_sort(dueCalls.begin(), dueCalls.end(),
+                     [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
+    for (auto& c : dueCalls)
+        if (!c.owner.expired()) guard(c.label, c.call);
+}
+
+void Engine::runEndOfFramePhase() {
+    std::vector<Waiter> now = std::move(endOfFrameWaiters_);
+    endOfFrameWaiters_.clear();
+    for (auto& w : now) resume(w);
+}
+
+void Engine::runDestroySweep() {
+    std::vector<PendingDestroy> keep;
+    std::vector<Handle<Node>> now;
+    for (auto& d : destroys_) {
+        if (!d.node) continue;
+        if (time_ + timeTolerance >= d.due)
+            now.push_back(d.node);
+        else
+            keep.push_back(d);
+    }
+    destroys_ = std::move(keep);
+    for (auto& h : now)
+        if (Node* n = h.get()) destroyNow(n);
+}
+
+void Engine::destroyNow(Node* node) {
+    callOnDestroy(node);
+    std::unique_ptr<Node> owned = node->detach();
+    owned.reset();
+}
+
+void Engine::callOnDestroy(Node* node) {
+    for (int i = 0; i < node->childCount(); ++i) callOnDestroy(node->child(i));
+    for (auto& c : node->components()) {
+        Component* raw = c.get();
+        if (raw->awoken_) guard(raw->className() + ".onDestroy", [raw] { raw->onDestroy(); });
+    }
+}
+
+void Engine::runPendingSceneLoad() {
+    if (pendingScene_ < 0) return;
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    loadSceneNow(index);
+}
+
+void Engine::unloadScene() {
+    std::vector<std::unique_ptr<Node>> leaving;
+    std::vector<std::unique_ptr<Node>> staying;
+    for (auto& r : roots_) (r->persistent() ? staying : leaving).push_back(std::move(r));
+    roots_ = std::move(staying);
+    for (auto& r : leaving) callOnDestroy(r.get());
+    leaving.clear();
+    std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
+}
+
+void Engine::destroyNode(Node* node, double delaySeconds) {
+    if (!node) return;
+    if (delaySeconds <= 0) node->destroyed_ = true;
+    destroys_.push_back({node->handle(), time_ + std::max(0.0, delaySeconds)});
+}
+
+void Engine::scheduleCall(const std::shared_ptr<int>& owner, std::string label, std::function<void()> call,
+                          double seconds) {
+    calls_.push_back({owner, std::move(label), std::move(call), time_ + seconds, frame_});
+}
+
+void Engine::cancelCalls(const std::shared_ptr<int>& owner) {
+    std::erase_if(calls_, [&owner](const DelayedCall& c) { return c.owner.lock() == owner; });
+}
+
+void Engine::waitSeconds(Task::Handle h, double seconds) {
+    waiters_.push_back({h.promise().life, h, time_ + seconds, frame_, nullptr});
+}
+
+void Engine::waitNextFrame(Task::Handle h) { waiters_.push_back({h.promise().life, h, time_, frame_, nullptr}); }
+
+void Engine::waitEndOfFrame(Task::Handle h) {
+    endOfFrameWaiters_.push_back({h.promise().life, h, time_, frame_, nullptr});
+}
+
+void Engine::waitUntil(Task::Handle h, std::function<bool()> condition) {
+    waiters_.push_back({h.promise().life, h, time_, frame_, std::move(condition)});
+}
+
+bool Engine::sendMessage(const std::string& nodeName, const std::string& message) {
+    for (auto& r : roots_) {
+        Node* target = findActiveByName(r.get(), nodeName);
+        if (!target) continue;
+        for (auto& c : target->components())
+            if (c->answers(message)) return c->receive(message);
+    }
+    Log::warning("message " + message + " found no receiver on " + nodeName);
+    return false;
+}
+
+void Engine::pauseApplication(bool paused) {
+    std::vector<Handle<Component>> snapshot = components_;
+    for (auto& h : snapshot) {
+        Component* c = h.get();
+        if (!c) continue;
+        guard(c->className() + ".onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
+    }
+}
+
+void Engine::guard(const std::string& label, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        logException(label, std::current_exception());
+    }
+}
+
+void Engine::logException(const std::string& label, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::error(label + ": " + e.what());
+    } catch (...) {
+        Log::error(label + ": unknown exception");
+    }
+}
+
+// Awaitables register with the engine.
+void WaitSeconds::await_suspend(Task::Handle h) const { Engine::instance().waitSeconds(h, seconds); }
+void NextFrame::await_suspend(Task::Handle h) const { Engine::instance().waitNextFrame(h); }
+void EndOfFrame::await_suspend(Task::Handle h) const { Engine::instance().waitEndOfFrame(h); }
+void WaitUntil::await_suspend(Task::Handle h) const { Engine::instance().waitUntil(h, condition); }
+
+}  // namespace dw

@@ -1,0 +1,149 @@
+#pragma once
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Handle.hpp"
+#include "engine/Node.hpp"
+#include "engine/Task.hpp"
+
+namespace dw {
+
+// The frame loop, the scene list and the scheduler of sequences and delayed calls.
+//
+// One frame, in this order: input (set by the backend before runFrame), start() of new
+// components, UI events, update() in creation order, sequence and delayed-call resumption,
+// end-of-frame awaiters, the destroy sweep, the pending scene load. The backend renders after.
+class Engine {
+public:
+    static Engine& instance();
+    // Destroys every node and forgets every scene and hook: a clean engine for the next test.
+    static void reset();
+
+    // Scenes, by index, each with the layout builder that makes its nodes.
+    using SceneBuilder = std::function<void()>;
+    void registerScene(int index, std::string name, SceneBuilder builder);
+    void loadScene(int index);     // at the end of the current frame; the last request wins
+    void loadSceneNow(int index);  // at boot, outside a frame
+    int activeSceneIndex() const { return activeScene_; }
+    std::string activeSceneName() const;
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+    void addSceneLoadedHook(std::function<void(int)> hook) { sceneLoadedHooks_.push_back(std::move(hook)); }
+
+    // Scene roots.
+    Node& createRoot(std::string name);
+    void addRoot(std::unique_ptr<Node> node);
+    std::unique_ptr<Node> takeRoot(const Node* node);
+    int rootIndex(const Node* node) const;
+    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    // The first node with this name (depth first over all roots), or a path below it
+    // ("TopHeartObj/2"). Inactive nodes are found too.
+    Node* find(std::string_view path) const;
+
+    // Time.
+    void runFrame(double deltaSeconds, double realtimeSeconds);
+    long frameCount() const { return frame_; }
+    double time() const { return time_; }
+    float deltaTime() const { return delta_; }
+    double realtime() const { return realtime_; }
+    static constexpr double maxDelta = 1.0 / 3.0;
+
+    // Layout builders and template factories run inside a build: awake() of the components
+    // made in it runs when it ends, after every field has been wired.
+    void beginBuild() { ++building_; }
+    void endBuild();
+
+    // UI events run between start() and update(); set by the UI layer.
+    void setUiEventHook(std::function<void()> hook) { uiEvents_ = std::move(hook); }
+
+    // Messages by name to the first active node of that name.
+    bool sendMessage(const std::string& nodeName, const std::string& message);
+    void pauseApplication(bool paused);
+
+    // Called by nodes, components and awaitables.
+    void registerComponent(Component* component);
+    void destroyNode(Node* node, double delaySeconds);
+    void scheduleCall(const std::shared_ptr<int>& owner, std::string label, std::function<void()> call,
+                      double seconds);
+    void cancelCalls(const std::shared_ptr<int>& owner);
+    void waitSeconds(Task::Handle h, double seconds);
+    void waitNextFrame(Task::Handle h);
+    void waitEndOfFrame(Task::Handle h);
+    void waitUntil(Task::Handle h, std::function<bool()> condition);
+
+    // Runs a callback, logging an exception that escapes it with the class and method.
+    static void guard(const std::string& label, const std::function<void()>& fn);
+    static void logException(const std::string& label, std::exception_ptr error);
+
+    ~Engine();
+
+private:
+    Engine() = default;
+    struct Waiter {
+        std::weak_ptr<int> life;
+        Task::Handle handle;
+        double due = 0;
+        long frame = 0;
+        std::function<bool()> condition;
+    };
+    struct DelayedCall {
+        std::weak_ptr<int> owner;
+        std::string label;
+        std::function<void()> call;
+        double due = 0;
+        long frame = 0;
+    };
+    struct PendingDestroy {
+        Handle<Node> node;
+        double due = 0;
+    };
+
+    void runStartPhase();
+    void runUpdatePhase();
+    void runResumptionPhase();
+    void runEndOfFramePhase();
+    void runDestroySweep();
+    void runPendingSceneLoad();
+    void flushAwake();
+    void unloadScene();
+    void destroyNow(Node* node);
+    void callOnDestroy(Node* node);
+    static void resume(Waiter& w);
+    static bool markedForDestroy(const Node* node);
+
+    struct SceneEntry {
+        int index;
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<SceneEntry> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    std::vector<std::function<void(int)>> sceneLoadedHooks_;
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Handle<Component>> components_;
+    std::vector<Handle<Component>> awaitingAwake_;
+    std::vector<Waiter> waiters_;
+    std::vector<Waiter> endOfFrameWaiters_;
+    std::vector<DelayedCall> calls_;
+    std::vector<PendingDestroy> destroys_;
+    std::function<void()> uiEvents_;
+    int building_ = 0;
+    long frame_ = 0;
+    double time_ = 0;
+    float delta_ = 0;
+    double realtime_ = 0;
+};
+
+// Frame time, as components read it.
+namespace Time {
+inline float deltaTime() { return Engine::instance().deltaTime(); }
+inline double time() { return Engine::instance().time(); }
+inline double realtimeSinceStartup() { return Engine::instance().realtime(); }
+inline long frameCount() { return Engine::instance().frameCount(); }
+}  // namespace Time
+
+}  // namespace dw

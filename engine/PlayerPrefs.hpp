@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace dw {
+
+// The settings store as the game uses it: test, read (0 when absent), write, erase all.
+class PlayerPrefs {
+public:
+    static bool hasKey(const std::string& key);
+    static int getInt(const std::string& key);
+    static void setInt(const std::string& key, int value);
+    static void deleteAll();
+};
+
+}  // namespace dw

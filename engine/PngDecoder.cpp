@@ -1,0 +1,83 @@
+#include <spng.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Picture.hpp"
+
+namespace dw {
+
+namespace {
+struct SpngContext {
+    spng_ctx* ctx = spng_ctx_new(0);
+    ~SpngContext() { spng_ctx_free(ctx); }
+};
+
+bool readFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+}  // namespace
+
+std::shared_ptr<Picture> PngDecoder::decodeMemory(const uint8_t* data, size_t size, std::string& error) {
+    SpngContext c;
+    if (!c.ctx) {
+        error = "out of memory";
+        return nullptr;
+    }
+    spng_set_image_limits(c.ctx, maxSide, maxSide);
+    spng_set_chunk_limits(c.ctx, 1 << 20, 64 << 20);
+    spng_set_crc_action(c.ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+    int rc = spng_set_png_buffer(c.ctx, data, size);
+    spng_ihdr ihdr{};
+    if (rc == 0) rc = spng_get_ihdr(c.ctx, &ihdr);
+    size_t outSize = 0;
+    if (rc == 0) rc = spng_decoded_image_size(c.ctx, SPNG_FMT_RGBA8, &outSize);
+    if (rc != 0) {
+        error = spng_strerror(rc);
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    picture->width = static_cast<int>(ihdr.width);
+    picture->height = static_cast<int>(ihdr.height);
+    picture->rgba.resize(outSize);
+    rc = spng_decode_image(c.ctx, picture->rgba.data(), outSize, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    if (rc != 0) {
+        error = spng_strerror(rc);
+        return nullptr;
+    }
+    return picture;
+}
+
+std::shared_ptr<Picture> PngDecoder::decodeFile(const std::string& path, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(path, bytes)) {
+        error = "cannot read file";
+        return nullptr;
+    }
+    return decodeMemory(bytes.data(), bytes.size(), error);
+}
+
+bool PngDecoder::readSize(const std::string& path, int& width, int& height) {
+    // The header sits in the first 33 bytes: signature, then the IHDR chunk.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t head[33];
+    size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (got != sizeof head) return false;
+    SpngContext c;
+    if (!c.ctx) return false;
+    spng_set_image_limits(c.ctx, maxSide, maxSide);
+    spng_set_png_buffer(c.ctx, head, sizeof head);
+    spng_ihdr ihdr{};
+    if (spng_get_ihdr(c.ctx, &ihdr) != 0) return false;
+    width = static_cast<int>(ihdr.width);
+    height = static_cast<int>(ihdr.height);
+    return true;
+}
+
+}  // namespace dw

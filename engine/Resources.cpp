@@ -1,0 +1,166 @@
+#include "engine/Resources.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+
+namespace dw {
+
+Resources& Resources::instance() {
+    static Resources r;
+    return r;
+}
+
+void Resources::setRoots(std::vector<std::string> folders) {
+    roots_ = std::move(folders);
+    clearCache();
+}
+
+std::string Resources::pathFor(const std::string& name, const std::string& extension) const {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return {};
+    for (auto& root : roots_) {
+        std::filesystem::path p = std::filesystem::path(root) / (name + extension);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::loadText(const std::string& name) {
+    std::string path = pathFor(name, ".txt");
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<Picture> Resources::decode(const std::string& name, std::string& error) const {
+    std::string path = pathFor(name, ".png");
+    if (path.empty()) {
+        error = "no such picture";
+        return nullptr;
+    }
+    return PngDecoder::decodeFile(path, error);
+}
+
+void Resources::insert(const std::string& name, std::shared_ptr<Picture> picture) {
+    if (auto it = index_.find(name); it != index_.end()) {
+        cachedBytes_ -= it->second->picture->bytes();
+        lru_.erase(it->second);
+        index_.erase(it);
+    }
+    cachedBytes_ += picture->bytes();
+    lru_.push_front({name, std::move(picture)});
+    index_[name] = lru_.begin();
+    evictOverBudget();
+}
+
+void Resources::evictOverBudget() {
+    // Keep at least the newest entry, however large.
+    while (cachedBytes_ > budget_ && lru_.size() > 1) {
+        Entry& last = lru_.back();
+        cachedBytes_ -= last.picture->bytes();
+        index_.erase(last.name);
+        lru_.pop_back();
+    }
+}
+
+Sprite Resources::loadSprite(const std::string& name) {
+    if (auto it = index_.find(name); it != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return {name, it->second->picture->width, it->second->picture->height};
+    }
+    std::string error;
+    auto picture = decode(name, error);
+    if (!picture) {
+        Log::error("picture " + name + " could not be loaded: " + error);
+        return {name, 0, 0};
+    }
+    Sprite sprite{name, picture->width, picture->height};
+    insert(name, std::move(picture));
+    return sprite;
+}
+
+std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names) {
+    std::vector<std::future<std::pair<std::shared_ptr<Picture>, std::string>>> jobs;
+    for (auto& name : names) {
+        if (index_.count(name)) {
+            jobs.emplace_back();
+            continue;
+        }
+        jobs.push_back(std::async(std::launch::async, [this, name] {
+            std::string error;
+            auto picture = decode(name, error);
+            return std::make_pair(picture, error);
+        }));
+    }
+    std::vector<Sprite> sprites;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!jobs[i].valid()) {
+            sprites.push_back(loadSprite(names[i]));
+            continue;
+        }
+        auto [picture, error] = jobs[i].get();
+        if (!picture) {
+            Log::error("picture " + names[i] + " could not be loaded: " + error);
+            sprites.push_back({names[i], 0, 0});
+            continue;
+        }
+        sprites.push_back({names[i], picture->width, picture->height});
+        insert(names[i], std::move(picture));
+    }
+    return sprites;
+}
+
+std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
+    if (auto it = index_.find(name); it != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->picture;
+    }
+    std::string error;
+    auto picture = decode(name, error);
+    if (!picture) return nullptr;
+    insert(name, picture);
+    return picture;
+}
+
+void Resources::setCacheBudget(size_t bytes) {
+    budget_ = bytes;
+    evictOverBudget();
+}
+
+void Resources::clearCache() {
+    lru_.clear();
+    index_.clear();
+    cachedBytes_ = 0;
+}
+
+void Resources::registerTemplate(const std::string& name, std::function<std::unique_ptr<Node>()> factory) {
+    templates_[name] = std::move(factory);
+}
+
+bool Resources::hasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+
+Node* Resources::instantiate(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        Log::error("template " + name + " is not registered");
+        return nullptr;
+    }
+    Engine& engine = Engine::instance();
+    engine.beginBuild();
+    std::unique_ptr<Node> node = it->second();
+    Node* raw = node.get();
+    engine.addRoot(std::move(node));
+    engine.endBuild();
+    return raw;
+}
+
+}  // namespace dw

@@ -1,0 +1,77 @@
+#pragma once
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Picture.hpp"
+
+namespace dw {
+
+class Node;
+
+// A picture by resource name with its size. The pixels stay in the resource cache, which
+// may drop them and decode them again: images hold sprites, never pixels, so a screen of
+// 310 thumbnails costs only what is on screen.
+struct Sprite {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    bool valid() const { return width > 0 && height > 0; }
+    bool operator==(const Sprite&) const = default;
+};
+
+// Resources found by name: texts ("LevelInfo" -> LevelInfo.txt), pictures
+// ("OriginalImg/img_original_1" -> OriginalImg/img_original_1.png) and templates (node trees
+// made by a registered factory). Files are looked up in the asset folders in order.
+class Resources {
+public:
+    static Resources& instance();
+
+    void setRoots(std::vector<std::string> folders);
+    const std::vector<std::string>& roots() const { return roots_; }
+
+    std::optional<std::string> loadText(const std::string& name);
+    // Decodes now (so the size is known and the first frame does not stall); invalid when
+    // missing or broken, with the reason logged.
+    Sprite loadSprite(const std::string& name);
+    // Several at once, decoded in parallel.
+    std::vector<Sprite> loadSprites(const std::vector<std::string>& names);
+    // The pixels of a sprite, decoded again when the cache has let them go.
+    std::shared_ptr<const Picture> pixels(const std::string& name);
+
+    // A cache of decoded pictures bounded by bytes; least recently used goes first.
+    void setCacheBudget(size_t bytes);
+    size_t cachedBytes() const { return cachedBytes_; }
+    size_t cachedCount() const { return lru_.size(); }
+    void clearCache();
+
+    void registerTemplate(const std::string& name, std::function<std::unique_ptr<Node>()> factory);
+    bool hasTemplate(const std::string& name) const;
+    // A new scene root made from the template; its components wake when it is complete.
+    Node* instantiate(const std::string& name);
+
+    // The file behind a name, or "" when none exists (or the name tries to leave the folders).
+    std::string pathFor(const std::string& name, const std::string& extension) const;
+
+private:
+    struct Entry {
+        std::string name;
+        std::shared_ptr<Picture> picture;
+    };
+    std::shared_ptr<Picture> decode(const std::string& name, std::string& error) const;
+    void insert(const std::string& name, std::shared_ptr<Picture> picture);
+    void evictOverBudget();
+
+    std::vector<std::string> roots_;
+    std::list<Entry> lru_;  // front: most recently used
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    size_t cachedBytes_ = 0;
+    size_t budget_ = 96u << 20;
+    std::unordered_map<std::string, std::function<std::unique_ptr<Node>()>> templates_;
+};
+
+}  // namespace dw

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace dw {
+
+class AudioDevice;
+class Device;
+class JavaBridge;
+class ReachabilitySource;
+class SettingsStore;
+class WebClient;
+
+// The outside services the running game uses, set once by the program (or a test) that
+// chose the backends. The engine and game never own them.
+struct Services {
+    static inline SettingsStore* store = nullptr;
+    static inline AudioDevice* audio = nullptr;
+    static inline Device* device = nullptr;
+    static inline WebClient* web = nullptr;
+    static inline ReachabilitySource* reachability = nullptr;
+    static inline JavaBridge* java = nullptr;
+};
+
+}  // namespace dw
