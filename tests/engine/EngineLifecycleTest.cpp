@@ -1,0 +1,232 @@
+// The frame order and the lifetime rules every controller of the game relies on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+
+namespace dw {
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    void awake() override { journal.push_back(tag_ + ".awake"); }
+    void start() override {
+        journal.push_back(tag_ + ".start");
+        startCoroutine(Sequence(tag_), "Sequence");
+        invoke(&Recorder::Delayed, 0.0, "Delayed");
+    }
+    void update() override { journal.push_back(tag_ + ".update"); }
+    void onDestroy() override { journal.push_back(tag_ + ".onDestroy"); }
+
+private:
+    void Delayed() { journal.push_back(tag_ + ".delayed"); }
+    static Task Sequence(std::string tag) {
+        journal.push_back(tag + ".sequence begins");
+        co_await nextFrame();
+        journal.push_back(tag + ".after nextFrame");
+        co_await endOfFrame();
+        journal.push_back(tag + ".endOfFrame");
+    }
+    std::string tag_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::reset();
+        journal.clear();
+        Log::setEchoToStderr(false);
+    }
+    void TearDown() override { Engine::reset(); }
+    static void frame() { Engine::instance().runFrame(1.0 / 60, 0); }
+};
+
+TEST_F(EngineTest, FrameOrderFollowsTheDocumentedPhases) {
+    Engine& e = Engine::instance();
+    e.registerScene(0, "Pinned", [] {
+        Engine::instance().createRoot("a").addComponent<Recorder>("A");
+        Engine::instance().createRoot("b").addComponent<Recorder>("B");
+    });
+    e.loadSceneNow(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.awake", "B.awake"}));
+    journal.clear();
+
+    frame();
+    // start() of every new component before any update(); updates in creation order; the
+    // sequence ran to its first wait inside start().
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "A.sequence begins", "B.start", "B.sequence begins",
+                                                 "A.update", "B.update"}));
+    journal.clear();
+
+    // Waits and delayed calls made in a frame resume in a later one: sequences first, then
+    // delayed calls, then end-of-frame awaiters.
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.update", "B.update", "A.after nextFrame", "B.after nextFrame",
+                                                 "A.delayed", "B.delayed", "A.endOfFrame", "B.endOfFrame"}));
+}
+
+TEST_F(EngineTest, AwakeRunsAfterTheLayoutHasWiredFields) {
+    struct Wired : Component {
+        Node* target = nullptr;
+        bool sawTarget = false;
+        void awake() override { sawTarget = target != nullptr; }
+    };
+    Wired* wired = nullptr;
+    Engine::instance().registerScene(0, "S", [&wired] {
+        Node& root = Engine::instance().createRoot("root");
+        wired = &root.addComponent<Wired>();
+        wired->target = &root.createChild("later");
+    });
+    Engine::instance().loadSceneNow(0);
+    ASSERT_NE(wired, nullptr);
+    EXPECT_TRUE(wired->sawTarget);
+}
+
+TEST_F(EngineTest, SceneLoadDestroysPendingSequencesAndDelayedCallsButKeepsPersistentNodes) {
+    struct Waiting : Component {
+        void start() override {
+            startCoroutine(Later(), "Later");
+            invoke(&Waiting::Fire, 1.0, "Fire");
+        }
+        void Fire() { journal.push_back("fired"); }
+        static Task Later() {
+            co_await waitSeconds(1.0);
+            journal.push_back("resumed");
+        }
+    };
+    struct Survivor : Component {
+        void start() override { startCoroutine(Later(), "Later"); }
+        static Task Later() {
+            co_await waitSeconds(1.0);
+            journal.push_back("survivor resumed");
+        }
+    };
+    Engine& e = Engine::instance();
+    e.registerScene(0, "First", [] {
+        Engine::instance().createRoot("waiting").addComponent<Waiting>();
+        Node& keep = Engine::instance().createRoot("keep");
+        keep.addComponent<Survivor>();
+        keep.dontDestroyOnLoad();
+    });
+    e.registerScene(1, "Second", [] { Engine::instance().createRoot("fresh"); });
+    e.loadSceneNow(0);
+    frame();
+    e.loadScene(1);
+    EXPECT_NE(e.find("waiting"), nullptr) << "the load waits for the end of the frame";
+    frame();
+    EXPECT_EQ(e.find("waiting"), nullptr);
+    EXPECT_NE(e.find("keep"), nullptr);
+    EXPECT_NE(e.find("fresh"), nullptr);
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"survivor resumed"}));
+}
+
+TEST_F(EngineTest, LastSceneRequestOfAFrameWins) {
+    Engine& e = Engine::instance();
+    for (int i = 0; i < 3; ++i) e.registerScene(i, "S" + std::to_string(i), [] {});
+    e.loadSceneNow(0);
+    e.loadScene(1);
+    e.loadScene(2);
+    frame();
+    EXPECT_EQ(e.activeSceneIndex(), 2);
+}
+
+TEST_F(EngineTest, DestroyIsMarkedAndSweptAtTheEndOfTheFrameAndHandlesTurnEmpty) {
+    struct SelfDestruct : Component {
+        void update() override {
+            node().destroy();
+            journal.push_back(node().isDestroyed() ? "marked" : "not marked");
+        }
+        void onDestroy() override { journal.push_back("onDestroy"); }
+    };
+    Node& n = Engine::instance().createRoot("n");
+    n.addComponent<SelfDestruct>();
+    Handle<Node> handle = n.handle();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"marked", "onDestroy"}));
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(EngineTest, DelayedDestroyWaitsItsTime) {
+    Node& n = Engine::instance().createRoot("mark");
+    n.destroy(2.0);
+    Handle<Node> h = n.handle();
+    for (int i = 0; i < 119; ++i) frame();
+    EXPECT_TRUE(h);
+    frame();
+    EXPECT_FALSE(h);
+}
+
+TEST_F(EngineTest, ExceptionsEndOnlyTheCallThatThrewAndAreLoggedWithClassAndMethod) {
+    struct Thrower : Component {
+        int updates = 0;
+        void start() override { startCoroutine(Fails(), "Fails"); }
+        void update() override {
+            ++updates;
+            throw std::runtime_error("boom in update");
+        }
+        static Task Fails() {
+            co_await nextFrame();
+            throw std::runtime_error("boom in sequence");
+        }
+    };
+    struct Bystander : Component {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    Node& n = Engine::instance().createRoot("n");
+    auto& thrower = n.addComponent<Thrower>();
+    auto& bystander = n.addComponent<Bystander>();
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(thrower.updates, 3);
+    EXPECT_EQ(bystander.updates, 3);
+    auto lines = Log::lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "error: Thrower.update: boom in update"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "error: Thrower.Fails: boom in sequence"), lines.end());
+}
+
+TEST_F(EngineTest, ComponentsAddedDuringUpdateStartNextFrame) {
+    struct Spawner : Component {
+        bool spawned = false;
+        void update() override {
+            if (spawned) return;
+            spawned = true;
+            node().addComponent<Recorder>("Child");
+        }
+    };
+    Engine::instance().createRoot("n").addComponent<Spawner>();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Child.awake"}));
+    journal.clear();
+    frame();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front(), "Child.start");
+}
+
+TEST_F(EngineTest, FrameDeltaIsClampedSoALongStallDoesNotFastForwardWaits) {
+    struct Waiter : Component {
+        bool done = false;
+        void start() override { startCoroutine(Wait(this), "Wait"); }
+        static Task Wait(Waiter* self) {
+            co_await waitSeconds(1.0);
+            self->done = true;
+        }
+    };
+    auto& w = Engine::instance().createRoot("w").addComponent<Waiter>();
+    frame();
+    Engine::instance().runFrame(5.0, 0);  // a five-second stall counts as a third of a second
+    EXPECT_FALSE(w.done);
+    EXPECT_NEAR(Engine::instance().deltaTime(), 1.0 / 3, 1e-6);
+}
+
+}  // namespace
+}  // namespace dw
