@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Device.hpp"
+
+namespace dw {
+
+struct GameOptions {
+    std::vector<std::string> assetRoots;  // empty: the build's asset folders
+    std::string storeUrl;
+    std::string probeUrl;
+    std::string supportAddress;
+    bool developerMode = false;
+};
+
+// Puts the game together on whatever backends the program chose (set in Services first):
+// its settings, asset folders, term table, scenes, templates and UI events.
+class Game {
+public:
+    static void configure(const GameOptions& options);
+    // The build's generated assets, then the source assets (the term table); the
+    // DAPPLEWICK_ASSETS environment variable, when set, comes first.
+    static std::vector<std::string> defaultAssetRoots();
+    // Options from the command line shared by the window and the scenario runner:
+    // --store-url, --probe-url, --support-address, --dev (or DAPPLEWICK_DEV=1).
+    static GameOptions optionsFromArguments(const std::vector<std::string>& args);
+};
+
+}  // namespace dw

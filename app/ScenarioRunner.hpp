@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ScenarioScript.hpp"
+#include "engine/Math.hpp"
+#include "platform/headless/HeadlessDevice.hpp"
+#include "platform/headless/RecordingAudioDevice.hpp"
+#include "platform/headless/ScriptedInput.hpp"
+
+namespace dw {
+
+class Node;
+class Renderer;
+class ScriptedReachability;
+class SettingsStore;
+
+// Drives the game without a window: a 1080 x 1920 screen, frames of 1/60 s on a virtual
+// clock, scripted input, recorded sound, the network conditions the script sets.
+// Exits 0 when every expect holds; the first that fails prints FILE:LINE and ends the run.
+class ScenarioRunner {
+public:
+    struct Options {
+        std::string scriptPath;
+        std::string dataDir;  // empty: a fresh temporary store
+        unsigned seed = 1;
+        bool android = false;
+        std::vector<std::string> gameArguments;
+    };
+
+    explicit ScenarioRunner(Options options);
+    ~ScenarioRunner();
+    int run();
+
+private:
+    bool execute(const ScenarioCommand& c);
+    bool expect(const ScenarioCommand& c);
+    bool fail(const ScenarioCommand& c, const std::string& expected, const std::string& got);
+    bool usage(const ScenarioCommand& c, const std::string& form);
+
+    void frame();
+    void frames(int n);
+    void runQueuedInput();
+    bool parsePoint(const std::string& text, Vec2& screenBottomLeft, std::string& error) const;
+    Node* node(const std::string& path) const;
+    Node* marker(int index, bool original) const;
+    bool missPoint(Vec2& screenBottomLeft) const;
+    Node* clickableButton(const std::string& handler) const;
+    std::string clipsSinceLastCheck();
+
+    Options options_;
+    std::string tempDir_;
+    std::unique_ptr<RecordingAudioDevice> audio_;
+    std::unique_ptr<HeadlessDevice> device_;
+    std::unique_ptr<ScriptedReachability> reachability_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Renderer> renderer_;
+    ScriptedInput input_;
+    long frame_ = 0;
+    size_t logCursor_ = 0;
+    size_t soundCursor_ = 0;
+    int vibrationsSeen_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace dw

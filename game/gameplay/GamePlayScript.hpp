@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Button.hpp"
+#include "engine/Component.hpp"
+#include "engine/Node.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Text.hpp"
+
+namespace dw {
+
+// Plays one level: builds the board of the selected level, scores taps on it and ends the
+// level after eight finds or three misses.
+class GamePlayScript : public Component {
+public:
+    Node* MainOriginalImg = nullptr;
+    Node* MainDifferentImg = nullptr;
+    Node* WinCan = nullptr;
+    Node* LoseCan = nullptr;
+    Node* NotEnoughCan = nullptr;
+    Node* NotInternetCan = nullptr;
+    Node* VideoHintCan = nullptr;
+    Node* ShopCan = nullptr;
+    Node* MagnifierImg = nullptr;
+    Node* MagnifierImg2 = nullptr;
+    Node* RateUsCan = nullptr;
+    Node* ShopNotInternet = nullptr;
+    Text* TopLvlText = nullptr;
+    Text* TopTipsText = nullptr;
+    Text* WinLvlText = nullptr;
+    Text* NotEnoughMsgText = nullptr;
+    Node* TopHeartObj = nullptr;
+    Node* MainDotObj = nullptr;
+    Sprite HeartRed;
+    Sprite HeartWhite;
+    Sprite DotBlack;
+    Sprite Dotwhite;
+    Button* Showhinbutton = nullptr;
+    Button* shopPlusBtn = nullptr;
+    std::vector<Node*> WinButton;
+    std::vector<Node*> LoseButton;
+
+    static inline bool ishitsingle = false;
+    static inline bool isStop = false;
+    static inline int showAdCount = 0;
+    static inline bool ischeckshowad = true;
+    static inline bool isnotanyclick = false;
+    static inline bool isShowHintZoom = false;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void LoadAndSetMainImag();
+    void buildMarker(Node* picture, int index, int x, int y, int w, int h);
+    void labelStep();
+
+    std::string hitobjname;
+    int winCount = 0;
+    int losecount = 3;
+    std::string isclickbtn;
+};
+
+}  // namespace dw

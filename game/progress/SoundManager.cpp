@@ -1,0 +1,43 @@
+#include "game/progress/SoundManager.hpp"
+
+#include "engine/Device.hpp"
+#include "engine/Node.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Services.hpp"
+#include "game/progress/SavedKeys.hpp"
+
+namespace dw {
+
+void SoundManager::play(const AudioClip& clip) {
+    if (!As1) return;
+    As1->clip = clip;
+    As1->play();
+}
+
+void SoundManager::awake() {
+    if (Services::device) Services::device->setScreenNeverSleep(true);
+    if (!PlayerPrefs::hasKey(SavedKeys::IsVolume)) PlayerPrefs::setInt(SavedKeys::IsVolume, 0);
+    if (!PlayerPrefs::hasKey(SavedKeys::IsMusic)) PlayerPrefs::setInt(SavedKeys::IsMusic, 0);
+    if (!instance) {
+        instance = this;
+        node().dontDestroyOnLoad();
+    } else if (instance != this) {
+        // The first manager stays; its music plays on uninterrupted.
+        node().destroy();
+    }
+}
+
+void SoundManager::update() {
+    if (instance != this) return;
+    float music = PlayerPrefs::getInt(SavedKeys::IsMusic) != 0 ? 0.0f : 1.0f;
+    float effects = PlayerPrefs::getInt(SavedKeys::IsVolume) != 0 ? 0.0f : 1.0f;
+    if (BGMusic) BGMusic->setVolume(music);
+    if (As1) As1->setVolume(effects);
+    if (As2) As2->setVolume(effects);
+}
+
+void SoundManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace dw

@@ -1,0 +1,159 @@
+#include "game/scenes/GamePlayLayout.hpp"
+
+#include "engine/Image.hpp"
+#include "engine/RectMask.hpp"
+#include "game/gameplay/GamePlayScript.hpp"
+#include "game/scenes/CommonLayout.hpp"
+#include "game/scenes/Palette.hpp"
+#include "game/scenes/Ui.hpp"
+
+namespace dw {
+
+namespace {
+// Canvas geometry, top to bottom: top bar, hearts and dots, the original picture, a thin
+// gap, the changed picture, the bottom bar with the hint button.
+constexpr float pictureW = 1042, pictureH = 763;
+constexpr float topBarBottom = 830;
+constexpr float rowBottom = 770;
+constexpr float originalY = rowBottom - pictureH / 2;       // 388.5
+constexpr float differentY = originalY - pictureH - 6;      // -380.5
+constexpr float bottomBarTop = differentY - pictureH / 2;   // -762
+
+// A picture in its clipped frame: Frame (mask) / zoom node / picture. The picture's
+// great-grandparent is the board, where miss marks are placed.
+Node& picture(Node& board, const std::string& frameName, const std::string& zoomName, const std::string& pictureName,
+              const std::string& magnifierName, float y) {
+    Node& frame = ui::node(board, frameName, {0, y}, {pictureW, pictureH});
+    frame.addComponent<RectMask>();
+    ui::colorBox(frame, frameName + "Paper", Palette::cream, {0, 0}, {pictureW, pictureH}).raycastTarget = false;
+    Node& zoom = ui::node(frame, zoomName, {0, 0}, {pictureW, pictureH});
+    Node& pic = ui::node(zoom, pictureName, {0, 0}, {pictureW, pictureH});
+    pic.addComponent<Image>().raycastTarget = false;
+    Node& magnifier = ui::node(pic, magnifierName, {0, 0}, {260, 260});
+    ui::image(magnifier, magnifierName + "Graphic", "Magnifier", {0, 0}, {260, 260}).raycastTarget = false;
+    magnifier.setActive(false);
+    Image& border = ui::image(board, frameName + "Border", "PictureFrame", {0, y}, {pictureW + 20, pictureH + 20});
+    border.raycastTarget = false;
+    return pic;
+}
+
+void topBar(Node& canvas, GamePlayScript& c) {
+    Node& bar = ui::image(canvas, "TopBar", "Bar", {0, (960 + topBarBottom) / 2}, {1080, 960 - topBarBottom}).node();
+    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "", nullptr, "IconBack");
+    c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-40, 0}, {520, 100}, 60, Palette::navy);
+    c.TopLvlText->bold = true;
+    ui::image(bar, "TipsBadge", "HintBadge", {300, 0}, {110, 110}).raycastTarget = false;
+    c.TopTipsText = &ui::text(bar, "TopTipsText", "", {300, 0}, {230, 80}, 40, Palette::navy);
+    c.TopTipsText->bold = true;
+    c.shopPlusBtn = &ui::button(bar, "shopPlusBtn", "ButtonRound", {455, 0}, {120, 120}, "", nullptr, "IconPlus");
+}
+
+void rows(Node& canvas, GamePlayScript& c) {
+    float y = (topBarBottom + rowBottom) / 2;
+    Node& hearts = ui::node(canvas, "TopHeartObj", {-370, y}, {240, 60});
+    for (int i = 0; i < 3; ++i) ui::image(hearts, "Heart" + std::to_string(i), "HeartRed", {-80.0f + 80 * i, 0}, {62, 56}).raycastTarget = false;
+    Node& dots = ui::node(canvas, "MainDotObj", {250, y}, {440, 60});
+    for (int i = 0; i < 8; ++i) ui::image(dots, "Dot" + std::to_string(i), "DotBlack", {-192.5f + 55 * i, 0}, {40, 40}).raycastTarget = false;
+    c.TopHeartObj = &hearts;
+    c.MainDotObj = &dots;
+}
+
+void bottomBar(Node& canvas, GamePlayScript& c) {
+    float h = bottomBarTop + 960;
+    Node& bar = ui::image(canvas, "BottomBar", "BottomBar", {0, -960 + h / 2}, {1080, h}).node();
+    c.Showhinbutton = &ui::button(bar, "Showhinbutton", "ButtonRound", {0, 0}, {150, 150}, "", nullptr, "IconHint");
+}
+
+// Everything outside the two pictures takes taps of its own, so a tap on a bar or a button
+// never reaches the board as a miss.
+void blockers(Node& canvas) {
+    ui::blocker(canvas, "TopBlocker", {0, (960 + rowBottom) / 2}, {1080, 960 - rowBottom});
+    ui::blocker(canvas, "GapBlocker", {0, (originalY - pictureH / 2 + differentY + pictureH / 2) / 2}, {1080, 6});
+    ui::blocker(canvas, "BottomBlocker", {0, (bottomBarTop - 960) / 2}, {1080, bottomBarTop + 960});
+    float margin = (1080 - pictureW) / 2;
+    ui::blocker(canvas, "LeftBlocker", {-540 + margin / 2, 0}, {margin, 1920});
+    ui::blocker(canvas, "RightBlocker", {540 - margin / 2, 0}, {margin, 1920});
+}
+
+std::vector<Node*> panelButtons(Node& card, const std::vector<std::pair<std::string, std::string>>& buttons, float y) {
+    std::vector<Node*> nodes;
+    float step = 190;
+    float x = -step * (static_cast<float>(buttons.size()) - 1) / 2;
+    for (auto& [name, icon] : buttons) {
+        nodes.push_back(&ui::button(card, name, "ButtonRound", {x, y}, {150, 150}, "", nullptr, icon).node());
+        x += step;
+    }
+    return nodes;
+}
+
+void panels(Node& canvas, GamePlayScript& c) {
+    Node& win = ui::panel(canvas, "WinCan", ui::tr("Well done!"), true);
+    c.WinLvlText = &ui::text(ui::card(win), "WinLvlText", "", {0, 300}, {800, 100}, 60, Palette::navy);
+    ui::image(ui::card(win), "WinStars", "StarIcon", {0, 80}, {220, 220}).raycastTarget = false;
+    c.WinButton = panelButtons(ui::card(win), {{"WinHomeBtn", "IconHome"}, {"WinRetryBtn", "IconRetry"},
+                                               {"WinNextBtn", "IconNext"}, {"WinMenuBtn", "IconList"}}, -340);
+    c.WinCan = &win;
+
+    Node& lose = ui::panel(canvas, "LoseCan", ui::tr("Out of hearts"), true);
+    ui::text(ui::card(lose), "LoseMsgText", ui::tr("Try again?"), {0, 120}, {800, 200}, 56, Palette::navy);
+    c.LoseButton = panelButtons(ui::card(lose), {{"LoseMenuBtn", "IconList"}, {"LoseRetryBtn", "IconRetry"},
+                                                 {"LoseNextBtn", "IconNext"}}, -340);
+    c.LoseCan = &lose;
+
+    Node& notEnough = ui::panel(canvas, "NotEnoughCan", ui::tr("Locked"), false);
+    c.NotEnoughMsgText = &ui::text(ui::card(notEnough), "NotEnoughMsgText", "", {0, 20}, {800, 220}, 48, Palette::navy);
+    ui::labelButton(ui::card(notEnough), "NotEnoughOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "", nullptr);
+    c.NotEnoughCan = &notEnough;
+
+    Node& noNet = ui::panel(canvas, "NotInternetCan", ui::tr("No internet"), false);
+    ui::text(ui::card(noNet), "NotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
+    ui::labelButton(ui::card(noNet), "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "", nullptr);
+    c.NotInternetCan = &noNet;
+
+    Node& video = ui::panel(canvas, "VideoHintCan", ui::tr("Out of hints"), false);
+    ui::text(ui::card(video), "VideoHintText", ui::tr("Watch a video for 2 hints?"), {0, 40}, {800, 200}, 48, Palette::navy);
+    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, ui::tr("No"), "", nullptr);
+    ui::labelButton(ui::card(video), "VideoHintYesBtn", "ButtonGreen", {210, -200}, {360, 130}, ui::tr("Yes"), "", nullptr);
+    c.VideoHintCan = &video;
+
+    Node& shop = ui::panel(canvas, "ShopCan", ui::tr("Hint shop"), true);
+    c.ShopCan = &shop;
+
+    Node& rate = ui::panel(canvas, "RateUsCan", ui::tr("Enjoying the game?"), false);
+    ui::labelButton(ui::card(rate), "RateNowBtn", "ButtonGreen", {0, 40}, {440, 130}, ui::tr("Rate now"), "", nullptr);
+    ui::labelButton(ui::card(rate), "RateLaterBtn", "ButtonBlue", {-210, -180}, {360, 130}, ui::tr("Later"), "", nullptr);
+    ui::labelButton(ui::card(rate), "RateNoThanksBtn", "ButtonGrey", {210, -180}, {360, 130}, ui::tr("No thanks"), "", nullptr);
+    c.RateUsCan = &rate;
+
+    Node& shopNoNet = ui::panel(canvas, "ShopNotInternet", ui::tr("No internet"), false);
+    ui::text(ui::card(shopNoNet), "ShopNotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
+    ui::labelButton(ui::card(shopNoNet), "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "", nullptr);
+    c.ShopNotInternet = &shopNoNet;
+}
+}  // namespace
+
+void buildGamePlayScene() {
+    addSoundManager();
+    Node& canvas = ui::canvas();
+    ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
+    Node& controller = ui::node(canvas, "GamePlayController", {0, 0}, {0, 0});
+    GamePlayScript& c = controller.addComponent<GamePlayScript>();
+
+    Node& board = ui::node(canvas, "Board", {0, 0}, {1080, 1920});
+    c.MainOriginalImg = &picture(board, "OriginalFrame", "MainOriginalImg1", "MainOriginalImg", "MagnifierImg", originalY);
+    c.MainDifferentImg = &picture(board, "DifferentFrame", "MainDifferentImg1", "MainDifferentImg", "MagnifierImg2", differentY);
+    c.MagnifierImg = c.MainOriginalImg->findChild("MagnifierImg");
+    c.MagnifierImg2 = c.MainDifferentImg->findChild("MagnifierImg2");
+
+    topBar(canvas, c);
+    rows(canvas, c);
+    bottomBar(canvas, c);
+    blockers(canvas);
+    c.HeartRed = ui::sprite("HeartRed");
+    c.HeartWhite = ui::sprite("HeartWhite");
+    c.DotBlack = ui::sprite("DotBlack");
+    c.Dotwhite = ui::sprite("Dotwhite");
+    panels(canvas, c);
+}
+
+}  // namespace dw

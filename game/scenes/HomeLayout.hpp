@@ -1,0 +1,8 @@
+#pragma once
+
+namespace dw {
+
+// Scene 1: the home screen.
+void buildHomeScene();
+
+}  // namespace dw

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace dw {
+
+// Scene 0: the splash screen.
+void buildSplashScene();
+
+}  // namespace dw

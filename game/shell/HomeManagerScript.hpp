@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Button.hpp"
+#include "engine/Component.hpp"
+#include "engine/Node.hpp"
+#include "engine/Resources.hpp"
+
+namespace dw {
+
+// The home screen. At its creation it writes the first-run defaults and publishes the
+// number of levels and the store page address; before its first frame it shows the title,
+// the bottom bar and the toggle states that the saved settings select.
+class HomeManagerScript : public Component {
+public:
+    static inline int TotalLvlCount = 0;
+    static inline std::string GameUrl;
+
+    Node* ExitCan = nullptr;
+    Node* SettingCan = nullptr;
+    Node* HelpCan = nullptr;
+    Node* RatusCan = nullptr;
+    Node* settingplaygooglebtn = nullptr;
+    Node* ShopNotInternet = nullptr;
+    Node* ShopCan = nullptr;
+    Node* ButtomButton1 = nullptr;
+    Node* ButtomButton2 = nullptr;
+    Node* TitleDefault = nullptr;
+    Node* TitleChina = nullptr;
+    int TotalLevels = 310;
+    int language = 0;
+    int hideStore = 0;
+    std::vector<std::string> SelectLang;
+    Button* VibrateBtn = nullptr;
+    Button* VolumeBtn = nullptr;
+    Button* MusincBtn = nullptr;
+    Button* VolumeBtn1 = nullptr;
+    Button* VibrateBtn1 = nullptr;
+    Button* MusicBtn1 = nullptr;
+    Sprite VibrateOn, VibrateOff, VolumeOn, VolumeOff, MusicOn, MusicOff;
+    Button* shopbtn = nullptr;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    Button* volumeToggle() const;
+    Button* musicToggle() const;
+    Button* vibrateToggle() const;
+    static void setToggleImage(Button* toggle, const Sprite& sprite);
+
+    std::string cls;
+};
+
+}  // namespace dw

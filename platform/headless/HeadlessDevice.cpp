@@ -1,0 +1,22 @@
+#include "platform/headless/HeadlessDevice.hpp"
+
+#include "engine/Log.hpp"
+
+namespace dw {
+
+HeadlessDevice::HeadlessDevice(unsigned seed, RuntimePlatform platform) : random_(seed), platform_(platform) {}
+
+void HeadlessDevice::openUrl(const std::string& address) { lastOpened_ = address; }
+
+void HeadlessDevice::share(const std::string& subject, const std::string& text) {
+    shareSubject_ = subject;
+    shareText_ = text;
+}
+
+int HeadlessDevice::randomRange(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+    return d(random_);
+}
+
+}  // namespace dw
