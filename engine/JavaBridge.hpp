@@ -15,6 +15,8 @@ struct JavaMessage {
     std::string target;
     std::string method;
     std::string argument;
+
+    friend bool operator==(const JavaMessage&, const JavaMessage&) = default;
 };
 
 // A Java throwable that came back from a bridge call. A missing class, method or field is
