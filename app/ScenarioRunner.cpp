@@ -10,6 +10,7 @@
 
 #include "app/Game.hpp"
 #include "app/OffscreenRenderer.hpp"
+#include "engine/Animator.hpp"
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
@@ -459,13 +460,22 @@ bool ScenarioRunner::expect(const ScenarioCommand& c) {
         if (got != w[3]) return fail(c, w[2] + " showing " + w[3], got.empty() ? "no sprite" : got);
         return true;
     }
-    if (what == "scale" && w.size() == 4) {
-        float s = 0;
-        if (!parseFloat(w[3], s)) return usage(c, "expect scale NODE S");
+    if (what == "scale" && (w.size() == 4 || w.size() == 5)) {
+        // One value for both axes, or x and y apart (a mirrored node).
+        float sx = 0, sy = 0;
+        if (!parseFloat(w[3], sx) || (w.size() == 5 && !parseFloat(w[4], sy))) return usage(c, "expect scale NODE S [SY]");
+        if (w.size() == 4) sy = sx;
         if (!needNode(w[2], n)) return false;
         Vec3 got = n->localScale();
-        if (std::fabs(got.x - s) > 0.01f || std::fabs(got.y - s) > 0.01f)
-            return fail(c, w[2] + " at scale " + w[3], fmt(got.x) + "," + fmt(got.y));
+        if (std::fabs(got.x - sx) > 0.01f || std::fabs(got.y - sy) > 0.01f)
+            return fail(c, w[2] + " at scale " + fmt(sx) + " " + fmt(sy), fmt(got.x) + " " + fmt(got.y));
+        return true;
+    }
+    if (what == "trigger" && w.size() == 4) {
+        if (!needNode(w[2], n)) return false;
+        auto* animator = n->getComponent<Animator>();
+        if (!animator) return fail(c, "an animator on " + w[2], "none");
+        if (animator->lastTrigger() != w[3]) return fail(c, w[2] + " last triggered " + w[3], quote(animator->lastTrigger()));
         return true;
     }
     if (what == "position" && w.size() == 5) {

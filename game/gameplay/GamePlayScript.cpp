@@ -1,6 +1,9 @@
 #include "game/gameplay/GamePlayScript.hpp"
 
+#include "engine/Animator.hpp"
+#include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
+#include "engine/Input.hpp"
 #include "engine/Device.hpp"
 #include "engine/Image.hpp"
 #include "engine/Localization.hpp"
@@ -9,6 +12,10 @@
 #include "engine/Services.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/GameData.hpp"
+#include "game/progress/Glob.hpp"
+#include "game/progress/GroupUnlock.hpp"
+#include "game/progress/SoundManager.hpp"
+#include "game/shell/HomeManagerScript.hpp"
 #include "game/progress/SavedKeys.hpp"
 
 namespace dw {
@@ -83,7 +90,260 @@ void GamePlayScript::buildMarker(Node* picture, int index, int x, int y, int w, 
     if (auto* circle = ring->getComponent<CircleCollider2D>()) circle->setEnabled(false);
 }
 
-void GamePlayScript::update() { labelStep(); }
+void GamePlayScript::update() {
+    tapStep();
+    labelStep();
+}
+
+namespace {
+bool shown(const Node* n) { return n && n->activeSelf(); }
+
+void play(const AudioClip SoundManager::*clip) {
+    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->*clip);
+}
+
+// A marker's found state lives in its ring: its own image for a circle marker, its first
+// child's for a square one.
+Image* fillImageOf(Node* marker) {
+    Node* ring = marker->childCount() > 0 ? marker->child(0) : marker;
+    return ring->getComponent<Image>();
+}
+
+void setButton(Button* b, bool interactable) {
+    if (b) b->setInteractable(interactable);
+}
+
+void setNodeButton(const std::vector<Node*>& nodes, size_t index, bool interactable) {
+    if (index >= nodes.size() || !nodes[index]) return;
+    if (auto* b = nodes[index]->getComponent<Button>()) b->setInteractable(interactable);
+}
+}  // namespace
+
+void GamePlayScript::fire(Node* n, const char* trigger) {
+    if (!n) return;
+    if (auto* animator = n->getComponent<Animator>()) animator->setTrigger(trigger);
+}
+
+void GamePlayScript::tapStep() {
+    if (shown(WinCan) || shown(LoseCan)) return;
+    if (!ishitsingle || isStop || isnotanyclick) return;
+    if (shown(NotInternetCan) || shown(VideoHintCan) || shown(ShopCan) || shown(ShopNotInternet)) return;
+    Vec2 pointer = Input::mousePosition();
+    Vec2 tap = Camera::main().screenToWorld({pointer.x, pointer.y, 0}).xy();
+    Collider2D* hit = Physics2D::raycastPoint(tap);
+    if (!hit)
+        miss(tap);
+    else if (hit->node().tag() == "Circle")
+        markerHit(&hit->node(), tap);
+    ishitsingle = false;
+}
+
+void GamePlayScript::miss(Vec2 tap) {
+    if (shown(MagnifierImg)) return;
+    --losecount;
+    if (Node* heart = TopHeartObj->child(losecount))
+        if (auto* image = heart->getComponent<Image>()) image->sprite = HeartWhite;
+    Node* board = MainOriginalImg->parent() ? MainOriginalImg->parent()->parent() : nullptr;
+    board = board ? board->parent() : nullptr;
+    if (Node* mark = Resources::instance().instantiate("WrongImg")) {
+        mark->setParent(board, true);
+        mark->setWorldPosition({tap.x, tap.y, 0});
+        mark->destroy(2.0);
+    }
+    play(&SoundManager::wrongdiff);
+    if (losecount == 0) {
+        setButton(Showhinbutton, false);
+        startCoroutine(WaitLoseCanTrue(), "WaitLoseCanTrue");
+    }
+    if (Glob::isvibrate && Services::device) Services::device->vibrate();
+}
+
+void GamePlayScript::markerHit(Node* m, Vec2 tap) {
+    bool square = m->childCount() > 0;
+    Node* ring = square ? m->child(0) : m;
+    Image* fill = fillImageOf(m);
+    if (fill && fill->fillAmount != 0) {
+        fire(ring, "IsGo");
+        return;
+    }
+    closeHint();
+    if (square) {
+        ring->setWorldPosition({tap.x, tap.y, 0});
+        hitobjname = m->name();
+        Node* twinPicture = (m->parent() && m->parent()->name() == "MainOriginalImg") ? MainDifferentImg : MainOriginalImg;
+        if (Node* twin = twinPicture->findChild(hitobjname); twin && twin->childCount() > 0)
+            twin->child(0)->setLocalPosition(ring->localPosition());
+        Node* original = MainOriginalImg->findChild(hitobjname);
+        Node* different = MainDifferentImg->findChild(hitobjname);
+        fire(original && original->childCount() > 0 ? original->child(0) : nullptr, "IsFill");
+        fire(different && different->childCount() > 0 ? different->child(0) : nullptr, "IsFill");
+        score();
+        // Found on a square marker, the eighth difference leaves the hint button as it is.
+        if (winCount == 8) startCoroutine(WaitWinCanTrue(), "WaitWinCanTrue");
+        return;
+    }
+    hitobjname = m->name();
+    fire(MainOriginalImg->findChild(hitobjname), "IsFill");
+    fire(MainDifferentImg->findChild(hitobjname), "IsFill");
+    score();
+    if (winCount == 8) {
+        setButton(Showhinbutton, false);
+        startCoroutine(WaitWinCanTrue(), "WaitWinCanTrue");
+    }
+}
+
+void GamePlayScript::score() {
+    ++winCount;
+    if (Node* dot = MainDotObj->child(winCount - 1))
+        if (auto* image = dot->getComponent<Image>()) image->sprite = Dotwhite;
+    play(&SoundManager::truediff);
+}
+
+void GamePlayScript::closeHint() {
+    if (!shown(MagnifierImg)) return;
+    MagnifierImg->setActive(false);
+    if (MagnifierImg2) MagnifierImg2->setActive(false);
+    setButton(Showhinbutton, true);
+    setMarkerColliders(true);
+}
+
+// The collider of every marker (every child but the last, the magnifier) in both pictures.
+void GamePlayScript::setMarkerColliders(bool enabled) {
+    for (int i = 0; i < MainOriginalImg->childCount() - 1; ++i) {
+        for (Node* picture : {MainOriginalImg, MainDifferentImg}) {
+            Node* marker = picture->child(i);
+            if (!marker) continue;
+            if (auto* collider = marker->getComponent<Collider2D>()) collider->setEnabled(enabled);
+        }
+    }
+}
+
+void GamePlayScript::bestResultUpdate() {
+    std::string key = SavedKeys::lcoin(ScrollSnapRect::lvlselect);
+    int old = PlayerPrefs::getInt(key);
+    if (old >= winCount) return;
+    PlayerPrefs::setInt(key, winCount);
+    PlayerPrefs::setInt(SavedKeys::StarCount, PlayerPrefs::getInt(SavedKeys::StarCount) + (winCount - old));
+}
+
+Task GamePlayScript::WaitWinCanTrue() {
+    isStop = true;
+    co_await waitSeconds(2.0);
+    --showAdCount;
+    play(&SoundManager::Win);
+    bestResultUpdate();
+    int level = ScrollSnapRect::lvlselect;
+    int total = HomeManagerScript::TotalLvlCount;
+    int next = level + 1;
+    if (next >= total) {
+        next = total - 1;
+        Log::line("ama ny avtu2");
+    }
+    PlayerPrefs::setInt(SavedKeys::SelectPage, next);
+    if (level + 1 == total) {
+        setNodeButton(WinButton, 2, false);
+        if (WinLvlText) WinLvlText->text = "All Levels completed";
+    } else if (WinLvlText) {
+        WinLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(level + 1);
+    }
+    WinCan->setActive(true);
+    GroupUnlock::run(false);
+}
+
+Task GamePlayScript::WaitLoseCanTrue() {
+    isStop = true;
+    co_await waitSeconds(2.0);
+    play(&SoundManager::Lose);
+    bestResultUpdate();
+    int level = ScrollSnapRect::lvlselect;
+    PlayerPrefs::setInt(SavedKeys::SelectPage, level);
+    if (level + 1 == HomeManagerScript::TotalLvlCount) setNodeButton(LoseButton, 2, false);
+    LoseCan->setActive(true);
+    GroupUnlock::run(false);
+}
+
+void GamePlayScript::ShowHintBtnClick() {
+    play(&SoundManager::Click);
+    if (PlayerPrefs::getInt(SavedKeys::TipsCount) < 1) return;
+    if (winCount > 7) return;
+    setButton(Showhinbutton, false);
+    isShowHintZoom = true;
+    startCoroutine(waitFalseShowHint(), "waitFalseShowHint");
+    setMarkerColliders(false);
+
+    Node* picked = nullptr;
+    int pickedIndex = -1;
+    for (int i = 0; i < MainOriginalImg->childCount(); ++i) {
+        Node* candidate = MainOriginalImg->child(i);
+        Image* fill = fillImageOf(candidate);
+        if (fill && fill->fillAmount == 0) {
+            picked = candidate;
+            pickedIndex = i;
+            break;
+        }
+    }
+    if (!picked) {
+        // Nothing left to point at (a level listing fewer than eight differences): undo the
+        // lock and spend nothing.
+        setMarkerColliders(true);
+        setButton(Showhinbutton, true);
+        return;
+    }
+    for (Node* picture : {MainOriginalImg, MainDifferentImg})
+        if (Node* marker = picture->child(pickedIndex))
+            if (auto* collider = marker->getComponent<Collider2D>()) collider->setEnabled(true);
+    PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) - 1);
+    placeMagnifiers(picked);
+    play(&SoundManager::GameAward);
+}
+
+// Both magnifiers over the hinted marker, the graphic mirrored by the quadrant the marker
+// lies in; the shift nudges it toward the centre (for square markers rows 1 and 4 push the
+// other way, as they always have).
+void GamePlayScript::placeMagnifiers(Node* picked) {
+    Vec3 p = picked->localPosition();
+    bool square = picked->childCount() > 0;
+    constexpr float k = 1.15f;
+    Vec3 scale;
+    Vec2 shift;
+    if (p.x <= 0 && p.y <= 0) {
+        scale = {k, -k, k};
+        shift = square ? Vec2(-14, 15) : Vec2(14, 15);
+    } else if (p.x <= 0 && p.y > 0) {
+        scale = {k, k, k};
+        shift = {14, -15};
+    } else if (p.x > 0 && p.y > 0) {
+        scale = {-k, k, k};
+        shift = {-14, -15};
+    } else {
+        scale = {-k, -k, k};
+        shift = square ? Vec2(14, 15) : Vec2(-14, 15);
+    }
+    for (Node* magnifier : {MagnifierImg, MagnifierImg2}) {
+        if (!magnifier) continue;
+        magnifier->setLocalPosition({p.x + shift.x, p.y + shift.y, p.z});
+        magnifier->setActive(true);
+        if (Node* graphic = magnifier->child(0)) graphic->setLocalScale(scale);
+    }
+}
+
+Task GamePlayScript::waitFalseShowHint() {
+    co_await waitSeconds(0.1);
+    isShowHintZoom = false;
+}
+
+void GamePlayScript::ShowHintFinal() { invoke(&GamePlayScript::HintCountPlus, 0.5, "HintCountPlus"); }
+
+void GamePlayScript::HintCountPlus() {
+    play(&SoundManager::Click);
+    PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + 1);
+    invoke(&GamePlayScript::HintCountPlus1, 0.5, "HintCountPlus1");
+}
+
+void GamePlayScript::HintCountPlus1() {
+    play(&SoundManager::Click);
+    PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + 1);
+}
 
 void GamePlayScript::labelStep() {
     if (TopLvlText)

@@ -48,6 +48,9 @@ public:
     static inline bool isnotanyclick = false;
     static inline bool isShowHintZoom = false;
 
+    void ShowHintBtnClick();
+    void ShowHintFinal();
+
     void awake() override;
     void start() override;
     void update() override;
@@ -56,6 +59,26 @@ private:
     void LoadAndSetMainImag();
     void buildMarker(Node* picture, int index, int x, int y, int w, int h);
     void labelStep();
+
+    // Taps and scoring.
+    void tapStep();
+    void miss(Vec2 tap);
+    void markerHit(Node* marker, Vec2 tap);
+    void score();
+    void closeHint();
+    void fire(Node* node, const char* trigger);
+
+    // Outcome.
+    Task WaitWinCanTrue();
+    Task WaitLoseCanTrue();
+    void bestResultUpdate();
+
+    // Hints.
+    Task waitFalseShowHint();
+    void HintCountPlus();
+    void HintCountPlus1();
+    void setMarkerColliders(bool enabled);
+    void placeMagnifiers(Node* picked);
 
     std::string hitobjname;
     int winCount = 0;

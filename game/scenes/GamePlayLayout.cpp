@@ -3,6 +3,7 @@
 #include "engine/Image.hpp"
 #include "engine/RectMask.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
+#include "game/gameplay/PinchZoom.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
@@ -27,6 +28,7 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
     frame.addComponent<RectMask>();
     ui::colorBox(frame, frameName + "Paper", Palette::cream, {0, 0}, {pictureW, pictureH}).raycastTarget = false;
     Node& zoom = ui::node(frame, zoomName, {0, 0}, {pictureW, pictureH});
+    zoom.addComponent<PinchZoom>();
     Node& pic = ui::node(zoom, pictureName, {0, 0}, {pictureW, pictureH});
     pic.addComponent<Image>().raycastTarget = false;
     Node& magnifier = ui::node(pic, magnifierName, {0, 0}, {260, 260});
@@ -61,7 +63,9 @@ void rows(Node& canvas, GamePlayScript& c) {
 void bottomBar(Node& canvas, GamePlayScript& c) {
     float h = bottomBarTop + 960;
     Node& bar = ui::image(canvas, "BottomBar", "BottomBar", {0, -960 + h / 2}, {1080, h}).node();
-    c.Showhinbutton = &ui::button(bar, "Showhinbutton", "ButtonRound", {0, 0}, {150, 150}, "", nullptr, "IconHint");
+    GamePlayScript* self = &c;
+    c.Showhinbutton = &ui::button(bar, "Showhinbutton", "ButtonRound", {0, 0}, {150, 150}, "ShowHintBtnClick",
+                                  [self] { self->ShowHintBtnClick(); }, "IconHint");
 }
 
 // Everything outside the two pictures takes taps of its own, so a tap on a bar or a button
@@ -136,12 +140,15 @@ void buildGamePlayScene() {
     addSoundManager();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
+    // The board comes before the controller: the zoom controllers recognise a tap earlier in
+    // the frame than the board scores it, so a tap is scored in the frame it ends.
+    Node& board = ui::node(canvas, "Board", {0, 0}, {1080, 1920});
+    Node& original = picture(board, "OriginalFrame", "MainOriginalImg1", "MainOriginalImg", "MagnifierImg", originalY);
+    Node& different = picture(board, "DifferentFrame", "MainDifferentImg1", "MainDifferentImg", "MagnifierImg2", differentY);
     Node& controller = ui::node(canvas, "GamePlayController", {0, 0}, {0, 0});
     GamePlayScript& c = controller.addComponent<GamePlayScript>();
-
-    Node& board = ui::node(canvas, "Board", {0, 0}, {1080, 1920});
-    c.MainOriginalImg = &picture(board, "OriginalFrame", "MainOriginalImg1", "MainOriginalImg", "MagnifierImg", originalY);
-    c.MainDifferentImg = &picture(board, "DifferentFrame", "MainDifferentImg1", "MainDifferentImg", "MagnifierImg2", differentY);
+    c.MainOriginalImg = &original;
+    c.MainDifferentImg = &different;
     c.MagnifierImg = c.MainOriginalImg->findChild("MagnifierImg");
     c.MagnifierImg2 = c.MainDifferentImg->findChild("MagnifierImg2");
 
