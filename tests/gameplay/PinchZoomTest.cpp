@@ -1,0 +1,137 @@
+// The zoom controller on its own node: pan bounds, pinch rules and tap recognition.
+#include <gtest/gtest.h>
+
+#include "engine/Camera.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "game/gameplay/GamePlayScript.hpp"
+#include "game/gameplay/PinchZoom.hpp"
+
+namespace dw {
+namespace {
+
+class PinchZoomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::reset();
+        Log::setEchoToStderr(false);
+        Camera::main().setScreenSize(1080, 1920);
+        GamePlayScript::isStop = false;
+        GamePlayScript::isnotanyclick = false;
+        GamePlayScript::isShowHintZoom = false;
+        GamePlayScript::ishitsingle = false;
+        zoomNode = &Engine::instance().createRoot("MainOriginalImg1");
+        zoomNode->setSizeDelta({1042, 763});
+        zoom = &zoomNode->addComponent<PinchZoom>();
+        idle();  // start()
+    }
+    void TearDown() override {
+        Input::setFrame({});
+        GamePlayScript::isStop = false;
+        GamePlayScript::isnotanyclick = false;
+        Engine::reset();
+    }
+    void run(InputFrame f) {
+        Input::setFrame(std::move(f));
+        Engine::instance().runFrame(1.0 / 60, 0);
+    }
+    void idle() { run({}); }
+    static InputFrame oneFinger(TouchPhase phase, Vec2 delta = {}, int taps = 1) {
+        InputFrame f;
+        f.pointerPressed = phase == TouchPhase::Began;
+        f.pointerReleased = phase == TouchPhase::Ended;
+        f.pointerHeld = phase != TouchPhase::Ended;
+        f.touches.push_back({0, {540, 960}, delta, phase, taps});
+        return f;
+    }
+    static InputFrame twoFingers(TouchPhase a, TouchPhase b, float separation, float change) {
+        InputFrame f;
+        f.pointerHeld = true;
+        f.touches.push_back({0, {540 - separation / 2, 960}, {-change / 2, 0}, a, 1});
+        f.touches.push_back({1, {540 + separation / 2, 960}, {change / 2, 0}, b, 1});
+        return f;
+    }
+    Node* zoomNode = nullptr;
+    PinchZoom* zoom = nullptr;
+};
+
+TEST_F(PinchZoomTest, PanMovesByNineTenthsOfTheFingerAndStaysWithinTheBoundsOfItsScale) {
+    zoomNode->setLocalScale({1.5f, 1.5f, 1});
+    run(oneFinger(TouchPhase::Began));
+    run(oneFinger(TouchPhase::Moved, {100, 50}));
+    EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().x, 90);
+    EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().y, 45);
+    for (int i = 0; i < 20; ++i) run(oneFinger(TouchPhase::Moved, {100, 100}));
+    EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().x, 260.5f);
+    EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().y, 190.75f);
+    for (int i = 0; i < 40; ++i) run(oneFinger(TouchPhase::Moved, {-100, -100}));
+    EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().x, -260.5f);
+    EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().y, -190.75f);
+    run(oneFinger(TouchPhase::Ended));
+    EXPECT_FALSE(GamePlayScript::ishitsingle) << "a pan longer than 0.1 s is no tap";
+}
+
+TEST_F(PinchZoomTest, ASecondTapOfADoubleTapIsNoTap) {
+    run(oneFinger(TouchPhase::Began, {}, 2));
+    run(oneFinger(TouchPhase::Ended, {}, 2));
+    EXPECT_FALSE(GamePlayScript::ishitsingle);
+    run(oneFinger(TouchPhase::Began));
+    run(oneFinger(TouchPhase::Ended));
+    EXPECT_TRUE(GamePlayScript::ishitsingle);
+}
+
+TEST_F(PinchZoomTest, PanelsBlockTapsAndAPressWhileBlockedKeepsAPendingTap) {
+    run(oneFinger(TouchPhase::Began));
+    run(oneFinger(TouchPhase::Ended));
+    ASSERT_TRUE(GamePlayScript::ishitsingle);
+    GamePlayScript::isnotanyclick = true;
+    run(oneFinger(TouchPhase::Began));
+    run(oneFinger(TouchPhase::Ended));
+    EXPECT_TRUE(GamePlayScript::ishitsingle) << "the press did not start a gesture";
+    GamePlayScript::ishitsingle = false;
+    run(oneFinger(TouchPhase::Began));
+    run(oneFinger(TouchPhase::Ended));
+    EXPECT_FALSE(GamePlayScript::ishitsingle) << "no tap while a panel is up";
+}
+
+TEST_F(PinchZoomTest, OneFingerHeldStillIsNoPinchAndLiftingOneClampsIntoBounds) {
+    run(twoFingers(TouchPhase::Stationary, TouchPhase::Moved, 300, 20));
+    EXPECT_FLOAT_EQ(zoomNode->localScale().x, 1);
+    zoomNode->setLocalScale({1.5f, 1.5f, 1});
+    zoomNode->setAnchoredPosition({400, -300});
+    run(twoFingers(TouchPhase::Ended, TouchPhase::Moved, 300, 0));
+    EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().x, 260.5f);
+    EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().y, -190.75f);
+}
+
+TEST_F(PinchZoomTest, AnUnchangedSeparationStillMarksTheGestureAsAZoom) {
+    run(oneFinger(TouchPhase::Began));
+    run(twoFingers(TouchPhase::Moved, TouchPhase::Moved, 300, 0));
+    EXPECT_FLOAT_EQ(zoomNode->localScale().x, 1);
+    EXPECT_TRUE(zoom->iszoomtouch);
+    run(oneFinger(TouchPhase::Ended));
+    EXPECT_FALSE(GamePlayScript::ishitsingle);
+}
+
+TEST_F(PinchZoomTest, AZoomedPictureSnapsBackWhenTheLevelEndsOrAHintIsShown) {
+    for (bool* flag : {&GamePlayScript::isStop, &GamePlayScript::isShowHintZoom}) {
+        zoomNode->setLocalScale({1.5f, 1.5f, 1});
+        zoomNode->setAnchoredPosition({100, 50});
+        *flag = true;
+        idle();
+        EXPECT_FLOAT_EQ(zoomNode->localScale().x, 1);
+        EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().x, 0);
+        *flag = false;
+    }
+    // A panel raised from the board holds the zoom where it is.
+    zoomNode->setLocalScale({1.5f, 1.5f, 1});
+    GamePlayScript::isStop = true;
+    GamePlayScript::isnotanyclick = true;
+    idle();
+    EXPECT_FLOAT_EQ(zoomNode->localScale().x, 1.5f);
+}
+
+}  // namespace
+}  // namespace dw
