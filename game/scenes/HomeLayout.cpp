@@ -4,21 +4,120 @@
 #include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
 #include "game/shell/HomeManagerScript.hpp"
+#include "game/shell/Toast.hpp"
 
 namespace dw {
 
 namespace {
-// A bottom bar of round buttons; the three settings toggles sit in the settings panel and
-// each bar brings its own set, so the set "HideStore" selects is the one that changes.
-Node& bottomBar(Node& canvas, const std::string& name) {
-    return ui::image(canvas, name, "BottomBar", {0, -850}, {1080, 220}).node();
+using Handler = void (HomeManagerScript::*)();
+
+Button& round(Node& parent, HomeManagerScript& c, const std::string& name, const std::string& icon, Vec2 at,
+              const std::string& handlerName, Handler handler) {
+    HomeManagerScript* self = &c;
+    return ui::button(parent, name, "ButtonRound", at, {150, 150}, handlerName, [self, handler] { (self->*handler)(); }, icon);
 }
 
-Button& toggle(Node& parent, const std::string& name, const std::string& face, Vec2 position) {
-    Button& b = ui::button(parent, name, "Backdrop", position, {150, 150}, "", nullptr);
+Button& wide(Node& parent, HomeManagerScript& c, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size,
+             const std::string& label, const std::string& handlerName, Handler handler) {
+    HomeManagerScript* self = &c;
+    return ui::labelButton(parent, name, sprite, at, size, label, handlerName, [self, handler] { (self->*handler)(); });
+}
+
+// A settings toggle: a clear button whose first child shows its state, with a caption.
+Button& toggle(Node& parent, HomeManagerScript& c, const std::string& name, const std::string& face, Vec2 at,
+               const std::string& caption, const std::string& handlerName, Handler handler) {
+    HomeManagerScript* self = &c;
+    Button& b = ui::button(parent, name, "Backdrop", at, {150, 150}, handlerName, [self, handler] { (self->*handler)(); });
     b.node().getComponent<Image>()->color = Color(1, 1, 1, 0);
     ui::image(b.node(), name + "Face", face, {0, 0}, {150, 150}).raycastTarget = false;
+    ui::text(b.node(), name + "Caption", ui::tr(caption), {0, -120}, {240, 70}, 42, Palette::navy);
     return b;
+}
+
+void bottomBars(Node& canvas, HomeManagerScript& c) {
+    Node& bar1 = ui::image(canvas, "ButtomButton1", "BottomBar", {0, -850}, {1080, 220}).node();
+    round(bar1, c, "SettingBtn", "IconSettings", {-400, 0}, "SettingBtnClick", &HomeManagerScript::SettingBtnClick);
+    round(bar1, c, "RateBtn", "IconRate", {-200, 0}, "RateBtnClick", &HomeManagerScript::RateBtnClick);
+    round(bar1, c, "ShareBtn", "IconShare", {0, 0}, "ShareBtnClick", &HomeManagerScript::ShareBtnClick);
+    c.shopbtn = &round(bar1, c, "ShopBtn", "IconShop", {200, 0}, "", nullptr);
+    round(bar1, c, "ExitBtn", "IconExit", {400, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick);
+    c.ButtomButton1 = &bar1;
+
+    Node& bar2 = ui::image(canvas, "ButtomButton2", "BottomBar", {0, -850}, {1080, 220}).node();
+    round(bar2, c, "SettingBtn2", "IconSettings", {-330, 0}, "SettingBtnClick", &HomeManagerScript::SettingBtnClick);
+    round(bar2, c, "RateBtn2", "IconRate", {-110, 0}, "RateBtnClick", &HomeManagerScript::RateBtnClick);
+    round(bar2, c, "ShareBtn2", "IconShare", {110, 0}, "ShareBtnClick", &HomeManagerScript::ShareBtnClick);
+    round(bar2, c, "ExitBtn2", "IconExit", {330, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick);
+    c.ButtomButton2 = &bar2;
+}
+
+void settingsPanel(Node& canvas, HomeManagerScript& c) {
+    Node& settings = ui::panel(canvas, "SettingCan", ui::tr("Settings"), true);
+    Node& card = ui::card(settings);
+    Node& set1 = ui::node(card, "ToggleSet1", {0, 200}, {800, 300});
+    c.VibrateBtn = &toggle(set1, c, "VibrateBtn", "VibrateOn", {-250, 0}, "Vibration", "SettingVibrateBtnClick",
+                           &HomeManagerScript::SettingVibrateBtnClick);
+    c.VolumeBtn = &toggle(set1, c, "VolumeBtn", "VolumeOn", {0, 0}, "Sound", "SettingVolumeBtnClick",
+                          &HomeManagerScript::SettingVolumeBtnClick);
+    c.MusincBtn = &toggle(set1, c, "MusincBtn", "MusicOn", {250, 0}, "Music", "SettingMusicBtnClick",
+                          &HomeManagerScript::SettingMusicBtnClick);
+    Node& set2 = ui::node(card, "ToggleSet2", {0, 200}, {800, 300});
+    c.VolumeBtn1 = &toggle(set2, c, "VolumeBtn1", "VolumeOn", {-250, 0}, "Sound", "SettingVolumeBtnClick",
+                           &HomeManagerScript::SettingVolumeBtnClick);
+    c.VibrateBtn1 = &toggle(set2, c, "VibrateBtn1", "VibrateOn", {0, 0}, "Vibration", "SettingVibrateBtnClick",
+                            &HomeManagerScript::SettingVibrateBtnClick);
+    c.MusicBtn1 = &toggle(set2, c, "MusicBtn1", "MusicOn", {250, 0}, "Music", "SettingMusicBtnClick",
+                          &HomeManagerScript::SettingMusicBtnClick);
+    wide(card, c, "SettingHelpBtn", "ButtonBlue", {0, -100}, {560, 140}, ui::tr("How to play"), "SettingHelpBtnClick",
+         &HomeManagerScript::SettingHelpBtnClick);
+    c.settingplaygooglebtn = &wide(card, c, "SettingSupportBtn", "ButtonOrange", {0, -270}, {560, 140}, ui::tr("Support"),
+                                   "SettingSupportBtnClick", &HomeManagerScript::SettingSupportBtnClick)
+                                  .node();
+    round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick", &HomeManagerScript::SettingCloseBtnClick);
+    c.SettingCan = &settings;
+    c.VibrateOn = ui::sprite("VibrateOn");
+    c.VibrateOff = ui::sprite("VibrateOff");
+    c.VolumeOn = ui::sprite("VolumeOn");
+    c.VolumeOff = ui::sprite("VolumeOff");
+    c.MusicOn = ui::sprite("MusicOn");
+    c.MusicOff = ui::sprite("MusicOff");
+}
+
+void panels(Node& canvas, HomeManagerScript& c) {
+    Node& help = ui::panel(canvas, "HelpCan", ui::tr("How to play"), true);
+    ui::text(ui::card(help), "HelpText", ui::tr("Help text"), {0, 60}, {820, 760}, 46, Palette::navy, TextAlign::Left);
+    wide(ui::card(help), c, "HelpCloseBtn", "ButtonGreen", {0, -460}, {440, 150}, ui::tr("OK"), "HelpCloseButtonClick",
+         &HomeManagerScript::HelpCloseButtonClick);
+    c.HelpCan = &help;
+
+    Node& rate = ui::panel(canvas, "RatusCan", ui::tr("Enjoying the game?"), false);
+    ui::text(ui::card(rate), "RateText", ui::tr("Rate us text"), {0, 90}, {800, 140}, 44, Palette::navy);
+    wide(ui::card(rate), c, "RateNowBtn", "ButtonGreen", {0, -60}, {440, 130}, ui::tr("Rate now"), "RateusRateNowBtnClick",
+         &HomeManagerScript::RateusRateNowBtnClick);
+    wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -220}, {360, 120}, ui::tr("Later"), "RatUsLaterBtnClick",
+         &HomeManagerScript::RatUsLaterBtnClick);
+    wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -220}, {360, 120}, ui::tr("No thanks"),
+         "RateUsNothanksBtnclick", &HomeManagerScript::RateUsNothanksBtnclick);
+    c.RatusCan = &rate;
+
+    Node& exit = ui::panel(canvas, "ExitCan", ui::tr("Leave the game?"), false);
+    wide(ui::card(exit), c, "ExitNoBtn", "ButtonGrey", {-210, -150}, {360, 140}, ui::tr("No"), "ExitNoButtonClick",
+         &HomeManagerScript::ExitNoButtonClick);
+    wide(ui::card(exit), c, "ExitYesBtn", "ButtonRed", {210, -150}, {360, 140}, ui::tr("Yes"), "ExitYasBtnClick",
+         &HomeManagerScript::ExitYasBtnClick);
+    c.ExitCan = &exit;
+
+    c.ShopCan = &ui::panel(canvas, "ShopCan", ui::tr("Hint shop"), true);
+    Node& noNet = ui::panel(canvas, "ShopNotInternet", ui::tr("No internet"), false);
+    ui::text(ui::card(noNet), "ShopNotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
+    c.ShopNotInternet = &noNet;
+}
+
+void toast(Node& canvas) {
+    Image& bg = ui::image(canvas, "Toast", "ToastBg", {0, -620}, {800, 140});
+    bg.raycastTarget = false;
+    Toast& t = bg.node().addComponent<Toast>();
+    t.label = &ui::text(bg.node(), "ToastText", "", {0, 0}, {740, 110}, 42, Palette::white);
 }
 }  // namespace
 
@@ -35,36 +134,11 @@ void buildHomeScene() {
 
     c.TitleDefault = &ui::image(canvas, "TitleDefault", "TitleDefault", {0, 520}, {960, 320}).node();
     c.TitleChina = &ui::image(canvas, "TitleChina", "TitleChina", {0, 520}, {960, 320}).node();
-    ui::labelButton(canvas, "PlayBtn", "ButtonGreen", {0, 0}, {520, 170}, ui::tr("Play"), "", nullptr);
-
-    Node& bar1 = bottomBar(canvas, "ButtomButton1");
-    Node& bar2 = bottomBar(canvas, "ButtomButton2");
-    c.ButtomButton1 = &bar1;
-    c.ButtomButton2 = &bar2;
-
-    Node& settings = ui::panel(canvas, "SettingCan", ui::tr("Settings"), true);
-    Node& card = ui::card(settings);
-    Node& set1 = ui::node(card, "ToggleSet1", {0, 150}, {800, 200});
-    c.VibrateBtn = &toggle(set1, "VibrateBtn", "VibrateOn", {-240, 0});
-    c.VolumeBtn = &toggle(set1, "VolumeBtn", "VolumeOn", {0, 0});
-    c.MusincBtn = &toggle(set1, "MusincBtn", "MusicOn", {240, 0});
-    Node& set2 = ui::node(card, "ToggleSet2", {0, 150}, {800, 200});
-    c.VolumeBtn1 = &toggle(set2, "VolumeBtn1", "VolumeOn", {-240, 0});
-    c.VibrateBtn1 = &toggle(set2, "VibrateBtn1", "VibrateOn", {0, 0});
-    c.MusicBtn1 = &toggle(set2, "MusicBtn1", "MusicOn", {240, 0});
-    c.SettingCan = &settings;
-    c.VibrateOn = ui::sprite("VibrateOn");
-    c.VibrateOff = ui::sprite("VibrateOff");
-    c.VolumeOn = ui::sprite("VolumeOn");
-    c.VolumeOff = ui::sprite("VolumeOff");
-    c.MusicOn = ui::sprite("MusicOn");
-    c.MusicOff = ui::sprite("MusicOff");
-
-    c.HelpCan = &ui::panel(canvas, "HelpCan", ui::tr("How to play"), true);
-    c.RatusCan = &ui::panel(canvas, "RatusCan", ui::tr("Enjoying the game?"), false);
-    c.ExitCan = &ui::panel(canvas, "ExitCan", ui::tr("Leave the game?"), false);
-    c.ShopCan = &ui::panel(canvas, "ShopCan", ui::tr("Hint shop"), true);
-    c.ShopNotInternet = &ui::panel(canvas, "ShopNotInternet", ui::tr("No internet"), false);
+    wide(canvas, c, "PlayBtn", "ButtonGreen", {0, 20}, {560, 190}, ui::tr("Play"), "playBtnClick", &HomeManagerScript::playBtnClick);
+    bottomBars(canvas, c);
+    settingsPanel(canvas, c);
+    panels(canvas, c);
+    toast(canvas);
 }
 
 }  // namespace dw

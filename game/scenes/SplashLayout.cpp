@@ -1,7 +1,10 @@
 #include "game/scenes/SplashLayout.hpp"
 
+#include "engine/AudioSource.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Ui.hpp"
+#include "game/shell/CircleRotat.hpp"
+#include "game/shell/SplashScript.hpp"
 
 namespace dw {
 
@@ -9,6 +12,13 @@ void buildSplashScene() {
     addSoundManager();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Splash", "Splash", {0, 0}, {1080, 1920}).raycastTarget = false;
+    Image& spinner = ui::image(canvas, "Spinner", "Spinner", {0, -620}, {120, 120});
+    spinner.raycastTarget = false;
+    spinner.node().addComponent<CircleRotat>();
+    SplashScript& splash = ui::node(canvas, "SplashManager", {0, 0}, {0, 0}).addComponent<SplashScript>();
+    AudioSource& sound = splash.node().addComponent<AudioSource>();
+    sound.clip = {"Sounds/Splash"};
+    splash.AS = &sound;
 }
 
 }  // namespace dw

@@ -1,12 +1,18 @@
 #include "game/shell/HomeManagerScript.hpp"
 
+#include "engine/Device.hpp"
+#include "engine/Engine.hpp"
 #include "engine/Image.hpp"
+#include "engine/Log.hpp"
+#include "engine/Services.hpp"
 #include "engine/Input.hpp"
 #include "engine/Localization.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/progress/GameSettings.hpp"
 #include "game/progress/Glob.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "game/progress/SoundManager.hpp"
+#include "game/shell/Toast.hpp"
 
 namespace dw {
 
@@ -67,6 +73,9 @@ void HomeManagerScript::start() {
     bool storeHidden = PlayerPrefs::getInt(SavedKeys::HideStore) != 0;
     show(ButtomButton1, !storeHidden);
     show(ButtomButton2, storeHidden);
+    // The settings panel shows the toggle set that this layout updates.
+    if (VolumeBtn) show(VolumeBtn->node().parent(), !storeHidden);
+    if (VolumeBtn1) show(VolumeBtn1->node().parent(), storeHidden);
 
     Glob::isvolume = PlayerPrefs::getInt(SavedKeys::IsVolume) == 0;
     setToggleImage(volumeToggle(), Glob::isvolume ? VolumeOn : VolumeOff);
@@ -75,6 +84,136 @@ void HomeManagerScript::start() {
     writeIfAbsent(SavedKeys::IsVibrate, 0);
     Glob::isvibrate = PlayerPrefs::getInt(SavedKeys::IsVibrate) == 0;
     setToggleImage(vibrateToggle(), Glob::isvibrate ? VibrateOn : VibrateOff);
+}
+
+namespace {
+void click() {
+    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
+}
+}  // namespace
+
+void HomeManagerScript::playBtnClick() {
+    click();
+    if (PlayerPrefs::getInt(SavedKeys::Help) != 0)
+        Engine::instance().loadScene(2);
+    else
+        show(HelpCan, true);
+}
+
+void HomeManagerScript::SettingBtnClick() {
+    click();
+    show(SettingCan, true);
+}
+
+void HomeManagerScript::SettingCloseBtnClick() {
+    click();
+    show(SettingCan, false);
+}
+
+// Each toggle flips its switch, then the image and the saved key follow (0 = on).
+void HomeManagerScript::SettingVibrateBtnClick() {
+    click();
+    Glob::isvibrate = !Glob::isvibrate;
+    if (Glob::isvibrate) {
+        if (Services::device) Services::device->vibrate();
+        setToggleImage(vibrateToggle(), VibrateOn);
+        PlayerPrefs::setInt(SavedKeys::IsVibrate, 0);
+    } else {
+        setToggleImage(vibrateToggle(), VibrateOff);
+        PlayerPrefs::setInt(SavedKeys::IsVibrate, 1);
+    }
+}
+
+void HomeManagerScript::SettingVolumeBtnClick() {
+    click();
+    Glob::isvolume = !Glob::isvolume;
+    setToggleImage(volumeToggle(), Glob::isvolume ? VolumeOn : VolumeOff);
+    PlayerPrefs::setInt(SavedKeys::IsVolume, Glob::isvolume ? 0 : 1);
+}
+
+void HomeManagerScript::SettingMusicBtnClick() {
+    click();
+    Glob::ismusic = !Glob::ismusic;
+    setToggleImage(musicToggle(), Glob::ismusic ? MusicOn : MusicOff);
+    PlayerPrefs::setInt(SavedKeys::IsMusic, Glob::ismusic ? 0 : 1);
+}
+
+void HomeManagerScript::SettingHelpBtnClick() {
+    click();
+    cls = "HelpBtn";
+    show(HelpCan, true);
+    show(SettingCan, false);
+}
+
+void HomeManagerScript::HelpCloseButtonClick() {
+    click();
+    PlayerPrefs::setInt(SavedKeys::Help, 1);
+    if (cls == "HelpBtn")
+        show(HelpCan, false);
+    else
+        Engine::instance().loadScene(2);
+}
+
+void HomeManagerScript::RateBtnClick() {
+    click();
+    show(RatusCan, true);
+    Log::line("Rate Button Click");
+}
+
+void HomeManagerScript::RatUsLaterBtnClick() {
+    click();
+    show(RatusCan, false);
+}
+
+void HomeManagerScript::RateUsNothanksBtnclick() {
+    click();
+    show(RatusCan, false);
+}
+
+void HomeManagerScript::RateusRateNowBtnClick() {
+    click();
+    if (Services::device) Services::device->openUrl(GameUrl);
+    show(RatusCan, false);
+}
+
+void HomeManagerScript::ExitBtnClick() {
+    click();
+    show(ExitCan, true);
+}
+
+void HomeManagerScript::ExitYasBtnClick() {
+    click();
+    if (Services::device) Services::device->quit();
+}
+
+void HomeManagerScript::ExitNoButtonClick() {
+    click();
+    show(ExitCan, false);
+}
+
+void HomeManagerScript::ShareBtnClick() {
+    click();
+    startCoroutine(ShareSimpleText(GameUrl), "ShareSimpleText");
+}
+
+Task HomeManagerScript::ShareSimpleText(std::string msg) {
+    co_await endOfFrame();
+    if (!Services::device) co_return;
+    Services::device->share("Dapplewick", msg);
+    // On the desktop the text lands on the clipboard; say so.
+    if (Services::device->platform() == RuntimePlatform::Desktop && Toast::current)
+        Toast::current->show(Localization::instance().translate("Link copied to the clipboard"));
+}
+
+// Joined as it stands, without escaping: the parts are the build's own settings.
+std::string HomeManagerScript::supportAddress() {
+    std::string product = Services::device ? Services::device->productName() : "Dapplewick";
+    return "mailto:" + GameSettings::supportAddress + "?subject=" + product + "&body=" + "";
+}
+
+void HomeManagerScript::SettingSupportBtnClick() {
+    click();
+    if (Services::device) Services::device->openUrl(supportAddress());
 }
 
 void HomeManagerScript::update() {

@@ -41,6 +41,29 @@ public:
     Sprite VibrateOn, VibrateOff, VolumeOn, VolumeOff, MusicOn, MusicOff;
     Button* shopbtn = nullptr;
 
+    void playBtnClick();
+    void SettingBtnClick();
+    void SettingCloseBtnClick();
+    void SettingVibrateBtnClick();
+    void SettingVolumeBtnClick();
+    void SettingMusicBtnClick();
+    void SettingHelpBtnClick();
+    void HelpCloseButtonClick();
+    void RateBtnClick();
+    void RatUsLaterBtnClick();
+    void RateUsNothanksBtnclick();
+    void RateusRateNowBtnClick();
+    void ExitBtnClick();
+    void ExitYasBtnClick();
+    void ExitNoButtonClick();
+    void ShareBtnClick();
+    void SettingSupportBtnClick();
+
+    // The share request, at the end of the frame it was asked in.
+    static Task ShareSimpleText(std::string msg);
+    // The e-mail address the support button opens.
+    static std::string supportAddress();
+
     void awake() override;
     void start() override;
     void update() override;
