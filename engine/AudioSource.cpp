@@ -9,8 +9,11 @@ void AudioSource::ensureVoice() {
     if (voice_ < 0 && Services::audio) voice_ = Services::audio->createVoice();
 }
 
-void AudioSource::awake() {
-    ensureVoice();
+void AudioSource::awake() { ensureVoice(); }
+
+// Play-on-awake waits for start(): a duplicate that is destroyed at creation (a second
+// sound manager brought by a scene) never makes a sound.
+void AudioSource::start() {
     if (playOnAwake) play();
 }
 

@@ -25,6 +25,7 @@ public:
     int voice() const { return voice_; }
 
     void awake() override;
+    void start() override;
     void onDestroy() override;
     ~AudioSource() override;
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Node.hpp"
+#include "engine/RectMask.hpp"
 
 namespace dw {
 
@@ -19,19 +20,29 @@ bool BoxCollider2D::containsLocal(Vec2 local) const {
 bool CircleCollider2D::containsLocal(Vec2 local) const { return local.sqrMagnitude() <= radius * radius; }
 
 namespace {
-void raycastInto(Node* node, Vec2 world, Collider2D*& hit) {
+bool insideRect(const Node& node, Vec2 world) {
+    Vec2 local = node.worldMatrix().inverse().apply(world);
+    return node.localRect().contains(local);
+}
+
+// Colliders under a rect mask count only inside the mask: a zoomed picture's markers that
+// are clipped out of its frame cannot be tapped through the other picture.
+void raycastInto(Node* node, Vec2 world, bool clippedOut, Collider2D*& hit) {
     if (!node->activeSelf()) return;
-    for (auto& c : node->components()) {
-        auto* collider = dynamic_cast<Collider2D*>(c.get());
-        if (collider && collider->enabled() && collider->overlapPoint(world)) hit = collider;
+    if (!clippedOut) {
+        for (auto& c : node->components()) {
+            auto* collider = dynamic_cast<Collider2D*>(c.get());
+            if (collider && collider->enabled() && collider->overlapPoint(world)) hit = collider;
+        }
     }
-    for (int i = 0; i < node->childCount(); ++i) raycastInto(node->child(i), world, hit);
+    if (node->getComponent<RectMask>() && !insideRect(*node, world)) clippedOut = true;
+    for (int i = 0; i < node->childCount(); ++i) raycastInto(node->child(i), world, clippedOut, hit);
 }
 }  // namespace
 
 Collider2D* Physics2D::raycastPoint(Vec2 world) {
     Collider2D* hit = nullptr;
-    for (auto& root : Engine::instance().roots()) raycastInto(root.get(), world, hit);
+    for (auto& root : Engine::instance().roots()) raycastInto(root.get(), world, false, hit);
     return hit;
 }
 

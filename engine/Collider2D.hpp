@@ -34,7 +34,8 @@ protected:
 class Physics2D {
 public:
     // A zero-length ray cast: the top-most enabled collider under a world point (the last in
-    // draw order) on an active node, or nullptr.
+    // draw order) on an active node, or nullptr. Colliders clipped out by a rect mask
+    // above them do not count.
     static Collider2D* raycastPoint(Vec2 world);
 };
 
