@@ -8,7 +8,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/Game.hpp"
 #include "app/OffscreenRenderer.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Button.hpp"
@@ -21,18 +20,16 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
-#include "engine/Services.hpp"
 #include "engine/Text.hpp"
+#include "platform/net/ScriptedReachability.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SoundManager.hpp"
-#include "platform/net/ScriptedReachability.hpp"
-#include "platform/store/SqliteSettingsStore.hpp"
 
 namespace dw {
 
 namespace {
-constexpr int screenW = 1080;
-constexpr int screenH = 1920;
+constexpr int screenW = HeadlessSession::screenWidth;
+constexpr int screenH = HeadlessSession::screenHeight;
 
 std::string shortName(const std::string& resource) {
     size_t slash = resource.rfind('/');
@@ -94,18 +91,7 @@ Vec2 screenOfWorld(Vec2 world) { return Camera::main().worldToScreen(world); }
 
 ScenarioRunner::ScenarioRunner(Options options) : options_(std::move(options)) {}
 
-ScenarioRunner::~ScenarioRunner() {
-    Engine::reset();
-    Services::store = nullptr;
-    Services::audio = nullptr;
-    Services::device = nullptr;
-    Services::reachability = nullptr;
-    store_.reset();
-    if (!tempDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir_, ec);
-    }
-}
+ScenarioRunner::~ScenarioRunner() = default;
 
 int ScenarioRunner::run() {
     std::ifstream in(options_.scriptPath, std::ios::binary);
@@ -122,28 +108,16 @@ int ScenarioRunner::run() {
         return 2;
     }
 
-    std::string dataDir = options_.dataDir;
-    if (dataDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dapplewick-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data())) {
-            std::cerr << "cannot make a temporary folder for the store\n";
-            return 2;
-        }
-        tempDir_ = dataDir = buffer.data();
+    HeadlessSession::Options session;
+    session.dataDir = options_.dataDir;
+    session.seed = options_.seed;
+    session.android = options_.android;
+    session.gameArguments = options_.gameArguments;
+    session_ = std::make_unique<HeadlessSession>(session);
+    if (!session_->ready()) {
+        std::cerr << session_->error() << "\n";
+        return 2;
     }
-    audio_ = std::make_unique<RecordingAudioDevice>();
-    device_ = std::make_unique<HeadlessDevice>(options_.seed,
-                                               options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
-    reachability_ = std::make_unique<ScriptedReachability>();
-    store_ = SqliteSettingsStore::open(dataDir);
-    Services::audio = audio_.get();
-    Services::device = device_.get();
-    Services::reachability = reachability_.get();
-    Services::store = store_.get();
-    Camera::main().setScreenSize(screenW, screenH);
-    Game::configure(Game::optionsFromArguments(options_.gameArguments));
 
     for (const ScenarioCommand& c : commands)
         if (!execute(c)) return 1;
@@ -158,21 +132,6 @@ bool ScenarioRunner::fail(const ScenarioCommand& c, const std::string& expected,
 
 bool ScenarioRunner::usage(const ScenarioCommand& c, const std::string& form) {
     return fail(c, "a command of the form '" + form + "'", "'" + c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "") + "'");
-}
-
-void ScenarioRunner::frame() {
-    Input::setFrame(input_.next());
-    ++frame_;
-    Engine::instance().runFrame(ScriptedInput::frameSeconds, static_cast<double>(frame_) * ScriptedInput::frameSeconds);
-    if (Services::web) Services::web->poll();
-}
-
-void ScenarioRunner::frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-}
-
-void ScenarioRunner::runQueuedInput() {
-    while (input_.busy()) frame();
 }
 
 Node* ScenarioRunner::node(const std::string& path) const { return Engine::instance().find(path); }
@@ -271,7 +230,7 @@ bool ScenarioRunner::missPoint(Vec2& out) const {
 std::string ScenarioRunner::clipsSinceLastCheck() {
     int effects = SoundManager::instance && SoundManager::instance->As1 ? SoundManager::instance->As1->voice() : -1;
     std::string list;
-    const auto& starts = audio_->starts();
+    const auto& starts = session_->audio().starts();
     for (size_t i = soundCursor_; i < starts.size(); ++i) {
         if (starts[i].voice != effects) continue;
         if (!list.empty()) list += ",";
@@ -304,7 +263,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         return true;
     }
     if (cmd == "reachability") {
-        if (w.size() != 2 || !reachability_->setByName(w[1])) return usage(c, "reachability none|carrier|lan");
+        if (w.size() != 2 || !session_->reachability().setByName(w[1])) return usage(c, "reachability none|carrier|lan");
         return true;
     }
     if (!started_ && cmd != "wait" && cmd != "frames")
@@ -336,7 +295,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         Vec2 p;
         if (w.size() != 2) return usage(c, "tap POINT");
         if (!parsePoint(w[1], p, error)) return fail(c, error, quote(w[1]));
-        input_.tap(p);
+        session_->input().tap(p);
         runQueuedInput();
         return true;
     }
@@ -345,7 +304,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         float s = 0;
         if (w.size() != 4 || !parseFloat(w[3], s)) return usage(c, "drag POINT POINT SECONDS");
         if (!parsePoint(w[1], a, error) || !parsePoint(w[2], b, error)) return fail(c, error, quote(w[1] + " " + w[2]));
-        input_.drag(a, b, s);
+        session_->input().drag(a, b, s);
         runQueuedInput();
         return true;
     }
@@ -355,7 +314,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         if (w.size() != 5 || !parseFloat(w[2], from) || !parseFloat(w[3], to) || !parseFloat(w[4], s))
             return usage(c, "pinch POINT FROM TO SECONDS");
         if (!parsePoint(w[1], p, error)) return fail(c, error, quote(w[1]));
-        input_.pinch(p, from, to, s);
+        session_->input().pinch(p, from, to, s);
         runQueuedInput();
         return true;
     }
@@ -364,7 +323,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         Node* b = clickableButton(w[1]);
         if (!b) return fail(c, "a shown button bound to " + w[1] + ", top-most at its centre", "none");
         Rect r = EventSystem::screenRect(*b);
-        input_.tap({r.x + r.w / 2, r.y + r.h / 2});
+        session_->input().tap({r.x + r.w / 2, r.y + r.h / 2});
         runQueuedInput();
         return true;
     }
@@ -375,20 +334,20 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         if (w.size() == 3 && w[2] != "original" && w[2] != "different") return usage(c, "tap-diff I [original|different]");
         Node* m = marker(i, original);
         if (!m) return fail(c, "marker " + std::to_string(i), "none");
-        input_.tap(screenOfWorld(m->worldPosition().xy()));
+        session_->input().tap(screenOfWorld(m->worldPosition().xy()));
         runQueuedInput();
         return true;
     }
     if (cmd == "tap-miss") {
         Vec2 p;
         if (!missPoint(p)) return fail(c, "a point of the original picture away from every marker", "none");
-        input_.tap(p);
+        session_->input().tap(p);
         runQueuedInput();
         return true;
     }
     if (cmd == "key") {
         if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return usage(c, "key NAME down|up");
-        input_.key(w[1], w[2] == "down");
+        session_->input().key(w[1], w[2] == "down");
         frame();
         return true;
     }
@@ -545,19 +504,19 @@ bool ScenarioRunner::expect(const ScenarioCommand& c) {
     if (what == "vibrations" && w.size() == 3) {
         int want = 0;
         if (!parseInt(w[2], want)) return usage(c, "expect vibrations N");
-        int got = device_->vibrations() - vibrationsSeen_;
-        vibrationsSeen_ = device_->vibrations();
+        int got = session_->device().vibrations() - vibrationsSeen_;
+        vibrationsSeen_ = session_->device().vibrations();
         if (got != want) return fail(c, w[2] + " vibrations", std::to_string(got));
         return true;
     }
     if (what == "opened" && w.size() == 3) {
-        if (device_->lastOpened() != w[2]) return fail(c, "opened " + quote(w[2]), quote(device_->lastOpened()));
+        if (session_->device().lastOpened() != w[2]) return fail(c, "opened " + quote(w[2]), quote(session_->device().lastOpened()));
         return true;
     }
     if (what == "shared" && w.size() == 4) {
-        if (device_->lastShareSubject() != w[2] || device_->lastShareText() != w[3])
+        if (session_->device().lastShareSubject() != w[2] || session_->device().lastShareText() != w[3])
             return fail(c, "shared " + quote(w[2]) + " " + quote(w[3]),
-                        quote(device_->lastShareSubject()) + " " + quote(device_->lastShareText()));
+                        quote(session_->device().lastShareSubject()) + " " + quote(session_->device().lastShareText()));
         return true;
     }
     if ((what == "scene" || what == "level") && w.size() == 3) {

@@ -3,18 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessSession.hpp"
 #include "app/ScenarioScript.hpp"
 #include "engine/Math.hpp"
-#include "platform/headless/HeadlessDevice.hpp"
-#include "platform/headless/RecordingAudioDevice.hpp"
-#include "platform/headless/ScriptedInput.hpp"
 
 namespace dw {
 
 class Node;
 class Renderer;
-class ScriptedReachability;
-class SettingsStore;
 
 // Drives the game without a window: a 1080 x 1920 screen, frames of 1/60 s on a virtual
 // clock, scripted input, recorded sound, the network conditions the script sets.
@@ -39,9 +35,9 @@ private:
     bool fail(const ScenarioCommand& c, const std::string& expected, const std::string& got);
     bool usage(const ScenarioCommand& c, const std::string& form);
 
-    void frame();
-    void frames(int n);
-    void runQueuedInput();
+    void frame() { session_->frame(); }
+    void frames(int n) { session_->frames(n); }
+    void runQueuedInput() { session_->playQueuedInput(); }
     bool parsePoint(const std::string& text, Vec2& screenBottomLeft, std::string& error) const;
     Node* node(const std::string& path) const;
     Node* marker(int index, bool original) const;
@@ -50,14 +46,8 @@ private:
     std::string clipsSinceLastCheck();
 
     Options options_;
-    std::string tempDir_;
-    std::unique_ptr<RecordingAudioDevice> audio_;
-    std::unique_ptr<HeadlessDevice> device_;
-    std::unique_ptr<ScriptedReachability> reachability_;
-    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<HeadlessSession> session_;
     std::unique_ptr<Renderer> renderer_;
-    ScriptedInput input_;
-    long frame_ = 0;
     size_t logCursor_ = 0;
     size_t soundCursor_ = 0;
     int vibrationsSeen_ = 0;

@@ -1,0 +1,78 @@
+#include "app/HeadlessSession.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Game.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Input.hpp"
+#include "engine/Services.hpp"
+#include "engine/SettingsStore.hpp"
+#include "platform/net/CurlWebClient.hpp"
+#include "platform/net/ScriptedReachability.hpp"
+#include "platform/store/SqliteSettingsStore.hpp"
+
+namespace dw {
+
+HeadlessSession::HeadlessSession(Options options) : options_(std::move(options)) {
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dapplewick-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) {
+            error_ = "cannot make a temporary folder for the store";
+            return;
+        }
+        tempDir_ = dataDir = buffer.data();
+    }
+    audio_ = std::make_unique<RecordingAudioDevice>();
+    device_ = std::make_unique<HeadlessDevice>(options_.seed,
+                                               options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
+    reachability_ = std::make_unique<ScriptedReachability>();
+    store_ = SqliteSettingsStore::open(dataDir);
+    web_ = std::make_unique<CurlWebClient>();
+    Services::audio = audio_.get();
+    Services::device = device_.get();
+    Services::reachability = reachability_.get();
+    Services::store = store_.get();
+    Services::web = web_.get();
+    Camera::main().setScreenSize(screenWidth, screenHeight);
+    Game::configure(Game::optionsFromArguments(options_.gameArguments));
+    ready_ = true;
+}
+
+HeadlessSession::~HeadlessSession() {
+    // The scene goes first: its components may still hold requests and voices.
+    Engine::reset();
+    Services::store = nullptr;
+    Services::audio = nullptr;
+    Services::device = nullptr;
+    Services::reachability = nullptr;
+    Services::web = nullptr;
+    if (store_) store_->checkpoint();
+    store_.reset();
+    web_.reset();
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+void HeadlessSession::frame() {
+    Input::setFrame(input_.next());
+    ++frame_;
+    Engine::instance().runFrame(ScriptedInput::frameSeconds, static_cast<double>(frame_) * ScriptedInput::frameSeconds);
+    if (Services::web) Services::web->poll();
+}
+
+void HeadlessSession::frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void HeadlessSession::playQueuedInput() {
+    while (input_.busy()) frame();
+}
+
+}  // namespace dw
