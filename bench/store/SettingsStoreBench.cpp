@@ -1,0 +1,133 @@
+// Write latency on the calling (frame) thread, read throughput, and the cost of checkpoint()
+// and of opening the store. The store lives under $DW_BENCH_DIR when set, else the system temp
+// folder: the figures are as good as that file system's write and fsync.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.hpp"
+#include "platform/store/SqliteSettingsStore.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        const char* root = std::getenv("DW_BENCH_DIR");
+        std::string pattern = ((root ? fs::path(root) : fs::temp_directory_path()) / "dw-store-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string coin(int i) { return "LCoin" + std::to_string(i); }
+
+double percentile(std::vector<double>& samples, double fraction) {
+    if (samples.empty()) return 0;
+    size_t at = static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
+    return samples[at];
+}
+
+// The game's write pattern: a star, a level, a coin; a scene load (checkpoint, not timed)
+// every `sceneLength` writes.
+void BM_SetInt(benchmark::State& state) {
+    dw::Log::setEchoToStderr(false);
+    const int sceneLength = static_cast<int>(state.range(0));
+    BenchFolder folder;
+    auto store = dw::SqliteSettingsStore::open(folder.path());
+    std::vector<double> samples;
+    samples.reserve(1 << 20);
+    int i = 0;
+    for (auto _ : state) {
+        const std::string key = i % 3 == 0 ? "StarCount" : i % 3 == 1 ? "LvlCount" : coin(i % 60);
+        auto start = Clock::now();
+        store->setInt(key, i);
+        auto end = Clock::now();
+        double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e6);
+        if (++i % sceneLength == 0) store->checkpoint();
+    }
+    state.counters["p50_us"] = percentile(samples, 0.50);
+    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["max_us"] = *std::max_element(samples.begin(), samples.end());
+    state.counters["over_1ms"] =
+        static_cast<double>(std::count_if(samples.begin(), samples.end(), [](double us) { return us > 1000; }));
+}
+BENCHMARK(BM_SetInt)->Arg(200)->Arg(5000)->UseManualTime()->Iterations(20000);
+
+void BM_GetInt(benchmark::State& state) {
+    dw::Log::setEchoToStderr(false);
+    BenchFolder folder;
+    auto store = dw::SqliteSettingsStore::open(folder.path());
+    std::vector<std::string> keys;
+    for (int i = 0; i < 300; ++i) {
+        keys.push_back(coin(i));
+        store->setInt(keys.back(), i);
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store->getInt(keys[i]));
+        if (++i == keys.size()) i = 0;
+    }
+    state.counters["reads_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GetInt);
+
+// checkpoint() after a scene of `range(0)` writes.
+void BM_Checkpoint(benchmark::State& state) {
+    dw::Log::setEchoToStderr(false);
+    BenchFolder folder;
+    auto store = dw::SqliteSettingsStore::open(folder.path());
+    int i = 0;
+    for (auto _ : state) {
+        for (int w = 0; w < state.range(0); ++w) store->setInt(coin(w % 60), ++i);
+        auto start = Clock::now();
+        store->checkpoint();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_Checkpoint)->Arg(1)->Arg(50)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Opening a store of 300 values: the check, the load, the backup copy.
+void BM_Open(benchmark::State& state) {
+    dw::Log::setEchoToStderr(false);
+    BenchFolder folder;
+    {
+        auto store = dw::SqliteSettingsStore::open(folder.path());
+        for (int i = 0; i < 300; ++i) store->setInt(coin(i), i);
+    }
+    for (auto _ : state) {
+        auto start = Clock::now();
+        auto store = dw::SqliteSettingsStore::open(folder.path());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        benchmark::DoNotOptimize(store->getInt("LCoin7"));
+    }
+}
+BENCHMARK(BM_Open)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace
+
+BENCHMARK_MAIN();

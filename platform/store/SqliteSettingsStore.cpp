@@ -1,0 +1,373 @@
+#include "platform/store/SqliteSettingsStore.hpp"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/Log.hpp"
+#include "platform/store/SqliteSettingsFile.hpp"
+
+namespace dw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Without checkpoints the log grows by a page or two per write. The game checkpoints at every
+// scene load, so reaching this many frames (about 64 MB) means that stopped happening; one
+// slow write then beats a log that grows until the disk is full.
+constexpr int forcedCheckpointFrames = 16384;
+
+std::string valueCount(size_t count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
+
+// "12 values from <path>" or "no usable backup (<why>)"; call it before the values move on.
+std::string describeBackup(const SqliteSettingsFile::Check& backup, const std::string& path) {
+    if (backup.ok()) return valueCount(backup.values.size()) + " from " + path;
+    return "no usable backup (" + path + ": " + backup.problem + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string& folder) {
+    std::error_code ec;
+    // A failure here shows up, with its reason, as a file that cannot be created.
+    fs::create_directories(folder, ec);
+    return openFile((fs::path(folder) / fileName).string());
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openFile(const std::string& path) {
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
+    store->start();
+    return store;
+}
+
+std::string SqliteSettingsStore::backupPathFor(const std::string& path) { return path + ".bak"; }
+
+SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(path)) {}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+    if (db_ && !saveUnsaved()) {
+        Log::error("settings store: closing " + path_ + " with " + std::to_string(unsavedChanges()) +
+                   " unsaved changes; they are lost");
+    }
+    closeDatabase();
+}
+
+void SqliteSettingsStore::start() {
+    std::error_code ec;
+    fs::file_status status = fs::status(path_, ec);
+    switch (status.type()) {
+        case fs::file_type::not_found:
+            startWithoutFile();
+            break;
+        case fs::file_type::regular:
+            openExisting();
+            break;
+        case fs::file_type::directory:
+            recoverDamaged("a directory is in its place");
+            break;
+        case fs::file_type::none:
+        case fs::file_type::unknown:
+            keepInMemory({}, "cannot reach " + path_ + " (" + ec.message() +
+                                 "); this session's progress is kept in memory only");
+            break;
+        default:
+            recoverDamaged("it is not a regular file");
+            break;
+    }
+    if (db_) refreshBackup();
+}
+
+void SqliteSettingsStore::openExisting() {
+    SqliteSettingsFile::Check check = SqliteSettingsFile::openWritable(path_);
+    if (check.ok()) {
+        size_t count = check.values.size();
+        std::string error;
+        if (!adopt(check, error)) {
+            keepInMemory(std::move(check.values),
+                         "cannot use " + path_ + ": " + error + "; this session's progress is kept in memory only");
+            return;
+        }
+        outcome_ = OpenOutcome::Opened;
+        Log::line("settings store: opened " + path_ + " (" + valueCount(count) + ")");
+        return;
+    }
+    if (check.damaged) {
+        recoverDamaged(check.problem);
+        return;
+    }
+    // Not damaged but not writable: a read-only folder or file, a full or failing disk, a lock.
+    // If the file still reads, it is sound and stays untouched.
+    SqliteSettingsFile::Check readable = SqliteSettingsFile::readOnly(path_);
+    if (readable.ok()) {
+        size_t count = readable.values.size();
+        keepInMemory(std::move(readable.values), "cannot write " + path_ + " (" + check.problem +
+                                                     "); this session's progress is kept in memory only (" +
+                                                     valueCount(count) + " loaded from it)");
+        return;
+    }
+    if (readable.damaged || (check.code & 0xff) == SQLITE_CANTOPEN) {
+        recoverDamaged(readable.damaged ? readable.problem : "it cannot be opened (" + check.problem + ")");
+        return;
+    }
+    SqliteSettingsFile::Check backup = SqliteSettingsFile::readOnly(backupPathFor(path_));
+    const std::string fromBackup = describeBackup(backup, backupPathFor(path_));
+    keepInMemory(backup.ok() ? std::move(backup.values) : Values{},
+                 "cannot use " + path_ + " (" + check.problem +
+                     "); it stays where it is and this session's progress is kept in memory only (" + fromBackup + ")");
+}
+
+void SqliteSettingsStore::startWithoutFile() {
+    const std::string backupPath = backupPathFor(path_);
+    SqliteSettingsFile::Check backup = SqliteSettingsFile::readOnly(backupPath);
+    const std::string fromBackup = backup.ok() ? describeBackup(backup, backupPath) : "nothing saved before";
+    Values values = backup.ok() ? std::move(backup.values) : Values{};
+    size_t count = values.size();
+    std::string error;
+    // Log files without their database belong to a file that is gone; left in place they
+    // would be replayed into the new one.
+    if (!SqliteSettingsFile::moveAside(path_, movedAside_, error) ||
+        !SqliteSettingsFile::create(path_, values, error)) {
+        keepInMemory(std::move(values), "cannot create " + path_ + " (" + error +
+                                            "); this session's progress is kept in memory only (" + fromBackup + ")");
+        return;
+    }
+    SqliteSettingsFile::Check check = SqliteSettingsFile::openWritable(path_);
+    if (!check.ok() || !adopt(check, error)) {
+        keepInMemory(std::move(values), "cannot open the new " + path_ + " (" + (check.ok() ? error : check.problem) +
+                                            "); this session's progress is kept in memory only");
+        return;
+    }
+    std::string leftovers = movedAside_.empty() ? "" : "; moved its leftover log files to " + movedAside_ + "-wal/-shm";
+    if (backup.ok()) {
+        outcome_ = OpenOutcome::RestoredFromBackup;
+        Log::warning("settings store: " + path_ + " was missing; restored " + valueCount(count) + " from " +
+                     backupPath + leftovers);
+    } else {
+        outcome_ = OpenOutcome::Created;
+        if (movedAside_.empty()) {
+            Log::line("settings store: created " + path_);
+        } else {
+            Log::warning("settings store: created " + path_ + leftovers);
+        }
+    }
+}
+
+void SqliteSettingsStore::recoverDamaged(const std::string& problem) {
+    const std::string backupPath = backupPathFor(path_);
+    SqliteSettingsFile::Check backup = SqliteSettingsFile::readOnly(backupPath);
+    const std::string fromBackup = describeBackup(backup, backupPath);
+    Values values = backup.ok() ? std::move(backup.values) : Values{};
+    std::string error;
+    if (!SqliteSettingsFile::moveAside(path_, movedAside_, error)) {
+        keepInMemory(std::move(values),
+                     "cannot use " + path_ + ": " + problem + "; " + error +
+                         ", so it stays where it is and this session's progress is kept in memory only (" + fromBackup +
+                         ")");
+        return;
+    }
+    const std::string what = "cannot use " + path_ + ": " + problem + "; moved it aside to " + movedAside_ + "; " +
+                             (backup.ok() ? "restored " : "") + fromBackup;
+    SqliteSettingsFile::Check check;
+    if (!SqliteSettingsFile::create(path_, values, error) || !(check = SqliteSettingsFile::openWritable(path_)).ok() ||
+        !adopt(check, error)) {
+        keepInMemory(std::move(values), what + "; cannot make a new file (" +
+                                            (check.problem.empty() ? error : check.problem) +
+                                            "), so this session's progress is kept in memory only");
+        return;
+    }
+    outcome_ = backup.ok() ? OpenOutcome::RestoredFromBackup : OpenOutcome::StartedFresh;
+    Log::error("settings store: " + what);
+}
+
+void SqliteSettingsStore::keepInMemory(Values values, const std::string& message) {
+    closeDatabase();
+    values_ = std::move(values);
+    outcome_ = OpenOutcome::MemoryOnly;
+    Log::error("settings store: " + message);
+}
+
+bool SqliteSettingsStore::adopt(SqliteSettingsFile::Check& check, std::string& error) {
+    db_ = check.db;
+    check.db = nullptr;
+    // Our hook replaces SQLite's automatic checkpoint, which would otherwise run inside
+    // whichever write happens to cross a thousand log frames.
+    sqlite3_wal_hook(db_, &SqliteSettingsStore::onWalCommit, this);
+    if (!prepareStatements(error)) {
+        closeDatabase();
+        return false;
+    }
+    values_ = std::move(check.values);
+    primeLog();
+    return true;
+}
+
+bool SqliteSettingsStore::prepareStatements(std::string& error) {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&upsert_,
+         "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&clear_, "DELETE FROM settings"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&prime_, "PRAGMA user_version=1"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqliteSettingsStore::closeDatabase() {
+    for (sqlite3_stmt** statement : {&upsert_, &clear_, &begin_, &commit_, &rollback_, &prime_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool SqliteSettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+int SqliteSettingsStore::getInt(const std::string& key) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? 0 : found->second;
+}
+
+void SqliteSettingsStore::setInt(const std::string& key, int value) {
+    values_[key] = value;
+    if (!db_) return;
+    if (unsaved_.empty() && !clearUnsaved_) {
+        std::string error;
+        if (writeOne(key, value, error)) {
+            checkpointIfLogIsHuge();
+            return;
+        }
+        rollbackIfOpen();
+        unsaved_.insert(key);
+        saveFailed_ = true;
+        Log::error("settings store: could not save " + key + "=" + std::to_string(value) + " (" + error +
+                   "); it stays in memory and is saved with the next write or checkpoint");
+        return;
+    }
+    unsaved_.insert(key);
+    saveUnsaved();
+}
+
+void SqliteSettingsStore::deleteAll() {
+    values_.clear();
+    unsaved_.clear();
+    if (!db_) return;
+    clearUnsaved_ = true;
+    // Otherwise a later restore would hand back the progress the player chose to erase.
+    if (saveUnsaved()) refreshBackup();
+}
+
+void SqliteSettingsStore::checkpoint() {
+    if (!db_) return;
+    saveUnsaved();
+    // On the calling thread, on purpose: at pause and quit the point is that the data is on
+    // the disk when this returns (the system may end the process right after), and at a
+    // scene load the loading frame absorbs the few milliseconds. A second connection
+    // checkpointing in the background could not promise that, and it would compete with the
+    // frame thread for the log's write lock.
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::error("settings store: checkpoint of " + path_ + " failed (" + sqlite3_errmsg(db_) +
+                   "); what was saved stays in the write-ahead log until the next checkpoint");
+        return;
+    }
+    walFrames_ = 0;
+    primeLog();
+}
+
+size_t SqliteSettingsStore::unsavedChanges() const { return unsaved_.size() + (clearUnsaved_ ? 1 : 0); }
+
+bool SqliteSettingsStore::writeOne(const std::string& key, int value, std::string& error) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, value);
+    return run(upsert_, error);
+}
+
+bool SqliteSettingsStore::run(sqlite3_stmt* statement, std::string& error) {
+    int rc = sqlite3_step(statement);
+    bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!ok) error = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    return ok;
+}
+
+bool SqliteSettingsStore::saveUnsaved() {
+    if (unsaved_.empty() && !clearUnsaved_) return true;
+    std::string error;
+    bool ok = run(begin_, error) && (!clearUnsaved_ || run(clear_, error));
+    for (auto key = unsaved_.begin(); ok && key != unsaved_.end(); ++key) {
+        auto value = values_.find(*key);
+        ok = value == values_.end() || writeOne(*key, value->second, error);
+    }
+    ok = ok && run(commit_, error);
+    if (!ok) {
+        rollbackIfOpen();
+        std::string what = clearUnsaved_ ? "the reset of all values" : "";
+        if (!unsaved_.empty()) what += (what.empty() ? "" : " and ") + valueCount(unsaved_.size());
+        Log::error("settings store: could not save " + what + " (" + error +
+                   "); kept in memory and saved with the next write or checkpoint");
+        saveFailed_ = true;
+        return false;
+    }
+    if (saveFailed_) {
+        Log::line("settings store: saved " + std::to_string(unsavedChanges()) +
+                  " changes that earlier writes could not");
+    }
+    saveFailed_ = false;
+    unsaved_.clear();
+    clearUnsaved_ = false;
+    checkpointIfLogIsHuge();
+    return true;
+}
+
+void SqliteSettingsStore::rollbackIfOpen() {
+    // SQLite rolls back by itself after most I/O errors; a failed COMMIT leaves it open.
+    if (sqlite3_get_autocommit(db_)) return;
+    std::string error;
+    if (!run(rollback_, error)) Log::error("settings store: rollback failed (" + error + ")");
+}
+
+void SqliteSettingsStore::primeLog() {
+    // The first frame written to an empty log comes with the log header and an fsync of it.
+    // Writing a no-op frame here puts that fsync inside open or checkpoint, not inside a
+    // setInt on the frame thread.
+    std::string error;
+    if (!run(prime_, error)) {
+        rollbackIfOpen();
+        Log::warning("settings store: could not start the write-ahead log (" + error + "); the next write pays for it");
+    }
+}
+
+void SqliteSettingsStore::refreshBackup() {
+    const std::string backupPath = backupPathFor(path_);
+    std::string error;
+    if (!SqliteSettingsFile::copyTo(db_, backupPath, error)) {
+        Log::warning("settings store: could not refresh the backup " + backupPath + " (" + error +
+                     "); the previous one stays");
+    }
+}
+
+void SqliteSettingsStore::checkpointIfLogIsHuge() {
+    if (walFrames_ < forcedCheckpointFrames) return;
+    Log::warning("settings store: the write-ahead log reached " + std::to_string(walFrames_) +
+                 " frames without a checkpoint; checkpointing now");
+    checkpoint();
+}
+
+int SqliteSettingsStore::onWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<SqliteSettingsStore*>(self)->walFrames_ = frames;
+    return SQLITE_OK;
+}
+
+}  // namespace dw

@@ -1,0 +1,110 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "engine/SettingsStore.hpp"
+#include "platform/store/SqliteSettingsFile.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dw {
+
+// The player's progress and settings in one SQLite file (write-ahead log, one connection).
+//
+// Reads come from a map loaded at open. Every write is committed before setInt returns, so a
+// killed process keeps everything it was told was saved; with synchronous=NORMAL a commit is
+// a plain append to the log, and only checkpoint() pays for the fsyncs that make it survive a
+// power cut. SQLite's own automatic checkpoints are off because each one stalls the writer
+// for milliseconds.
+//
+// A damaged file never stops the game: it is moved aside (kept for a later look), the backup
+// taken at the last good open is restored, and one error line says what happened. When
+// nothing can be written at all the store keeps the session in memory.
+//
+// A failed write (disk full, I/O error) leaves the file as it was; the value stays in memory
+// and is written again with the next write or checkpoint, so it reaches the disk once the
+// disk recovers. Only what is still unsaved when the store is destroyed is lost, and that is
+// logged.
+//
+// Not thread-safe: the game calls it from its frame thread.
+class SqliteSettingsStore final : public SettingsStore {
+public:
+    enum class OpenOutcome {
+        Opened,              // an existing file passed the check
+        Created,             // there was no file: a new, empty one was made
+        RestoredFromBackup,  // the file was damaged or missing; the backup was copied in
+        StartedFresh,        // the file was damaged and no usable backup existed
+        MemoryOnly,          // nothing can be written: this session is kept in memory
+    };
+
+    static constexpr const char* fileName = "settings.db";
+
+    // The store in `folder`/settings.db; the folder is created when missing. Never null.
+    static std::unique_ptr<SqliteSettingsStore> open(const std::string& folder);
+    // The store in exactly this file. Never null.
+    static std::unique_ptr<SqliteSettingsStore> openFile(const std::string& path);
+    static std::string backupPathFor(const std::string& path);
+
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    bool hasKey(const std::string& key) const override;
+    int getInt(const std::string& key) const override;
+    void setInt(const std::string& key, int value) override;
+    void deleteAll() override;
+    // Saves what a failed write left unsaved, then a TRUNCATE checkpoint on this thread.
+    void checkpoint() override;
+
+    OpenOutcome outcome() const { return outcome_; }
+    bool persistent() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+    // Where a damaged file was moved to; empty when nothing was moved.
+    const std::string& movedAsidePath() const { return movedAside_; }
+    // Changes held in memory but not yet on disk after a failed write: one per key, plus one
+    // for a deleteAll that did not reach the disk.
+    size_t unsavedChanges() const;
+
+private:
+    using Values = SqliteSettingsFile::Values;
+
+    explicit SqliteSettingsStore(std::string path);
+    void start();
+    void openExisting();
+    void startWithoutFile();
+    void recoverDamaged(const std::string& problem);
+    void keepInMemory(Values values, const std::string& message);
+    bool adopt(SqliteSettingsFile::Check& check, std::string& error);
+    bool prepareStatements(std::string& error);
+    void closeDatabase();
+
+    bool writeOne(const std::string& key, int value, std::string& error);
+    bool saveUnsaved();
+    bool run(sqlite3_stmt* statement, std::string& error);
+    void rollbackIfOpen();
+    void primeLog();
+    void refreshBackup();
+    void checkpointIfLogIsHuge();
+    static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* clear_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* prime_ = nullptr;
+
+    Values values_;
+    std::unordered_set<std::string> unsaved_;
+    bool clearUnsaved_ = false;  // a deleteAll has not reached the disk yet
+    bool saveFailed_ = false;    // since the last successful save
+    int walFrames_ = 0;
+    OpenOutcome outcome_ = OpenOutcome::MemoryOnly;
+    std::string movedAside_;
+};
+
+}  // namespace dw

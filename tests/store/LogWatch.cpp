@@ -1,0 +1,35 @@
+#include "tests/store/LogWatch.hpp"
+
+#include "engine/Log.hpp"
+
+namespace dw {
+
+LogWatch::LogWatch() { restart(); }
+
+void LogWatch::restart() { start_ = Log::lineCount(); }
+
+std::vector<std::string> LogWatch::lines() const {
+    std::vector<std::string> all = Log::lines();
+    if (start_ >= all.size()) return {};
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(start_), all.end());
+}
+
+std::vector<std::string> LogWatch::withPrefix(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& line : lines()) {
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+std::vector<std::string> LogWatch::errors() const { return withPrefix("error: settings store"); }
+
+std::vector<std::string> LogWatch::warnings() const { return withPrefix("warning: settings store"); }
+
+std::string LogWatch::dump() const {
+    std::string text;
+    for (const std::string& line : lines()) text += "  " + line + "\n";
+    return text;
+}
+
+}  // namespace dw
