@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AudioDevice.hpp"
+
+struct Mix_Chunk;
+
+namespace dw {
+
+// The speakers through SDL_mixer: each voice owns one mixer channel, clips are WAV files
+// found through Resources and kept loaded. Without a sound device the game runs silent.
+class SdlAudioDevice : public AudioDevice {
+public:
+    SdlAudioDevice();
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    int createVoice() override;
+    void releaseVoice(int voice) override;
+    void play(int voice, const std::string& clip, float volume, bool loop) override;
+    void setVolume(int voice, float volume) override;
+    void stop(int voice) override;
+
+    bool silent() const { return !open_; }
+    bool playing(int voice) const;
+    int channelCount() const { return channels_; }
+    size_t clipCount() const { return chunks_.size(); }
+
+private:
+    bool validVoice(int voice, const char* action) const;
+    Mix_Chunk* chunk(const std::string& clip);
+
+    bool audioStarted_ = false;
+    bool open_ = false;
+    int channels_ = 0;
+    std::vector<bool> inUse_;  // by voice, which is also the channel number
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: failed once, not retried
+};
+
+}  // namespace dw

@@ -1,0 +1,109 @@
+#include "platform/sdl/SdlDevice.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "engine/Log.hpp"
+
+namespace dw {
+
+namespace {
+uint32_t clockSeed() {
+    return static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+}  // namespace
+
+SdlDevice::SdlDevice(RuntimePlatform platform, std::optional<uint32_t> seed)
+    : platform_(platform), random_(seed ? *seed : clockSeed()) {}
+
+SdlDevice::~SdlDevice() {
+    if (haptic_) SDL_HapticClose(haptic_);
+    if (hapticStarted_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+void SdlDevice::openHaptic() {
+    // Opened on the first vibration: most desktops have nothing to rumble, and starting the
+    // haptic subsystem costs start-up time for nothing.
+    hapticTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
+    hapticStarted_ = true;
+    if (SDL_NumHaptics() <= 0) return;
+    haptic_ = SDL_HapticOpen(0);
+    if (!haptic_) {
+        Log::warning(std::string("vibration: the haptic device could not be opened: ") + SDL_GetError());
+        return;
+    }
+    if (SDL_HapticRumbleInit(haptic_) != 0) {
+        Log::warning(std::string("vibration: the haptic device cannot rumble: ") + SDL_GetError());
+        SDL_HapticClose(haptic_);
+        haptic_ = nullptr;
+    }
+}
+
+void SdlDevice::vibrate() {
+    ++vibrations_;
+    if (!hapticTried_) openHaptic();
+    if (haptic_) SDL_HapticRumblePlay(haptic_, 0.6f, 250);
+}
+
+void SdlDevice::setScreenNeverSleep(bool never) {
+    neverSleep_ = never;
+    if (never) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+bool SdlDevice::openableAddress(const std::string& address) {
+    if (address.find_first_of(" \t\r\n") != std::string::npos) return false;
+    return startsWith(address, "https://") || startsWith(address, "http://") || startsWith(address, "mailto:");
+}
+
+void SdlDevice::openUrl(const std::string& address) {
+    if (!openableAddress(address)) {
+        Log::error("open address: \"" + address + "\" is not a web or mail address; not opened");
+        return;
+    }
+    Log::line("open address: " + address);
+    bool ok = opener_ ? opener_(address) : SDL_OpenURL(address.c_str()) == 0;
+    if (!ok) Log::error("open address: " + address + " could not be opened: " + (opener_ ? "refused" : SDL_GetError()));
+}
+
+void SdlDevice::share(const std::string& subject, const std::string& text) {
+    // The desktop has no share sheet; the clipboard lets the player paste the text anywhere.
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::error("share \"" + subject + "\": the clipboard could not be set: " + SDL_GetError());
+        return;
+    }
+    toast_ = copiedToast;
+}
+
+std::string SdlDevice::userDataFolder() {
+    char* path = SDL_GetPrefPath("", "Dapplewick");
+    if (!path) {
+        Log::error(std::string("user data folder: none could be made: ") + SDL_GetError());
+        return "";
+    }
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
+std::string SdlDevice::takeToast() {
+    std::string toast;
+    toast.swap(toast_);
+    return toast;
+}
+
+int SdlDevice::randomRange(int minInclusive, int maxExclusive) {
+    // An empty range gives its lower end, as the game's callers expect.
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
+    return pick(random_);
+}
+
+}  // namespace dw

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/Device.hpp"
+
+struct _SDL_Haptic;
+
+namespace dw {
+
+// Device services on the desktop: rumble for vibration when a game pad offers it, the screen
+// saver, opening addresses in the browser, and sharing through the clipboard.
+class SdlDevice : public Device {
+public:
+    // seed: for repeatable runs; none seeds from the clock.
+    explicit SdlDevice(RuntimePlatform platform = RuntimePlatform::Desktop, std::optional<uint32_t> seed = {});
+    ~SdlDevice() override;
+    SdlDevice(const SdlDevice&) = delete;
+    SdlDevice& operator=(const SdlDevice&) = delete;
+
+    void vibrate() override;
+    void setScreenNeverSleep(bool never) override;
+    void quit() override { quit_ = true; }
+    bool quitRequested() const override { return quit_; }
+    void openUrl(const std::string& address) override;
+    void share(const std::string& subject, const std::string& text) override;
+    std::string productName() const override { return "Dapplewick"; }
+    RuntimePlatform platform() const override { return platform_; }
+    int randomRange(int minInclusive, int maxExclusive) override;
+
+    // The note a share leaves for the game to show ("Link copied to the clipboard"), once.
+    std::string takeToast();
+    static constexpr const char* copiedToast = "Link copied to the clipboard";
+
+    // The per-user folder for settings and logs (ends with a slash); "" (logged) if none.
+    static std::string userDataFolder();
+
+    int vibrationCount() const { return vibrations_; }
+    bool screenNeverSleeps() const { return neverSleep_; }
+    // What opens addresses: SDL_OpenURL unless replaced (tests, a kiosk build). True when the
+    // address was handed on.
+    void setUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+    // Only web and mail addresses are opened: anything else could start some other program.
+    static bool openableAddress(const std::string& address);
+
+private:
+    void openHaptic();
+
+    RuntimePlatform platform_;
+    std::mt19937 random_;
+    bool quit_ = false;
+    bool neverSleep_ = false;
+    int vibrations_ = 0;
+    bool hapticTried_ = false;
+    bool hapticStarted_ = false;
+    _SDL_Haptic* haptic_ = nullptr;
+    std::function<bool(const std::string&)> opener_;
+    std::string toast_;
+};
+
+}  // namespace dw

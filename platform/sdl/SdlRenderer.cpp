@@ -1,0 +1,302 @@
+#include "platform/sdl/SdlRenderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Log.hpp"
+#include "engine/Resources.hpp"
+#include "platform/sdl/QuadGeometry.hpp"
+#include "platform/sdl/SdlPngWriter.hpp"
+#include "platform/sdl/SdlTextCache.hpp"
+
+namespace dw {
+
+namespace {
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0, 1) * 255)); }
+
+SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+SDL_Vertex vertex(Vec2 position, SDL_Color color, Vec2 uv) {
+    SDL_Vertex v;
+    v.position = {position.x, position.y};
+    v.color = color;
+    v.tex_coord = {uv.x, uv.y};
+    return v;
+}
+
+// SDL 2.26's software renderer draws two triangles that make an upright rectangle as a plain
+// copy of the texture, which loses a quarter turn (the picture comes out unturned). A node
+// whose left-to-right edge runs up or down the screen is drawn as four triangles instead.
+bool quarterTurned(const Vec2 corners[4]) {
+    Vec2 across = corners[1] - corners[0];
+    return std::fabs(across.x) < std::fabs(across.y);
+}
+
+// Sprite textures are bounded by bytes; the count only guards against a flood of tiny ones.
+constexpr size_t maxSpriteTextures = 4096;
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer),
+      surface_(surface),
+      sprites_(defaultTextureBudget, maxSpriteTextures),
+      text_(std::make_unique<SdlTextCache>(renderer, "")) {
+    roots_ = Resources::instance().roots();
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures belong to the renderer: they go first.
+    text_.reset();
+    sprites_.clear();
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+    if (!window) {
+        Log::error("renderer: no window to draw on");
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        Log::warning(std::string("renderer: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::error(std::string("renderer: none could be made for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, nullptr));
+    Log::line("renderer: " + result->rendererName());
+    return result;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::error("renderer: offscreen size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is not a picture");
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::error(std::string("renderer: offscreen surface could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::error(std::string("renderer: offscreen renderer could not be made: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+}
+
+std::string SdlRenderer::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+void SdlRenderer::outputSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+}
+
+void SdlRenderer::setTextureBudget(size_t bytes) { sprites_.setBudget(bytes, maxSpriteTextures); }
+
+void SdlRenderer::render(const DrawList& list) {
+    draw(list);
+    if (!surface_) SDL_RenderPresent(renderer_);
+    last_ = list;
+    rendered_ = true;
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+    int width = 0, height = 0;
+    outputSize(width, height);
+    if (surface_ && !sizeWarned_ && list.width > 0 && (list.width != width || list.height != height)) {
+        sizeWarned_ = true;
+        Log::warning("renderer: frame of " + std::to_string(list.width) + " x " + std::to_string(list.height) +
+                     " drawn on an offscreen target of " + std::to_string(width) + " x " + std::to_string(height));
+    }
+    // Another set of asset folders may hold other pictures under the same names.
+    if (Resources::instance().roots() != roots_) {
+        roots_ = Resources::instance().roots();
+        sprites_.clear();
+        missingSprites_.clear();
+    }
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_Color back = toSdl(backdrop_);
+    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+    SDL_RenderClear(renderer_);
+
+    Rect viewport = list.viewport;
+    if (viewport.w <= 0 || viewport.h <= 0) viewport = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    SDL_Color clear = toSdl(list.clear);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_FRect area{viewport.x, viewport.y, viewport.w, viewport.h};
+    SDL_RenderFillRectF(renderer_, &area);
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    clipSet_ = false;
+    for (const DrawItem& item : list.items) {
+        if (!applyClip(item, viewport)) continue;
+        if (item.kind == DrawItem::Kind::Image) {
+            drawImage(item);
+        } else {
+            drawText(item);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderer::applyClip(const DrawItem& item, const Rect& viewport) {
+    // Items stay inside the game area, and a masked item inside its mask too.
+    float x0 = viewport.x, y0 = viewport.y, x1 = viewport.x + viewport.w, y1 = viewport.y + viewport.h;
+    if (item.clipped) {
+        x0 = std::max(x0, item.clip.x);
+        y0 = std::max(y0, item.clip.y);
+        x1 = std::min(x1, item.clip.x + item.clip.w);
+        y1 = std::min(y1, item.clip.y + item.clip.h);
+    }
+    SDL_Rect rect;
+    rect.x = static_cast<int>(std::lround(x0));
+    rect.y = static_cast<int>(std::lround(y0));
+    rect.w = static_cast<int>(std::lround(x1)) - rect.x;
+    rect.h = static_cast<int>(std::lround(y1)) - rect.y;
+    // SDL reads an empty clip rect as "no clipping": a fully masked item is skipped instead.
+    if (rect.w <= 0 || rect.h <= 0) return false;
+    if (clipSet_ && rect.x == clip_.x && rect.y == clip_.y && rect.w == clip_.w && rect.h == clip_.h) return true;
+    SDL_RenderSetClipRect(renderer_, &rect);
+    clip_ = {rect.x, rect.y, rect.w, rect.h};
+    clipSet_ = true;
+    return true;
+}
+
+SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
+    if (SDL_Texture* texture = sprites_.find(name)) return texture;
+    if (missingSprites_.count(name)) return nullptr;
+    std::shared_ptr<const Picture> picture = Resources::instance().pixels(name);
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
+        missingSprites_.insert(name);
+        Log::error("renderer: sprite " + name + " has no pixels; it is not drawn");
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             picture->width, picture->height);
+    if (!texture || SDL_UpdateTexture(texture, nullptr, picture->rgba.data(), picture->width * 4) != 0) {
+        Log::error("renderer: texture for sprite " + name + " (" + std::to_string(picture->width) + " x " +
+                   std::to_string(picture->height) + ") could not be made: " + SDL_GetError());
+        if (texture) SDL_DestroyTexture(texture);
+        missingSprites_.insert(name);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    sprites_.insert(name, texture, picture->bytes());
+    return texture;
+}
+
+void SdlRenderer::drawImage(const DrawItem& item) {
+    SDL_Color color = toSdl(item.color);
+    if (color.a == 0) return;
+    QuadMesh mesh = QuadGeometry::build(item.corners, item.fill, item.fillAmount);
+    if (mesh.empty()) return;
+    if (quarterTurned(item.corners)) mesh = QuadGeometry::splitThroughCentre(mesh);
+    SDL_Texture* texture = nullptr;
+    if (!item.sprite.empty()) {
+        texture = spriteTexture(item.sprite);
+        if (!texture) return;
+        // SDL's software path tints by the texture's modulation; the vertices carry the tint.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(mesh.vertices.size());
+    for (const QuadVertex& v : mesh.vertices) vertices.push_back(vertex(v.position, color, v.uv));
+    if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           mesh.indices.data(), static_cast<int>(mesh.indices.size())) != 0) {
+        if (failedDraws_++ == 0) Log::error(std::string("renderer: drawing an image failed: ") + SDL_GetError());
+    }
+}
+
+void SdlRenderer::drawText(const DrawItem& item) {
+    SDL_Color color = toSdl(item.color);
+    if (color.a == 0 || item.text.empty()) return;
+    const Vec2* c = item.corners;
+    Vec2 across = c[1] - c[0];  // left to right
+    Vec2 down = c[0] - c[3];    // top to bottom
+    float boxWidth = across.length(), boxHeight = down.length();
+    Vec2 ex = boxWidth > 0 ? across / boxWidth : Vec2{1, 0};
+    Vec2 ey = boxHeight > 0 ? down / boxHeight : Vec2{0, 1};
+    int wrap = boxWidth >= 1 ? static_cast<int>(std::lround(boxWidth)) : 0;
+    SdlTextCache::Label label =
+        text_->label(item.text, static_cast<int>(std::lround(item.fontPixels)), item.bold, wrap, item.align);
+    if (!label.texture) return;
+    float w = static_cast<float>(label.width), h = static_cast<float>(label.height);
+    float x = 0;
+    if (item.align == TextAlign::Center) x = (boxWidth - w) / 2;
+    if (item.align == TextAlign::Right) x = boxWidth - w;
+    float y = (boxHeight - h) / 2;
+    Vec2 origin = c[3] + ex * x + ey * y;
+    // An upright label lands on whole pixels, so its glyphs stay sharp.
+    bool upright = std::fabs(ex.x - 1) < 1e-4f && std::fabs(ey.y - 1) < 1e-4f;
+    if (upright) origin = {std::round(origin.x), std::round(origin.y)};
+    SDL_SetTextureColorMod(label.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(label.texture, 255);
+    QuadMesh mesh;
+    mesh.vertices = {{origin, {0, 0}}, {origin + ex * w, {1, 0}}, {origin + ex * w + ey * h, {1, 1}}, {origin + ey * h, {0, 1}}};
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+    if (quarterTurned(c)) mesh = QuadGeometry::splitThroughCentre(mesh);
+    std::vector<SDL_Vertex> vertices;
+    for (const QuadVertex& v : mesh.vertices) vertices.push_back(vertex(v.position, color, v.uv));
+    if (SDL_RenderGeometry(renderer_, label.texture, vertices.data(), static_cast<int>(vertices.size()),
+                           mesh.indices.data(), static_cast<int>(mesh.indices.size())) != 0) {
+        if (failedDraws_++ == 0) Log::error(std::string("renderer: drawing a label failed: ") + SDL_GetError());
+    }
+}
+
+Picture SdlRenderer::readPixels() {
+    Picture picture;
+    int width = 0, height = 0;
+    outputSize(width, height);
+    if (width <= 0 || height <= 0) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), width * 4) != 0) {
+        Log::error(std::string("renderer: the frame could not be read back: ") + SDL_GetError());
+        return {};
+    }
+    // The frame is opaque whatever the target's alpha channel holds.
+    for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    return picture;
+}
+
+Picture SdlRenderer::readLastFrame() {
+    if (!rendered_) return {};
+    // A window's back buffer is undefined after presenting: draw the frame again, unshown.
+    if (!surface_) draw(last_);
+    return readPixels();
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    if (!rendered_) {
+        Log::error("screenshot " + path + " not written: nothing rendered yet");
+        return false;
+    }
+    Picture picture = readLastFrame();
+    if (picture.rgba.empty()) return false;
+    if (!SdlPngWriter::write(picture, path)) return false;
+    Log::line("screenshot " + path);
+    return true;
+}
+
+}  // namespace dw

@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/DrawList.hpp"
+#include "engine/Picture.hpp"
+#include "platform/sdl/SdlTextureLru.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace dw {
+
+class SdlTextCache;
+
+// Draws a frame's DrawList with SDL_Renderer, on a window or offscreen on a surface.
+//
+// The offscreen kind needs neither a display nor SDL's video subsystem (a software renderer
+// on a plain surface), which is what headless screenshots and the renderer's tests use.
+class SdlRenderer : public Renderer {
+public:
+    // Accelerated with vsync when the system offers it, else software. nullptr (logged) when
+    // neither can be made.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void render(const DrawList& list) override;
+    // A PNG of the last frame rendered.
+    bool saveScreenshot(const std::string& path) override;
+    // The last frame's pixels, RGBA8 top row first (drawn again for a window, whose back
+    // buffer is gone once presented). Empty when nothing was rendered yet.
+    Picture readLastFrame();
+
+    // The target's size in pixels: what the app gives Camera::main().setScreenSize.
+    void outputSize(int& width, int& height) const;
+    bool offscreen() const { return surface_ != nullptr; }
+    std::string rendererName() const;
+
+    // Around the letterboxed game area.
+    void setBackdrop(Color color) { backdrop_ = color; }
+    static constexpr Color defaultBackdrop{0.06f, 0.06f, 0.08f, 1};
+
+    // Sprite textures kept on the card, least recently used dropped first.
+    void setTextureBudget(size_t bytes);
+    size_t textureBytes() const { return sprites_.bytes(); }
+    size_t textureCount() const { return sprites_.count(); }
+    bool hasTexture(const std::string& sprite) const { return sprites_.contains(sprite); }
+    // Drops the cached texture of a sprite whose picture changed.
+    void forgetTexture(const std::string& sprite) { sprites_.erase(sprite); }
+    static constexpr size_t defaultTextureBudget = 128u << 20;
+    SdlTextCache& text() { return *text_; }
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    void draw(const DrawList& list);
+    void drawImage(const DrawItem& item);
+    void drawText(const DrawItem& item);
+    bool applyClip(const DrawItem& item, const Rect& viewport);
+    SDL_Texture* spriteTexture(const std::string& name);
+    Picture readPixels();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;  // the offscreen target, or null for a window
+    SdlTextureLru sprites_;
+    std::unique_ptr<SdlTextCache> text_;
+    std::unordered_set<std::string> missingSprites_;
+    Color backdrop_ = defaultBackdrop;
+    std::vector<std::string> roots_;  // the asset folders the textures came from
+    DrawList last_;
+    bool rendered_ = false;
+    bool sizeWarned_ = false;
+    long failedDraws_ = 0;
+    bool clipSet_ = false;
+    struct ClipRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    ClipRect clip_;
+};
+
+}  // namespace dw

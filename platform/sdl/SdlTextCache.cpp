@@ -1,0 +1,160 @@
+#include "platform/sdl/SdlTextCache.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
+
+#include "engine/Log.hpp"
+#include "platform/sdl/TextLayout.hpp"
+
+namespace dw {
+
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const std::string& fontFile)
+    : renderer_(renderer), textures_(32u << 20, 512) {
+    // TTF_Init counts its callers, so several renderers can share it.
+    if (TTF_Init() != 0) {
+        Log::error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    std::vector<std::string> candidates;
+    if (!fontFile.empty()) candidates.push_back(fontFile);
+    candidates.push_back(DW_FONT_FILE);
+    candidates.push_back(DW_FALLBACK_FONT_FILE);
+    for (auto& path : candidates) {
+        if (loadFontFile(path)) return;
+    }
+    Log::error("text: no typeface could be loaded; labels will not show");
+}
+
+SdlTextCache::~SdlTextCache() {
+    clear();
+    if (ttfStarted_) TTF_Quit();
+}
+
+bool SdlTextCache::loadFontFile(const std::string& path) {
+    // One read of the whole file: the typeface is 5 MB and start-up waits for it.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> data;
+    if (in) {
+        std::streamoff size = in.tellg();
+        if (size > 0) {
+            data.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+        }
+    }
+    if (data.empty()) {
+        Log::warning("text: typeface " + path + " cannot be read");
+        return false;
+    }
+    // Open it once to be sure it is a font before settling on it.
+    TTF_Font* probe = TTF_OpenFontIndexRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, 16, 0);
+    if (!probe) {
+        Log::warning("text: typeface " + path + " is not usable: " + TTF_GetError());
+        return false;
+    }
+    TTF_CloseFont(probe);
+    fontData_ = std::move(data);
+    fontFile_ = path;
+    return true;
+}
+
+TTF_Font* SdlTextCache::font(int pixels, bool bold) {
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        if (it->pixels == pixels && it->bold == bold) {
+            fonts_.splice(fonts_.begin(), fonts_, it);
+            return it->font;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixels, 0) : nullptr;
+    if (!f) {
+        logOnce("font " + std::to_string(pixels), "text: font at " + std::to_string(pixels) +
+                                                      " px could not be opened: " + TTF_GetError());
+        return nullptr;
+    }
+    // The typeface has no bold cut; SDL_ttf emboldens the outlines.
+    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    fonts_.push_front({pixels, bold, f});
+    while (fonts_.size() > maxFonts) {
+        TTF_CloseFont(fonts_.back().font);
+        fonts_.pop_back();
+    }
+    return f;
+}
+
+void SdlTextCache::logOnce(const std::string& key, const std::string& message) {
+    // A label that fails fails again every frame; one line says it.
+    if (failed_.size() > 1000) failed_.clear();
+    if (failed_.insert(key).second) Log::error(message);
+}
+
+SDL_Texture* SdlTextCache::render(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align) {
+    TTF_Font* f = font(pixels, bold);
+    if (!f) return nullptr;
+    auto measure = [f](const std::string& piece) {
+        int w = 0, h = 0;
+        if (piece.empty() || TTF_SizeUTF8(f, piece.c_str(), &w, &h) != 0) return 0;
+        return w;
+    };
+    std::vector<std::string> lines = TextLayout::breakLines(text, wrapWidth, measure);
+    std::string joined;
+    bool anyInk = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) joined += '\n';
+        joined += lines[i];
+        if (lines[i].find_first_not_of(" \t") != std::string::npos) anyInk = true;
+    }
+    if (!anyInk) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_CENTER);
+    // The lines are already broken; a wrap length of 0 makes SDL_ttf only honour the "\n"s.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!surface) {
+        logOnce("render " + text, "text: \"" + text + "\" could not be rendered: " + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        logOnce("texture " + text, "text: texture for \"" + text + "\" could not be made: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SdlTextCache::Label SdlTextCache::label(const std::string& text, int pixels, bool bold, int wrapWidth,
+                                        TextAlign align) {
+    if (!ready() || text.empty() || pixels < 1) return {};
+    if (pixels > maxPixels) pixels = maxPixels;
+    if (wrapWidth < 0) wrapWidth = 0;
+    std::string key = std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "/" +
+                      std::to_string(static_cast<int>(align)) + "|" + text;
+    SDL_Texture* texture = textures_.find(key);
+    if (!texture) {
+        if (failed_.count("render " + text) || failed_.count("texture " + text)) return {};
+        texture = render(text, pixels, bold, wrapWidth, align);
+        if (!texture) return {};
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        textures_.insert(key, texture, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    }
+    Label result;
+    result.texture = texture;
+    SDL_QueryTexture(texture, nullptr, nullptr, &result.width, &result.height);
+    return result;
+}
+
+void SdlTextCache::clear() {
+    textures_.clear();
+    for (auto& f : fonts_) TTF_CloseFont(f.font);
+    fonts_.clear();
+    failed_.clear();
+}
+
+}  // namespace dw

@@ -1,0 +1,70 @@
+#pragma once
+#include <list>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Text.hpp"
+#include "platform/sdl/SdlTextureLru.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace dw {
+
+// Labels rendered with SDL_ttf into textures, and the fonts behind them.
+//
+// Text is rendered white and tinted when drawn, so a label fading in or changing colour
+// reuses one texture instead of making one per frame. Fonts are opened per pixel size (and
+// bold) from one copy of the font file in memory; both fonts and textures are bounded.
+class SdlTextCache {
+public:
+    struct Label {
+        SDL_Texture* texture = nullptr;  // owned by the cache, valid until the next label()
+        int width = 0;
+        int height = 0;
+    };
+
+    // fontFile: "" picks the game's typeface (then the fallback).
+    SdlTextCache(SDL_Renderer* renderer, const std::string& fontFile);
+    ~SdlTextCache();
+    SdlTextCache(const SdlTextCache&) = delete;
+    SdlTextCache& operator=(const SdlTextCache&) = delete;
+
+    bool ready() const { return !fontData_.empty(); }
+    const std::string& fontFile() const { return fontFile_; }
+
+    // The text broken into lines no wider than wrapWidth (0: only at "\n"), each line aligned
+    // within the block; an empty label when there is nothing to show or rendering failed.
+    Label label(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align);
+
+    static constexpr int maxPixels = 512;
+    static constexpr size_t maxFonts = 16;
+    void setBudget(size_t bytes, size_t maxCount) { textures_.setBudget(bytes, maxCount); }
+    size_t textureBytes() const { return textures_.bytes(); }
+    size_t textureCount() const { return textures_.count(); }
+    size_t fontCount() const { return fonts_.size(); }
+    void clear();
+
+private:
+    struct Font {
+        int pixels = 0;
+        bool bold = false;
+        _TTF_Font* font = nullptr;
+    };
+    bool loadFontFile(const std::string& path);
+    _TTF_Font* font(int pixels, bool bold);
+    SDL_Texture* render(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align);
+    void logOnce(const std::string& key, const std::string& message);
+
+    SDL_Renderer* renderer_;
+    bool ttfStarted_ = false;
+    std::string fontFile_;
+    std::vector<unsigned char> fontData_;
+    std::list<Font> fonts_;  // front: most recently used
+    SdlTextureLru textures_;
+    std::unordered_set<std::string> failed_;
+};
+
+}  // namespace dw

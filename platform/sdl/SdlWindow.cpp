@@ -1,0 +1,49 @@
+#include "platform/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+
+#include "engine/Log.hpp"
+
+namespace dw {
+
+std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const std::string& title) {
+    // Touches arrive as touches; mice never pretend to be fingers nor fingers mice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::error(std::string("window: no display to open on: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0) {
+        width = defaultWidth;
+        height = defaultHeight;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::error(std::string("window: could not be created: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window));
+}
+
+SdlWindow::~SdlWindow() {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::pixelSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window_); renderer && SDL_GetRendererOutputSize(renderer, &width, &height) == 0) {
+        return;
+    }
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+}
+
+void SdlWindow::size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+unsigned SdlWindow::id() const { return SDL_GetWindowID(window_); }
+
+}  // namespace dw

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace dw {
+
+// The desktop window: resizable, high-DPI aware, portrait by default like a phone. A renderer
+// made on it must be destroyed before it.
+class SdlWindow {
+public:
+    static constexpr int defaultWidth = 540;
+    static constexpr int defaultHeight = 960;
+
+    // Starts SDL's video subsystem; nullptr (logged) when there is no display to open on.
+    static std::unique_ptr<SdlWindow> create(int width = defaultWidth, int height = defaultHeight,
+                                             const std::string& title = "Dapplewick");
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    // Drawable pixels: the renderer's output size once one is attached, else the window's
+    // size in pixels. What Camera::main().setScreenSize wants.
+    void pixelSize(int& width, int& height) const;
+    // The size in window coordinates (what mouse events use; smaller on a high-DPI screen).
+    void size(int& width, int& height) const;
+    unsigned id() const;
+
+private:
+    explicit SdlWindow(SDL_Window* window) : window_(window) {}
+    SDL_Window* window_;
+};
+
+}  // namespace dw

@@ -1,0 +1,29 @@
+#include "tests/sdl/LogMark.hpp"
+
+#include "engine/Log.hpp"
+
+namespace dw {
+
+LogMark::LogMark() : start_(Log::lineCount()) {}
+
+std::vector<std::string> LogMark::lines() const {
+    std::vector<std::string> all = Log::lines();
+    if (start_ >= all.size()) return {};
+    return {all.begin() + static_cast<long>(start_), all.end()};
+}
+
+std::vector<std::string> LogMark::containing(const std::string& text) const {
+    std::vector<std::string> found;
+    for (auto& line : lines()) {
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
+std::string LogMark::dump() const {
+    std::string out;
+    for (auto& line : lines()) out += line + "\n";
+    return out;
+}
+
+}  // namespace dw

@@ -1,0 +1,436 @@
+// The offscreen renderer on a 200 x 200 software surface: no display, no video subsystem.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Log.hpp"
+#include "engine/Resources.hpp"
+#include "platform/sdl/SdlPngWriter.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/sdl/SdlTextCache.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+#include "tests/sdl/LogMark.hpp"
+#include "tests/sdl/TempFolder.hpp"
+
+namespace dw {
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+Rgb at(const Picture& p, int x, int y) {
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+}
+
+bool near(Rgb a, Rgb b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+const Rgb black{0, 0, 0}, white{255, 255, 255}, red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
+
+// Corners of a screen rect (top-left origin) as the draw list gives them: bottom-left,
+// bottom-right, top-right, top-left; a mirrored node has left and right swapped.
+void setCorners(DrawItem& item, Rect r, bool mirrored = false) {
+    Vec2 bl{r.x, r.y + r.h}, br{r.x + r.w, r.y + r.h}, tr{r.x + r.w, r.y}, tl{r.x, r.y};
+    if (mirrored) {
+        std::swap(bl, br);
+        std::swap(tl, tr);
+    }
+    item.corners[0] = bl;
+    item.corners[1] = br;
+    item.corners[2] = tr;
+    item.corners[3] = tl;
+}
+
+DrawItem quad(Rect r, Color color) {
+    DrawItem item;
+    setCorners(item, r);
+    item.color = color;
+    return item;
+}
+
+DrawItem sprite(Rect r, const std::string& name, bool mirrored = false) {
+    DrawItem item;
+    setCorners(item, r, mirrored);
+    item.sprite = name;
+    return item;
+}
+
+DrawItem label(Rect r, const std::string& text, float pixels, TextAlign align = TextAlign::Center,
+               Color color = {1, 1, 1, 1}) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    setCorners(item, r);
+    item.text = text;
+    item.fontPixels = pixels;
+    item.align = align;
+    item.color = color;
+    return item;
+}
+
+DrawList frame(std::vector<DrawItem> items, Color clear = {0, 0, 0, 1}) {
+    DrawList list;
+    list.width = 200;
+    list.height = 200;
+    list.clear = clear;
+    list.viewport = {0, 0, 200, 200};
+    list.items = std::move(items);
+    return list;
+}
+
+// The box around the pixels brighter than the background, and how many there are.
+struct Ink {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    long count = 0;
+    bool any() const { return count > 0; }
+};
+
+Ink inkIn(const Picture& p, int left = 0, int top = 0, int right = 200, int bottom = 200) {
+    Ink ink;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            Rgb c = at(p, x, y);
+            if (c.r + c.g + c.b < 200) continue;
+            ++ink.count;
+            ink.x0 = std::min(ink.x0, x);
+            ink.y0 = std::min(ink.y0, y);
+            ink.x1 = std::max(ink.x1, x);
+            ink.y1 = std::max(ink.y1, y);
+        }
+    }
+    return ink;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::instance().setRoots({folder.path()});
+        // An 8 x 8 picture: left half red, right half blue, so a flip shows.
+        Picture halves;
+        halves.width = 8;
+        halves.height = 8;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                halves.rgba.insert(halves.rgba.end(), {static_cast<uint8_t>(x < 4 ? 255 : 0), 0,
+                                                       static_cast<uint8_t>(x < 4 ? 0 : 255), 255});
+            }
+        }
+        ASSERT_TRUE(SdlPngWriter::write(halves, folder.file("halves.png")));
+        renderer = SdlRenderer::createOffscreen(200, 200);
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override {
+        renderer.reset();
+        Resources::instance().setRoots({});
+    }
+
+    Picture draw(std::vector<DrawItem> items, Color clear = {0, 0, 0, 1}) {
+        renderer->render(frame(std::move(items), clear));
+        return renderer->readLastFrame();
+    }
+
+    // Writes a square picture of one colour as Name.png.
+    void writeSquare(const std::string& name, int side, Rgb c) {
+        Picture p;
+        p.width = side;
+        p.height = side;
+        for (int i = 0; i < side * side; ++i) {
+            p.rgba.insert(p.rgba.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b), 255});
+        }
+        ASSERT_TRUE(SdlPngWriter::write(p, folder.file(name + ".png")));
+    }
+
+    TempFolder folder;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+TEST_F(RendererTest, LetterboxBackdropAroundTheGameAreaAndItemsStayInside) {
+    DrawList list = frame({quad({0, 0, 200, 200}, {1, 1, 1, 1})}, {0, 1, 0, 1});
+    list.viewport = {50, 0, 100, 200};
+    renderer->render(list);
+    Picture p = renderer->readLastFrame();
+    Rgb backdrop{15, 15, 20};
+    EXPECT_TRUE(near(at(p, 25, 100), backdrop, 3)) << show(at(p, 25, 100));
+    EXPECT_TRUE(near(at(p, 175, 100), backdrop, 3)) << show(at(p, 175, 100));
+    EXPECT_TRUE(near(at(p, 100, 100), white));
+
+    list.items.clear();
+    renderer->render(list);
+    p = renderer->readLastFrame();
+    EXPECT_TRUE(near(at(p, 100, 100), green)) << "the game area takes the frame's clear colour";
+    EXPECT_TRUE(near(at(p, 25, 100), backdrop, 3));
+}
+
+TEST_F(RendererTest, PlainQuadsBlendWithStraightAlphaInOrder) {
+    Picture p = draw({quad({0, 0, 100, 100}, {1, 0, 0, 1}), quad({50, 50, 100, 100}, {0, 0, 1, 0.5f})});
+    EXPECT_TRUE(near(at(p, 25, 25), red));
+    EXPECT_TRUE(near(at(p, 75, 75), {128, 0, 128})) << show(at(p, 75, 75));
+    EXPECT_TRUE(near(at(p, 125, 125), {0, 0, 128})) << show(at(p, 125, 125));
+    EXPECT_TRUE(near(at(p, 175, 25), black));
+}
+
+TEST_F(RendererTest, SpriteIsMappedToItsCornersSoAMirroredNodeFlips) {
+    DrawItem tinted = sprite({0, 150, 100, 50}, "halves");
+    tinted.color = {1, 1, 1, 0.5f};
+    Picture p = draw({sprite({0, 0, 100, 50}, "halves"), sprite({0, 70, 100, 50}, "halves", true), tinted});
+    EXPECT_TRUE(near(at(p, 20, 25), red)) << show(at(p, 20, 25));
+    EXPECT_TRUE(near(at(p, 80, 25), blue)) << show(at(p, 80, 25));
+    EXPECT_TRUE(near(at(p, 20, 95), blue)) << "mirrored: " << show(at(p, 20, 95));
+    EXPECT_TRUE(near(at(p, 80, 95), red)) << "mirrored: " << show(at(p, 80, 95));
+    EXPECT_TRUE(near(at(p, 20, 175), {128, 0, 0})) << "tint alpha: " << show(at(p, 20, 175));
+}
+
+TEST_F(RendererTest, TurnedNodesDrawTurned) {
+    // A quarter turn: the picture's left edge runs along the top of the screen rect.
+    DrawItem turned = sprite({}, "halves");
+    turned.corners[0] = {100, 0};
+    turned.corners[1] = {100, 100};
+    turned.corners[2] = {150, 100};
+    turned.corners[3] = {150, 0};
+    // An eighth of a turn: a diamond round (50, 150).
+    DrawItem diamond = quad({}, {1, 1, 1, 1});
+    diamond.corners[0] = {50, 190};
+    diamond.corners[1] = {90, 150};
+    diamond.corners[2] = {50, 110};
+    diamond.corners[3] = {10, 150};
+    Picture p = draw({turned, diamond});
+    EXPECT_TRUE(near(at(p, 125, 25), red)) << show(at(p, 125, 25));
+    EXPECT_TRUE(near(at(p, 125, 75), blue)) << show(at(p, 125, 75));
+    EXPECT_TRUE(near(at(p, 50, 150), white));
+    EXPECT_TRUE(near(at(p, 80, 150), white));
+    EXPECT_TRUE(near(at(p, 15, 115), black)) << "the corners of its bounds stay empty";
+    EXPECT_TRUE(near(at(p, 85, 185), black));
+}
+
+TEST_F(RendererTest, RadialFillSweepsClockwiseFromTwelveOClock) {
+    // The quad spans 50..150 both ways; quadrant centres, then points beside the 12 and 3
+    // o'clock lines.
+    struct Case {
+        float amount;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    };
+    for (Case c : {Case{0, false, false, false, false}, Case{0.25f, true, false, false, false},
+                   Case{0.5f, true, true, false, false}, Case{0.75f, true, true, true, false},
+                   Case{1, true, true, true, true}}) {
+        DrawItem item = quad({50, 50, 100, 100}, {1, 1, 1, 1});
+        item.fill = FillMethod::Radial360;
+        item.fillAmount = c.amount;
+        Picture p = draw({item});
+        SCOPED_TRACE("fill " + std::to_string(c.amount));
+        EXPECT_EQ(near(at(p, 125, 75), white), c.topRight);
+        EXPECT_EQ(near(at(p, 125, 125), white), c.bottomRight);
+        EXPECT_EQ(near(at(p, 75, 125), white), c.bottomLeft);
+        EXPECT_EQ(near(at(p, 75, 75), white), c.topLeft);
+        if (c.amount == 0.25f) {
+            EXPECT_TRUE(near(at(p, 103, 55), white));
+            EXPECT_TRUE(near(at(p, 96, 55), black));
+            EXPECT_TRUE(near(at(p, 145, 96), white));
+            EXPECT_TRUE(near(at(p, 145, 104), black));
+            EXPECT_TRUE(near(at(p, 148, 52), white)) << "the rect's corner is filled, not cut by a chord";
+        }
+    }
+}
+
+TEST_F(RendererTest, HorizontalFillCutsGeometryAndPicture) {
+    DrawItem plain = quad({0, 0, 100, 50}, {1, 1, 1, 1});
+    plain.fill = FillMethod::Horizontal;
+    plain.fillAmount = 0.5f;
+    DrawItem picture = sprite({0, 100, 100, 50}, "halves");
+    picture.fill = FillMethod::Horizontal;
+    picture.fillAmount = 0.5f;
+    Picture p = draw({plain, picture});
+    EXPECT_TRUE(near(at(p, 45, 25), white));
+    EXPECT_TRUE(near(at(p, 55, 25), black));
+    // The left half of the picture, not the whole picture squeezed: red up to the cut.
+    EXPECT_TRUE(near(at(p, 10, 125), red)) << show(at(p, 10, 125));
+    EXPECT_TRUE(near(at(p, 44, 125), red)) << show(at(p, 44, 125));
+    EXPECT_TRUE(near(at(p, 60, 125), black));
+}
+
+TEST_F(RendererTest, ClipKeepsAnItemInsideItsMaskAndAnEmptyMaskHidesIt) {
+    DrawItem item = quad({0, 0, 200, 200}, {1, 1, 1, 1});
+    item.clipped = true;
+    item.clip = {50, 60, 100, 80};
+    Picture p = draw({item});
+    EXPECT_TRUE(near(at(p, 100, 100), white));
+    EXPECT_TRUE(near(at(p, 51, 61), white));
+    EXPECT_TRUE(near(at(p, 148, 138), white));
+    for (auto [x, y] : {std::pair{49, 100}, {151, 100}, {100, 59}, {100, 141}, {10, 10}, {190, 190}}) {
+        EXPECT_TRUE(near(at(p, x, y), black)) << x << ", " << y << ": " << show(at(p, x, y));
+    }
+
+    item.clip = {60, 60, 0, 0};
+    EXPECT_FALSE(inkIn(draw({item})).any()) << "SDL reads an empty clip rect as no clip at all";
+}
+
+TEST_F(RendererTest, TextInkSitsInsideItsBoxAlignedAndCentredVertically) {
+    Rect box{10, 20, 180, 60};
+    struct Case {
+        TextAlign align;
+        const char* name;
+    };
+    for (Case c : {Case{TextAlign::Left, "left"}, Case{TextAlign::Center, "centre"}, Case{TextAlign::Right, "right"}}) {
+        SCOPED_TRACE(c.name);
+        Picture p = draw({label(box, "Level 12", 24, c.align)});
+        Ink ink = inkIn(p);
+        ASSERT_GT(ink.count, 40);
+        EXPECT_GE(ink.x0, 10);
+        EXPECT_LE(ink.x1, 190);
+        EXPECT_GE(ink.y0, 20);
+        EXPECT_LE(ink.y1, 80);
+        EXPECT_NEAR((ink.y0 + ink.y1) / 2.0, 50, 6);
+        if (c.align == TextAlign::Left) {
+            EXPECT_LE(ink.x0, 16);
+        } else if (c.align == TextAlign::Center) {
+            EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, 100, 6);
+        } else {
+            EXPECT_GE(ink.x1, 183);
+        }
+    }
+}
+
+TEST_F(RendererTest, ChineseRendersRealGlyphs) {
+    EXPECT_NE(renderer->text().fontFile().find("wqy-microhei"), std::string::npos) << renderer->text().fontFile();
+    Ink line = inkIn(draw({label({0, 0, 200, 100}, "找不同 关卡", 28)}));
+    EXPECT_GT(line.x1 - line.x0, 110) << "five characters and a space";
+    // A font without these characters draws the same empty box for each.
+    Picture first = draw({label({0, 0, 100, 100}, "找", 40)});
+    Picture second = draw({label({0, 0, 100, 100}, "同", 40)});
+    EXPECT_TRUE(inkIn(first).any());
+    EXPECT_NE(first.rgba, second.rgba);
+}
+
+TEST_F(RendererTest, TextWrapsToTheBoxTakesItsColourAndBoldIsHeavier) {
+    Ink wrapped = inkIn(draw({label({60, 0, 80, 200}, "one two three four five", 20)}));
+    EXPECT_GE(wrapped.x0, 60);
+    EXPECT_LE(wrapped.x1, 140);
+    EXPECT_GT(wrapped.y1 - wrapped.y0, 60) << "at least three lines";
+
+    Ink broken = inkIn(draw({label({0, 0, 200, 200}, "one\ntwo", 20)}));
+    EXPECT_GT(broken.y1 - broken.y0, 30) << "\"\\n\" breaks the line";
+
+    Picture redText = draw({label({0, 0, 200, 100}, "Hints", 40, TextAlign::Center, {1, 0, 0, 1})});
+    Ink ink = inkIn(redText);
+    ASSERT_TRUE(ink.any());
+    bool sawRed = false;
+    for (int y = 0; y < 100 && !sawRed; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            Rgb c = at(redText, x, y);
+            if (c.r > 200) {
+                sawRed = true;
+                EXPECT_LT(c.g, 40);
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(sawRed);
+
+    DrawItem bold = label({0, 0, 200, 100}, "Hints", 40);
+    bold.bold = true;
+    EXPECT_GT(inkIn(draw({bold})).count, ink.count + ink.count / 10);
+}
+
+TEST_F(RendererTest, SpriteTexturesStayUnderTheBudget) {
+    const int side = 64;
+    const size_t bytes = side * side * 4;
+    renderer->setTextureBudget(5 * bytes);
+    for (int i = 0; i < 20; ++i) {
+        writeSquare("thumb" + std::to_string(i), side, {0, 255, 0});
+        draw({sprite({0, 0, 64, 64}, "thumb" + std::to_string(i))});
+        EXPECT_LE(renderer->textureBytes(), 5 * bytes);
+    }
+    EXPECT_EQ(renderer->textureCount(), 5u);
+    EXPECT_TRUE(renderer->hasTexture("thumb19"));
+    EXPECT_FALSE(renderer->hasTexture("thumb0"));
+    // Coming back to an evicted one makes it again, even after the pixels were dropped too.
+    Resources::instance().clearCache();
+    Picture p = draw({sprite({0, 0, 64, 64}, "thumb0")});
+    EXPECT_TRUE(near(at(p, 32, 32), green));
+    EXPECT_TRUE(renderer->hasTexture("thumb0"));
+}
+
+TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
+    LogMark mark;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(inkIn(draw({sprite({0, 0, 100, 100}, "Nowhere/none")})).any());
+    EXPECT_EQ(mark.containing("Nowhere/none").size(), 1u) << mark.dump();
+}
+
+TEST_F(RendererTest, ScreenshotIsAPngOfTheLastFrame) {
+    LogMark mark;
+    EXPECT_FALSE(renderer->saveScreenshot(folder.file("early.png")));
+    EXPECT_EQ(mark.containing("nothing rendered").size(), 1u);
+
+    draw({quad({0, 0, 100, 200}, {1, 0, 0, 1}), sprite({100, 0, 100, 100}, "halves")});
+    Picture shown = renderer->readLastFrame();
+    ASSERT_TRUE(renderer->saveScreenshot(folder.file("shot.png")));
+    std::string error;
+    auto saved = PngDecoder::decodeFile(folder.file("shot.png"), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->width, 200);
+    EXPECT_EQ(saved->height, 200);
+    EXPECT_EQ(saved->rgba, shown.rgba);
+
+    EXPECT_FALSE(renderer->saveScreenshot(folder.file("no/such/folder/shot.png")));
+}
+
+// Everything at once, written where a person can look at it.
+TEST_F(RendererTest, Showcase) {
+    std::vector<DrawItem> items;
+    items.push_back(quad({0, 0, 200, 200}, Color::rgb(0x2a4d69)));
+    items.push_back(sprite({10, 10, 60, 30}, "halves"));
+    items.push_back(sprite({80, 10, 60, 30}, "halves", true));
+    DrawItem pie = quad({150, 10, 40, 40}, Color::rgb(0xffcc00));
+    pie.fill = FillMethod::Radial360;
+    pie.fillAmount = 0.6f;
+    items.push_back(pie);
+    DrawItem bar = quad({10, 50, 130, 12}, Color::rgb(0x66dd66));
+    bar.fill = FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+    items.push_back(bar);
+    DrawItem masked = quad({0, 70, 200, 40}, {1, 1, 1, 0.6f});
+    masked.clipped = true;
+    masked.clip = {40, 75, 120, 30};
+    items.push_back(masked);
+    items.push_back(label({0, 110, 200, 40}, "Spot the differences", 18));
+    items.push_back(label({0, 150, 200, 45}, "找不同 关卡", 26, TextAlign::Center, Color::rgb(0xffe0a0)));
+    Picture p = draw(items);
+    EXPECT_TRUE(inkIn(p, 0, 110, 200, 200).any());
+    std::string path = std::string(DW_SDL_TEST_OUTPUT_DIR) + "/sdl-renderer-showcase.png";
+    EXPECT_TRUE(renderer->saveScreenshot(path)) << path;
+}
+
+TEST(SdlWindowTest, OpensOnTheDummyDriverAndDrawsThroughTheWindowRenderer) {
+    auto window = SdlWindow::create();
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    window->pixelSize(w, h);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    auto renderer = SdlRenderer::createForWindow(window->handle());
+    ASSERT_NE(renderer, nullptr);
+    renderer->outputSize(w, h);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    DrawList list;
+    list.width = 540;
+    list.height = 960;
+    list.viewport = {0, 0, 540, 960};
+    list.items.push_back(quad({0, 0, 270, 960}, {1, 0, 0, 1}));
+    renderer->render(list);
+    // Presented already: the frame is drawn again to be read.
+    Picture p = renderer->readLastFrame();
+    ASSERT_EQ(p.width, 540);
+    EXPECT_TRUE(near(at(p, 100, 500), red));
+    EXPECT_TRUE(near(at(p, 400, 500), black));
+    renderer.reset();  // before its window
+}
+
+}  // namespace
+}  // namespace dw
