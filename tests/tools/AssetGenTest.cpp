@@ -1,0 +1,168 @@
+#include "tools/assetgen/SoundSynth.hpp"
+#include "tools/assetgen/SpriteFactory.hpp"
+#include "tools/assetgen/WavFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+namespace dw {
+namespace {
+
+// The names and sizes the game lays out for; a renamed or resized sprite breaks a screen.
+const std::map<std::string, std::pair<int, int>>& expectedSprites() {
+    static const std::map<std::string, std::pair<int, int>> sizes = [] {
+        std::map<std::string, std::pair<int, int>> m = {
+            {"HeartRed", {84, 76}}, {"HeartWhite", {84, 76}}, {"DotBlack", {40, 40}}, {"Dotwhite", {40, 40}},
+            {"CircleRing", {120, 120}}, {"SquareFrame", {128, 128}}, {"Magnifier", {260, 260}},
+            {"WrongCross", {96, 96}}, {"Backdrop", {16, 16}}, {"Panel", {940, 1180}}, {"PanelSmall", {900, 640}},
+            {"Bar", {1080, 170}}, {"BottomBar", {1080, 220}}, {"PictureFrame", {1062, 783}},
+            {"ButtonRound", {150, 150}}, {"ButtonRoundBlue", {150, 150}}, {"IconHint", {96, 96}},
+            {"IconPlus", {72, 72}}, {"IconBack", {96, 96}}, {"IconLock", {160, 160}}, {"ArrowLeft", {140, 140}},
+            {"ArrowRight", {140, 140}}, {"TitleDefault", {960, 320}}, {"TitleChina", {960, 320}},
+            {"Splash", {1080, 1920}}, {"Background", {1080, 1920}}, {"LvlCard", {800, 620}},
+            {"LockOverlay", {740, 542}}, {"StarIcon", {90, 90}}, {"HintBadge", {110, 110}}, {"Spinner", {120, 120}},
+            {"PageDotOn", {28, 28}}, {"PageDotOff", {28, 28}}, {"ToastBg", {800, 140}}};
+        for (const char* b : {"ButtonGreen", "ButtonBlue", "ButtonOrange", "ButtonRed", "ButtonGrey"}) m[b] = {440, 150};
+        for (const char* i : {"IconHome", "IconRetry", "IconNext", "IconList", "IconPlay", "IconSettings", "IconHelp",
+                              "IconStar", "IconShare", "IconMail", "IconExit", "IconVideo", "IconRate", "IconShop",
+                              "IconClose"}) {
+            m[i] = {96, 96};
+        }
+        for (const char* t : {"VibrateOn", "VibrateOff", "VolumeOn", "VolumeOff", "MusicOn", "MusicOff"}) m[t] = {150, 150};
+        return m;
+    }();
+    return sizes;
+}
+
+struct Rendered {
+    cairo_surface_t* surface;
+    explicit Rendered(const SpriteSpec& spec) : surface(SpriteFactory::render(spec)) {}
+    ~Rendered() { cairo_surface_destroy(surface); }
+    uint32_t at(int x, int y) const {
+        const uint8_t* data = cairo_image_surface_get_data(surface);
+        return reinterpret_cast<const uint32_t*>(data + size_t(y) * cairo_image_surface_get_stride(surface))[x];
+    }
+    int alpha(int x, int y) const { return int(at(x, y) >> 24); }
+};
+
+const SpriteSpec& spec(const std::vector<SpriteSpec>& all, const std::string& name) {
+    for (const SpriteSpec& s : all) {
+        if (s.name == name) return s;
+    }
+    throw std::runtime_error("no sprite " + name);
+}
+
+TEST(SpriteFactory, EverySpriteTheGameNamesExistsAtItsLayoutSize) {
+    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
+    std::map<std::string, std::pair<int, int>> made;
+    for (const SpriteSpec& s : all) made[s.name] = {s.width, s.height};
+    EXPECT_EQ(made, expectedSprites());
+}
+
+TEST(SpriteFactory, TransparencyWhereTheGameDrawsThroughIt) {
+    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
+    Rendered ring(spec(all, "CircleRing"));
+    EXPECT_EQ(ring.alpha(60, 60), 0);     // centre open for the radial fill
+    EXPECT_EQ(ring.alpha(60 + 52, 60), 255);  // on the ring
+    Rendered frame(spec(all, "PictureFrame"));
+    EXPECT_EQ(frame.alpha(531, 391), 0);  // the picture shows through
+    EXPECT_EQ(frame.alpha(10, 10), 0);    // the hole starts 10 px in
+    EXPECT_EQ(frame.alpha(5, 391), 255);
+    Rendered card(spec(all, "LvlCard"));
+    EXPECT_EQ(card.alpha(400, 300), 0);
+    Rendered magnifier(spec(all, "Magnifier"));
+    EXPECT_LT(magnifier.alpha(100, 100), 64);  // lens mostly clear
+    EXPECT_EQ(magnifier.alpha(100 + 76, 100), 255);
+    EXPECT_GT(magnifier.alpha(225, 225), 200);  // handle towards the bottom right
+    Rendered backdrop(spec(all, "Backdrop"));
+    EXPECT_EQ(backdrop.at(8, 8), 0xffffffffu);
+    for (const char* opaque : {"Splash", "Background"}) {
+        Rendered r(spec(all, opaque));
+        EXPECT_EQ(r.alpha(0, 0), 255) << opaque;
+        EXPECT_EQ(r.alpha(1079, 1919), 255) << opaque;
+    }
+    Rendered icon(spec(all, "IconClose"));
+    EXPECT_EQ(icon.alpha(0, 0), 0);
+    EXPECT_EQ(icon.at(48, 48) & 0xffffffu, 0xffffffu);  // white glyph
+}
+
+TEST(SpriteFactory, RenderingIsDeterministic) {
+    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
+    Rendered a(spec(all, "TitleDefault"));
+    Rendered b(spec(all, "TitleDefault"));
+    size_t bytes = size_t(cairo_image_surface_get_stride(a.surface)) * 320;
+    EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(a.surface), cairo_image_surface_get_data(b.surface), bytes));
+}
+
+double peakDb(const std::vector<double>& s) {
+    double peak = 0;
+    for (double v : s) peak = std::max(peak, std::abs(v));
+    return 20 * std::log10(peak);
+}
+
+TEST(SoundSynth, EveryClipHasItsLengthAndLevel) {
+    struct Expect {
+        double minSeconds;
+        double maxSeconds;
+        double peakDb;
+    };
+    const std::map<std::string, Expect> expected = {
+        {"Click", {0.04, 0.1, -3}},    {"Win", {1.2, 1.8, -3}},      {"Lose", {1.0, 1.5, -3}},
+        {"truediff", {0.3, 0.5, -3}},  {"wrongdiff", {0.25, 0.45, -3}}, {"GameAward", {0.6, 1.0, -3}},
+        {"Splash", {1.2, 1.8, -3}},    {"Music", {16, 32, -12}},
+    };
+    std::vector<SoundClip> clips = SoundSynth::all();
+    ASSERT_EQ(clips.size(), expected.size());
+    for (const SoundClip& c : clips) {
+        auto e = expected.find(c.name);
+        ASSERT_NE(e, expected.end()) << c.name;
+        double seconds = double(c.samples.size()) / WavFile::sampleRate;
+        EXPECT_GE(seconds, e->second.minSeconds) << c.name;
+        EXPECT_LE(seconds, e->second.maxSeconds) << c.name;
+        EXPECT_NEAR(peakDb(c.samples), e->second.peakDb, 0.05) << c.name;
+        if (!c.loops) {
+            // One-shots end in silence, so stopping them never clicks.
+            EXPECT_LT(std::abs(c.samples.back()), 1e-3) << c.name;
+        }
+    }
+}
+
+TEST(SoundSynth, MusicLoopHasNoSeam) {
+    std::vector<double> music = SoundSynth::music();
+    SoundSynth::normalise(music, SoundSynth::musicPeakDb);
+    // The step from the last sample to the first is no bigger than the steps inside the
+    // tune, and the tune is not faded to silence at either end.
+    double largestStep = 0;
+    for (size_t i = 1; i < music.size(); ++i) largestStep = std::max(largestStep, std::abs(music[i] - music[i - 1]));
+    EXPECT_LE(std::abs(music.front() - music.back()), largestStep);
+    double edgeEnergy = 0;
+    for (size_t i = 0; i < 4410; ++i) edgeEnergy += std::abs(music[i]) + std::abs(music[music.size() - 1 - i]);
+    EXPECT_GT(edgeEnergy / 8820, 0.005);
+}
+
+TEST(WavFile, WritesMono16BitPcmThatReadsBack) {
+    std::string dir = (std::filesystem::temp_directory_path() / "dw-wav-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(dir.data()));
+    std::string path = dir + "/t.wav";
+    std::vector<double> samples = {0.0, 0.5, -0.5, 1.0, -1.0, 2.0};
+    std::string error;
+    ASSERT_TRUE(WavFile::write(path, samples, error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + 2 * samples.size());
+    std::vector<double> back;
+    int rate = 0;
+    ASSERT_TRUE(WavFile::read(path, back, rate, error)) << error;
+    EXPECT_EQ(rate, 44100);
+    ASSERT_EQ(back.size(), samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(back[i], std::clamp(samples[i], -1.0, 1.0), 1e-4);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dw

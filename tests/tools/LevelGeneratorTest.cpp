@@ -1,0 +1,104 @@
+#include "tools/common/PackGeometry.hpp"
+#include "tools/levelgen/LevelGenerator.hpp"
+#include "tools/levelgen/MarkerFitter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace dw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "dw-levelgen-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+int runGenerator(const std::string& out, const std::string& extra) {
+    std::string command = std::string(DW_LEVELGEN_BINARY) + " --out " + out + " --levels 310 --first 3 " + extra + " 2>/dev/null";
+    return std::system(command.c_str());
+}
+
+TEST(LevelGenerator, SameSeedGivesIdenticalBytesWhateverTheThreadCount) {
+    TempDir one, three, other;
+    ASSERT_EQ(runGenerator(one.path, "--jobs 1"), 0);
+    ASSERT_EQ(runGenerator(three.path, "--jobs 3"), 0);
+    ASSERT_EQ(runGenerator(other.path, "--jobs 3 --seed 99"), 0);
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(one.path)) {
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), one.path).string());
+    }
+    EXPECT_EQ(files.size(), 7u);  // three pairs and LevelInfo.txt
+    for (const std::string& f : files) {
+        EXPECT_EQ(slurp(fs::path(one.path) / f), slurp(fs::path(three.path) / f)) << f;
+    }
+    EXPECT_NE(slurp(fs::path(one.path) / "LevelInfo.txt"), slurp(fs::path(other.path) / "LevelInfo.txt"));
+    std::string info = slurp(fs::path(one.path) / "LevelInfo.txt");
+    EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 2);
+    EXPECT_NE(info.back(), '\n');
+}
+
+TEST(LevelGenerator, RejectsBadArguments) {
+    EXPECT_NE(std::system((std::string(DW_LEVELGEN_BINARY) + " --levels 3 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((std::string(DW_LEVELGEN_BINARY) + " --out /tmp/x --jobs zero 2>/dev/null").c_str()), 0);
+}
+
+// One late, dense level generated in this process: its markers must cover exactly its
+// changed pixels, keep apart and keep off the edges.
+TEST(LevelGenerator, LateLevelMarkersCoverExactlyTheChanges) {
+    LevelGenerator generator(20240611, 310);
+    LevelPictures level = generator.generate(300);
+    ASSERT_TRUE(level.ok) << level.error;
+    ASSERT_EQ(level.markers.size(), 8u);
+    PackGeometry g;
+    for (size_t i = 0; i < level.markers.size(); ++i) {
+        EXPECT_EQ(g.edgeFault(level.markers[i]), "") << i;
+        for (size_t j = i + 1; j < level.markers.size(); ++j) {
+            EXPECT_FALSE(PackGeometry::overlap(level.markers[i], level.markers[j])) << i << " " << j;
+        }
+    }
+    PixelPair pixels{reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(level.original.get())),
+                     reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(level.different.get())),
+                     cairo_image_surface_get_stride(level.original.get()) / 4, g.width(), g.height()};
+    std::vector<long> visible(level.markers.size(), 0);
+    long stray = 0;
+    for (int row = 0; row < g.height(); ++row) {
+        for (int col = 0; col < g.width(); ++col) {
+            if (!pixels.differs(col, row)) continue;
+            bool covered = false;
+            for (size_t i = 0; i < level.markers.size(); ++i) {
+                if (g.covers(level.markers[i], col, row)) {
+                    covered = true;
+                    visible[i] += pixels.delta(col, row) >= MarkerFitter::visibleDelta;
+                }
+            }
+            stray += !covered;
+        }
+    }
+    EXPECT_EQ(stray, 0);
+    // Even the last levels keep every change at least about 30 x 30 pixels big.
+    for (size_t i = 0; i < visible.size(); ++i) EXPECT_GE(visible[i], 900) << "marker " << i;
+}
+
+}  // namespace
+}  // namespace dw

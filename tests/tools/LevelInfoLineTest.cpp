@@ -1,0 +1,46 @@
+#include "tools/common/LevelInfoLine.hpp"
+
+#include <gtest/gtest.h>
+
+namespace dw {
+namespace {
+
+TEST(LevelInfoLine, FormatsTheGamesCompactShapeAndReadsItBack) {
+    std::vector<Marker> markers = {{-300, 120, 0, 0}, {40, -80, 150, 96}};
+    std::string line = LevelInfoLine::format(markers);
+    EXPECT_EQ(line, "{\"pos\":[{\"x\":-300,\"y\":120,\"w\":0,\"h\":0},{\"x\":40,\"y\":-80,\"w\":150,\"h\":96}]}");
+    std::vector<Marker> back;
+    std::string error;
+    ASSERT_TRUE(LevelInfoLine::parse(line, back, error)) << error;
+    EXPECT_EQ(back, markers);
+}
+
+TEST(LevelInfoLine, RejectsWhatTheValidatorMustReport) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "not valid JSON"},
+        {"{\"pos\":[", "not valid JSON"},
+        {"[1,2]", "not a JSON object"},
+        {"{\"p\":[]}", "no \"pos\" array"},
+        {"{\"pos\":{}}", "no \"pos\" array"},
+        {"{\"pos\":[3]}", "entry 0 is not an object"},
+        {"{\"pos\":[{\"x\":1,\"y\":2,\"w\":0}]}", "entry 0: \"h\" is missing"},
+        {"{\"pos\":[{\"x\":1,\"y\":\"2\",\"w\":0,\"h\":0}]}", "entry 0: \"y\" is missing or not an integer"},
+        {"{\"pos\":[{\"x\":1e9,\"y\":2,\"w\":0,\"h\":0}]}", "\"x\" is missing or not an integer"},
+        {"{\"pos\":[{\"x\":1000000,\"y\":2,\"w\":0,\"h\":0}]}", "\"x\" is out of range"},
+    };
+    for (const auto& [line, expected] : cases) {
+        std::vector<Marker> markers;
+        std::string error;
+        EXPECT_FALSE(LevelInfoLine::parse(line, markers, error)) << line;
+        EXPECT_NE(error.find(expected), std::string::npos) << line << " -> " << error;
+    }
+}
+
+TEST(LevelInfoLine, ToleratesTrailingCarriageReturnAsWhitespace) {
+    std::vector<Marker> markers;
+    std::string error;
+    EXPECT_TRUE(LevelInfoLine::parse("{\"pos\":[]}\r", markers, error)) << error;
+}
+
+}  // namespace
+}  // namespace dw

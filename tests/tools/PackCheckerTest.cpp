@@ -1,0 +1,214 @@
+#include "PackFixture.hpp"
+
+#include "tools/common/LevelInfoLine.hpp"
+#include "tools/levelcheck/ContactSheet.hpp"
+#include "tools/levelcheck/PackChecker.hpp"
+#include "tools/common/PngFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dw::test {
+namespace {
+
+std::vector<std::string> runChecker(const PackFixture& pack) {
+    PackChecker checker(pack.dir());
+    std::vector<std::string> faults;
+    if (checker.loadInfo(faults)) {
+        auto more = checker.checkRange(1, checker.levelCount(), 2);
+        faults.insert(faults.end(), more.begin(), more.end());
+    }
+    return faults;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+TEST(PackChecker, AcceptsACleanPack) {
+    PackFixture pack(2);
+    EXPECT_EQ(joined(runChecker(pack)), "");
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(PackFixture&)> breakIt;
+    const char* expected;  // a fault line must contain this
+};
+
+std::string lineWith(std::vector<Marker> markers) { return LevelInfoLine::format(markers); }
+
+const std::vector<BrokenCase>& brokenCases() {
+    static const std::vector<BrokenCase> cases = {
+        {"ChangeOutsideEveryMarker",
+         [](PackFixture& p) { p.writeLevel(2, PackFixture::spots(), (500u << 16) | 380u); },
+         "level 2: changed pixels outside every marker near (500,380)"},
+        {"MarkerOverNoChange",
+         [](PackFixture& p) {
+             auto spots = PackFixture::spots();
+             spots.pop_back();
+             p.writeLevel(2, spots);
+         },
+         "level 2: marker 7 at (360,-179) covers no visible change"},
+        {"MissingPicture",
+         [](PackFixture& p) { std::filesystem::remove(p.differentPath(2)); },
+         "level 2: missing picture"},
+        {"SevenEntries",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             auto markers = PackFixture::markersFor(PackFixture::spots());
+             markers.pop_back();
+             lines[1] = lineWith(markers);
+             p.writeInfo(lines);
+         },
+         "level 2: 7 entries in \"pos\", expected 8"},
+        {"CircleTooCloseToEdge",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             auto markers = PackFixture::markersFor(PackFixture::spots());
+             markers[0].x = -521 + 40;
+             lines[1] = lineWith(markers);
+             p.writeInfo(lines);
+         },
+         "level 2: marker 0 at (-481,181): centre closer than 50 to a picture edge"},
+        {"BoxOutsidePicture",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             auto markers = PackFixture::markersFor(PackFixture::spots());
+             markers[4] = {-400, -300, 120, 200};
+             lines[1] = lineWith(markers);
+             p.writeInfo(lines);
+         },
+         "level 2: marker 4 at (-400,-300) 120x200: box reaches outside the picture"},
+        {"BadJsonLine",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             lines[1] = "{\"pos\":[{\"x\":1,\"y\":2,";
+             p.writeInfo(lines);
+         },
+         "level 2: LevelInfo line is not valid JSON"},
+        {"NonIntegerEntry",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             lines[1].replace(lines[1].find("\"w\":0"), 5, "\"w\":1.5");
+             p.writeInfo(lines);
+         },
+         "level 2: entry 0: \"w\" is missing or not an integer"},
+        {"OverlappingMarkers",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             auto markers = PackFixture::markersFor(PackFixture::spots());
+             markers[1].x = markers[0].x + 99;
+             lines[1] = lineWith(markers);
+             p.writeInfo(lines);
+         },
+         "level 2: markers 0 at (-391,181) and 1 at (-292,181) overlap"},
+        {"TruncatedPicture",
+         [](PackFixture& p) {
+             std::filesystem::resize_file(p.originalPath(2), 400);
+         },
+         "level 2: "},
+        {"GarbagePicture",
+         [](PackFixture& p) {
+             std::ofstream(p.originalPath(1), std::ios::binary | std::ios::trunc) << "not a png at all";
+         },
+         "level 1: "},
+        {"MissingLevelLine",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             lines.pop_back();
+             p.writeInfo(lines);
+             p.writeLevel(2, PackFixture::spots());
+         },
+         "LevelInfo"},
+        {"TrailingLineFeed",
+         [](PackFixture& p) { p.writeInfo(p.standardLines(), true); },
+         "LevelInfo.txt: ends with a line feed"},
+        {"CarriageReturns",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             lines[0] += "\r";
+             p.writeInfo(lines);
+         },
+         "LevelInfo.txt: line 1 ends with a carriage return"},
+        {"WrongSize",
+         [](PackFixture& p) {
+             std::vector<uint8_t> small(100 * 80 * 3, 200);
+             std::string error;
+             PngFile::writeRgb(p.originalPath(1), 100, 80, small.data(), 3, error);
+             PngFile::writeRgb(p.differentPath(1), 100, 80, small.data(), 3, error);
+         },
+         "level 1: picture size 100x80, expected 1042x763"},
+    };
+    return cases;
+}
+
+class PackCheckerRejects : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PackCheckerRejects, WithAClearLine) {
+    const BrokenCase& c = brokenCases()[GetParam()];
+    PackFixture pack(2);
+    c.breakIt(pack);
+    std::vector<std::string> faults = runChecker(pack);
+    bool found = false;
+    for (const std::string& f : faults) found = found || f.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << "expected a fault containing \"" << c.expected << "\", got:\n" << joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Broken, PackCheckerRejects, ::testing::Range(size_t(0), brokenCases().size()),
+                         [](const auto& param) { return std::string(brokenCases()[param.param].name); });
+
+TEST(PackChecker, MissingLevelLineNamesTheLevel) {
+    PackFixture pack(2);
+    auto lines = pack.standardLines();
+    lines.pop_back();
+    pack.writeInfo(lines);
+    PackChecker checker(pack.dir());
+    std::vector<std::string> faults;
+    ASSERT_TRUE(checker.loadInfo(faults));
+    auto levelFaults = checker.checkLevel(2);
+    ASSERT_EQ(levelFaults.size(), 1u);
+    EXPECT_EQ(levelFaults[0], "level 2: no LevelInfo line (the file has 1)");
+}
+
+TEST(PackChecker, BinaryExitsNonZeroOnFaultsAndZeroWhenClean) {
+    PackFixture pack(2);
+    std::string command = std::string(DW_LEVELCHECK_BINARY) + " " + pack.dir() + " > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::remove(pack.originalPath(1));
+    EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+TEST(ContactSheet, DrawsARangeIncludingABrokenLevel) {
+    PackFixture pack(3);
+    std::filesystem::remove(pack.differentPath(2));
+    PackChecker checker(pack.dir());
+    std::vector<std::string> faults;
+    ASSERT_TRUE(checker.loadInfo(faults));
+    std::string sheet = pack.dir() + "/sheet.png";
+    std::string error;
+    ASSERT_TRUE(ContactSheet::write(checker, 1, 3, 2, sheet, error)) << error;
+    RgbaImage image;
+    ASSERT_TRUE(PngFile::read(sheet, image, error)) << error;
+    EXPECT_GT(image.width, 2 * ContactSheet::thumbWidth * ContactSheet::columns);
+    // Level 1's changed squares are tinted: somewhere in its cell a pixel is magenta-ish.
+    bool magenta = false;
+    for (int row = 0; row < image.height / 2 && !magenta; ++row) {
+        for (int col = 0; col < image.width / ContactSheet::columns && !magenta; ++col) {
+            const uint8_t* p = image.at(col, row);
+            magenta = p[0] > 200 && p[1] < 60 && p[2] > 100;
+        }
+    }
+    EXPECT_TRUE(magenta);
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,66 @@
+#include "tools/common/LevelInfoLine.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace dw {
+
+std::string LevelInfoLine::format(const std::vector<Marker>& markers) {
+    // Written by hand rather than through the JSON library so the key order is fixed and
+    // the text is exactly what the game's data has always looked like.
+    std::string out = "{\"pos\":[";
+    for (size_t i = 0; i < markers.size(); ++i) {
+        const Marker& m = markers[i];
+        if (i) out += ',';
+        out += "{\"x\":" + std::to_string(m.x) + ",\"y\":" + std::to_string(m.y) +
+               ",\"w\":" + std::to_string(m.w) + ",\"h\":" + std::to_string(m.h) + "}";
+    }
+    out += "]}";
+    return out;
+}
+
+bool LevelInfoLine::parse(const std::string& line, std::vector<Marker>& markers,
+                          std::string& error) {
+    markers.clear();
+    nlohmann::json doc = nlohmann::json::parse(line, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "LevelInfo line is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "LevelInfo line is not a JSON object";
+        return false;
+    }
+    auto pos = doc.find("pos");
+    if (pos == doc.end() || !pos->is_array()) {
+        error = "LevelInfo line has no \"pos\" array";
+        return false;
+    }
+    for (size_t i = 0; i < pos->size(); ++i) {
+        const nlohmann::json& entry = (*pos)[i];
+        if (!entry.is_object()) {
+            error = "entry " + std::to_string(i) + " is not an object";
+            return false;
+        }
+        Marker m;
+        int* fields[] = {&m.x, &m.y, &m.w, &m.h};
+        const char* names[] = {"x", "y", "w", "h"};
+        for (int k = 0; k < 4; ++k) {
+            auto value = entry.find(names[k]);
+            if (value == entry.end() || !value->is_number_integer()) {
+                error = "entry " + std::to_string(i) + ": \"" + names[k] +
+                        "\" is missing or not an integer";
+                return false;
+            }
+            long long v = value->get<long long>();
+            if (v < -100000 || v > 100000) {
+                error = "entry " + std::to_string(i) + ": \"" + names[k] + "\" is out of range";
+                return false;
+            }
+            *fields[k] = static_cast<int>(v);
+        }
+        markers.push_back(m);
+    }
+    return true;
+}
+
+}  // namespace dw

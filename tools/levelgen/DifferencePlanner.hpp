@@ -1,0 +1,42 @@
+#pragma once
+#include "tools/common/Rng.hpp"
+#include "tools/levelgen/Difficulty.hpp"
+#include "tools/levelgen/Scene.hpp"
+#include "tools/levelgen/SceneBuilder.hpp"
+
+#include <vector>
+
+namespace dw {
+
+enum class ChangeType { Removed, Added, Recoloured, Resized, Moved, Mirrored, Detail, Count };
+
+// One change between the two pictures. `region` holds every pixel the change can touch,
+// which is what lets the generator attribute each changed pixel to exactly one difference.
+struct Difference {
+    ChangeType type = ChangeType::Removed;
+    int objectIndex = -1;  // -1 for an added object
+    SceneObject after;
+    PixelBox region;
+};
+
+// Proposes candidate differences for a scene, in a random order weighted by difficulty.
+class DifferencePlanner {
+public:
+    DifferencePlanner(const SceneBuilder& builder, const Difficulty& difficulty, int width, int height);
+
+    std::vector<Difference> candidates(const Scene& scene, Rng& rng) const;
+    // The altered scene: the original with every difference applied.
+    static Scene apply(const Scene& original, const std::vector<Difference>& differences);
+    static const char* name(ChangeType type);
+
+private:
+    bool modify(const Scene& scene, int index, ChangeType type, Rng& rng, Difference& out) const;
+    bool usable(const PixelBox& region) const;
+
+    const SceneBuilder& builder_;
+    Difficulty difficulty_;
+    int width_;
+    int height_;
+};
+
+}  // namespace dw

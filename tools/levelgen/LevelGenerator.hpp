@@ -1,0 +1,42 @@
+#pragma once
+#include "tools/common/Marker.hpp"
+#include "tools/levelgen/DifferencePlanner.hpp"
+#include "tools/levelgen/SceneRenderer.hpp"
+#include "tools/levelgen/ThemeCatalogue.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+struct LevelPictures {
+    SurfacePtr original;
+    SurfacePtr different;
+    std::vector<Marker> markers;
+    std::vector<ChangeType> changes;  // per marker, for the log
+    ThemeId theme = ThemeId::Town;
+    int attempts = 0;
+    bool ok = false;
+    std::string error;
+};
+
+// Makes one level: a scene, eight differences that keep their markers apart, the two
+// renders, and markers fitted to the exact changed pixels. Deterministic from (seed, level):
+// nothing depends on other levels or on which thread runs it.
+class LevelGenerator {
+public:
+    LevelGenerator(uint64_t seed, int levels);
+
+    LevelPictures generate(int level) const;  // level is 1-based
+    ThemeId themeFor(int level) const;
+
+private:
+    bool tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty,
+                  int attempt, Rng& rng, LevelPictures& out) const;
+
+    uint64_t seed_;
+    int levels_;
+};
+
+}  // namespace dw

@@ -1,0 +1,190 @@
+#include "tools/levelgen/SceneBuilder.hpp"
+
+#include "tools/levelgen/ObjectCatalogue.hpp"
+#include "tools/levelgen/ObjectPainter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dw {
+
+namespace {
+
+long overlapArea(const PixelBox& a, const PixelBox& b) {
+    int w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return (w > 0 && h > 0) ? long(w) * h : 0;
+}
+
+PixelBox boxOf(const SceneObject& o) {
+    return {int(o.cx - o.w / 2), int(o.cy - o.h / 2), int(o.cx + o.w / 2), int(o.cy + o.h / 2)};
+}
+
+uint32_t pick(const std::vector<uint32_t>& list, Rng& rng) {
+    return list[size_t(rng.between(0, int(list.size()) - 1))];
+}
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height)
+    : theme_(theme), spec_(ThemeCatalogue::spec(theme)), difficulty_(difficulty), width_(width),
+      height_(height) {}
+
+bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o) const {
+    const KindInfo& info = ObjectCatalogue::info(spawn.kind);
+    double w = rng.range(spawn.minWidth, spawn.maxWidth) * difficulty_.objectScale;
+    double h = w * info.aspect;
+    double horizon = spec_.horizon * height_;
+    const double margin = 6;
+    o.kind = spawn.kind;
+    switch (spawn.zone) {
+        case Zone::Sky:
+        case Zone::Water:
+        case Zone::Wall: {
+            double bottom = spawn.zone == Zone::Water ? horizon + 20 : horizon - 16;
+            if (spawn.zone == Zone::Wall) bottom = horizon - 24;
+            double top = spawn.zone == Zone::Wall ? 12 : margin;
+            if (bottom - top < h) return false;
+            o.cy = rng.range(top + h / 2, bottom - h / 2);
+            o.depth = (spawn.zone == Zone::Wall ? 0 : 10) + w / 1000.0;
+            break;
+        }
+        case Zone::Ground:
+        case Zone::Road: {
+            double roadTop = spec_.roadTop * height_;
+            double roadBottom = spec_.roadBottom * height_;
+            double base = spawn.zone == Zone::Road ? rng.range(roadTop + 0.55 * (roadBottom - roadTop), roadBottom + 4)
+                                                   : rng.range(horizon + 14, height_ - margin);
+            // Nothing but traffic stands on the road itself.
+            if (spawn.zone == Zone::Ground && roadBottom > roadTop && base > roadTop - 4 && base < roadBottom + 26) {
+                return false;
+            }
+            // Further away is smaller: a gentle perspective keeps the ground readable.
+            double span = std::max(1.0, height_ - horizon);
+            double f = 0.72 + 0.45 * (base - horizon) / span;
+            w *= f;
+            h *= f;
+            o.cy = base - h / 2;
+            o.depth = 1000 + base;
+            break;
+        }
+        case Zone::Sea: {
+            double seaTop = spec_.seaTop * height_;
+            double base = rng.range(seaTop + 34, horizon + 4);
+            double f = 0.8 + 0.25 * (base - seaTop) / std::max(1.0, horizon - seaTop);
+            w *= f;
+            h *= f;
+            o.cy = base - h / 2;
+            o.depth = 500 + base;
+            break;
+        }
+        case Zone::Shelf: {
+            if (spec_.shelves.empty()) return false;
+            double base = spec_.shelves[size_t(rng.between(0, int(spec_.shelves.size()) - 1))] * height_ + 4;
+            o.cy = base - h / 2;
+            o.depth = 200 + base;
+            break;
+        }
+    }
+    o.w = w;
+    o.h = h;
+    if (width_ - 2 * margin < w) return false;
+    o.cx = rng.range(margin + w / 2, width_ - margin - w / 2);
+    if (o.cy - h / 2 < margin || o.cy + h / 2 > height_ - 2) return false;
+    if (spawn.zone == Zone::Wall) {
+        for (double shelf : spec_.shelves) {
+            double y = shelf * height_;
+            if (o.cy - h / 2 < y + 20 && o.cy + h / 2 > y - 4) return false;
+        }
+    }
+    dress(spawn, rng, o);
+    return true;
+}
+
+void SceneBuilder::dress(const Spawn& spawn, Rng& rng, SceneObject& o) const {
+    const KindInfo& info = ObjectCatalogue::info(spawn.kind);
+    o.main = Colour::hex(pick(info.mains, rng));
+    o.second = Colour::hex(pick(info.seconds, rng));
+    o.accent = Colour::hex(pick(info.accents, rng));
+    if (theme_ == ThemeId::CityNight && spawn.kind == ObjectKind::Cloud) {
+        o.main = Colour::hex(0x8a8fc0);
+    }
+    o.mirrored = info.mirrorable && rng.chance(0.5);
+    o.details = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (((info.detailMask >> bit) & 1u) && rng.chance(0.75)) o.details |= 1u << bit;
+    }
+    if (spec_.snowy && spawn.kind == ObjectKind::PineTree) o.details |= 2u;
+    if (theme_ == ThemeId::CityNight && spawn.kind == ObjectKind::StreetLamp) o.details |= 1u;
+    o.variant = rng.between(0, 1 << 20);
+}
+
+Scene SceneBuilder::build(Rng& rng) const {
+    Scene scene;
+    scene.theme = theme_;
+    scene.width = width_;
+    scene.height = height_;
+    scene.backgroundSeed = rng.next();
+    int target = std::clamp(difficulty_.objectCount + rng.between(-2, 2), 25, 60);
+    std::vector<double> weights;
+    for (const Spawn& s : spec_.spawns) weights.push_back(s.weight);
+    std::vector<int> counts(spec_.spawns.size(), 0);
+    std::vector<PixelBox> boxes;
+    double allowed = 0.16;
+    for (int attempt = 0; attempt < 3000 && int(scene.objects.size()) < target; ++attempt) {
+        // When the picture fills up, accept a little more overlap rather than stop short.
+        if (attempt == 1500) allowed = 0.3;
+        int index = rng.weighted(weights);
+        const Spawn& spawn = spec_.spawns[size_t(index)];
+        // Denser late scenes allow more of each kind, but a one-of-a-kind (the sun, the
+        // moon, the barn) stays single.
+        int cap = spawn.maxCount == 1 ? 1 : int(std::ceil(spawn.maxCount * (1 + difficulty_.t)));
+        if (counts[size_t(index)] >= cap) continue;
+        SceneObject o;
+        if (!place(spawn, rng, o)) continue;
+        PixelBox box = boxOf(o);
+        bool crowded = false;
+        for (const PixelBox& other : boxes) {
+            long inter = overlapArea(box, other);
+            if (inter > allowed * std::min(box.area(), other.area())) {
+                crowded = true;
+                break;
+            }
+        }
+        if (crowded) continue;
+        boxes.push_back(box);
+        scene.objects.push_back(o);
+        ++counts[size_t(index)];
+    }
+    std::stable_sort(scene.objects.begin(), scene.objects.end(),
+                     [](const SceneObject& a, const SceneObject& b) { return a.depth < b.depth; });
+    return scene;
+}
+
+bool SceneBuilder::placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng,
+                             SceneObject& out) const {
+    std::vector<double> weights;
+    for (const Spawn& s : spec_.spawns) weights.push_back(s.weight);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const Spawn& spawn = spec_.spawns[size_t(rng.weighted(weights))];
+        SceneObject o;
+        if (!place(spawn, rng, o)) continue;
+        PixelBox b = ObjectPainter::bounds(o);
+        bool clear = true;
+        for (const SceneObject& other : scene.objects) {
+            if (b.intersects(ObjectPainter::bounds(other))) {
+                clear = false;
+                break;
+            }
+        }
+        for (const PixelBox& a : avoid) {
+            if (clear && b.intersects(a)) clear = false;
+        }
+        if (!clear) continue;
+        out = o;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace dw

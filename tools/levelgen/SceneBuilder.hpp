@@ -1,0 +1,32 @@
+#pragma once
+#include "tools/common/Rng.hpp"
+#include "tools/levelgen/Difficulty.hpp"
+#include "tools/levelgen/Scene.hpp"
+
+#include <vector>
+
+namespace dw {
+
+// Fills a theme's picture with objects: sizes, colours, positions, depth order.
+class SceneBuilder {
+public:
+    SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height);
+
+    Scene build(Rng& rng) const;
+    // A new object of the theme in a spot that overlaps nothing of `scene` and none of
+    // `avoid`: the "added" kind of difference.
+    bool placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng,
+                   SceneObject& out) const;
+
+private:
+    bool place(const Spawn& spawn, Rng& rng, SceneObject& out) const;
+    void dress(const Spawn& spawn, Rng& rng, SceneObject& object) const;
+
+    ThemeId theme_;
+    const ThemeSpec& spec_;
+    Difficulty difficulty_;
+    int width_;
+    int height_;
+};
+
+}  // namespace dw

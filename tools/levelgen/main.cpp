@@ -1,0 +1,171 @@
+// dapplewick-levelgen: draws the level pack (picture pairs and LevelInfo.txt).
+#include "engine/Log.hpp"
+#include "tools/common/LevelInfoLine.hpp"
+#include "tools/common/PngFile.hpp"
+#include "tools/common/ProgressBar.hpp"
+#include "tools/common/WorkerPool.hpp"
+#include "tools/levelgen/LevelGenerator.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string out;
+    uint64_t seed = 20240611;
+    int levels = 310;
+    int first = 0;  // 0: all levels
+    int jobs = 0;
+    int pngLevel = 6;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: dapplewick-levelgen --out DIR [--seed N] [--levels 310] [--jobs N] [--first K]\n"
+                 "  --levels N  size of the pack (sets the difficulty curve)\n"
+                 "  --first K   write only levels 1..K of that pack (quick previews)\n"
+                 "  --jobs N    worker threads (default: all cores)\n");
+}
+
+bool parseInt(const char* text, long long lo, long long hi, long long& out) {
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (!end || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            dw::Log::error("levelgen: " + arg + " needs a value");
+            return false;
+        }
+        const char* value = argv[++i];
+        long long v = 0;
+        if (arg == "--out") {
+            o.out = value;
+        } else if (arg == "--seed" && parseInt(value, 0, (1ll << 62), v)) {
+            o.seed = uint64_t(v);
+        } else if (arg == "--levels" && parseInt(value, 1, 100000, v)) {
+            o.levels = int(v);
+        } else if (arg == "--first" && parseInt(value, 1, 100000, v)) {
+            o.first = int(v);
+        } else if (arg == "--jobs" && parseInt(value, 1, 1024, v)) {
+            o.jobs = int(v);
+        } else if (arg == "--png-level" && parseInt(value, 1, 9, v)) {
+            o.pngLevel = int(v);
+        } else {
+            dw::Log::error("levelgen: bad option " + arg + " " + value);
+            return false;
+        }
+    }
+    if (o.out.empty()) {
+        dw::Log::error("levelgen: --out DIR is required");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path out(options.out);
+    fs::create_directories(out / "OriginalImg", ec);
+    fs::create_directories(out / "DiffrentImg", ec);
+    if (ec) {
+        dw::Log::error("levelgen: cannot create " + options.out + ": " + ec.message());
+        return 1;
+    }
+
+    int count = options.first > 0 ? std::min(options.first, options.levels) : options.levels;
+    int jobs = options.jobs > 0 ? options.jobs : dw::WorkerPool::defaultThreads();
+    dw::LevelGenerator generator(options.seed, options.levels);
+    std::vector<std::string> lines(static_cast<size_t>(count));
+    std::vector<std::string> errors(static_cast<size_t>(count));
+    std::array<long, size_t(dw::ChangeType::Count)> kinds{};
+    std::mutex kindsMutex;
+    long circles = 0;
+    dw::ProgressBar progress("levelgen", count);
+
+    dw::WorkerPool::run(count, jobs, [&](int index) {
+        int level = index + 1;
+        dw::LevelPictures pictures = generator.generate(level);
+        std::string error;
+        if (!pictures.ok) {
+            errors[size_t(index)] = "level " + std::to_string(level) + ": " + pictures.error;
+        } else {
+            std::string n = std::to_string(level);
+            fs::path a = out / "OriginalImg" / ("img_original_" + n + ".png");
+            fs::path b = out / "DiffrentImg" / ("img_different_" + n + ".png");
+            if (!dw::PngFile::writeSurface(a.string(), pictures.original.get(), false, options.pngLevel, error) ||
+                !dw::PngFile::writeSurface(b.string(), pictures.different.get(), false, options.pngLevel, error)) {
+                errors[size_t(index)] = "level " + n + ": " + error;
+            } else {
+                lines[size_t(index)] = dw::LevelInfoLine::format(pictures.markers);
+                std::lock_guard lock(kindsMutex);
+                for (dw::ChangeType c : pictures.changes) ++kinds[size_t(c)];
+                for (const dw::Marker& m : pictures.markers) circles += m.isCircle();
+            }
+        }
+        progress.advance();
+    });
+
+    int failed = 0;
+    for (const std::string& e : errors) {
+        if (!e.empty()) {
+            dw::Log::error("levelgen: " + e);
+            ++failed;
+        }
+    }
+    if (failed) {
+        progress.finish(std::to_string(failed) + " of " + std::to_string(count) + " levels failed");
+        return 1;
+    }
+
+    // Written last and renamed into place, so a pack with a LevelInfo is a complete pack.
+    fs::path info = out / "LevelInfo.txt";
+    fs::path partial = out / "LevelInfo.txt.partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            file << lines[i];
+            if (i + 1 < lines.size()) file << '\n';
+        }
+        if (!file) {
+            dw::Log::error("levelgen: cannot write " + partial.string());
+            return 1;
+        }
+    }
+    fs::rename(partial, info, ec);
+    if (ec) {
+        dw::Log::error("levelgen: cannot move LevelInfo.txt into place: " + ec.message());
+        return 1;
+    }
+
+    std::string summary = std::to_string(count) + " levels in " +
+                          std::to_string(progress.elapsedSeconds()).substr(0, 5) + " s on " +
+                          std::to_string(jobs) + " threads; " + std::to_string(circles) + " circle and " +
+                          std::to_string(long(count) * 8 - circles) + " box markers; changes:";
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        summary += std::string(" ") + dw::DifferencePlanner::name(dw::ChangeType(k)) + " " + std::to_string(kinds[k]);
+    }
+    progress.finish(summary);
+    return 0;
+}
