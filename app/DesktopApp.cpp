@@ -1,9 +1,121 @@
-// The game in a window (SDL backend).
+// The game in a window: SDL for the screen, input and sound, the settings store in the
+// user's data folder, curl for the network.
+#include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
-int runDesktop(const std::vector<std::string>&) {
-    std::cerr << "the window backend is not in this build yet; use --headless --script FILE\n";
-    return 2;
+#include "app/Game.hpp"
+#include "engine/Camera.hpp"
+#include "engine/DrawList.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/Services.hpp"
+#include "engine/SettingsStore.hpp"
+#include "game/levelselect/ScrollSnapRect.hpp"
+#include "platform/net/CurlWebClient.hpp"
+#include "platform/net/OsReachability.hpp"
+#include "platform/sdl/SdlAudioDevice.hpp"
+#include "platform/sdl/SdlDevice.hpp"
+#include "platform/sdl/SdlInput.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+#include "platform/store/SqliteSettingsStore.hpp"
+
+namespace {
+struct DesktopOptions {
+    int scene = 0;
+    int level = -1;
+    std::string dataDir;
+    bool android = false;
+};
+
+DesktopOptions readOptions(const std::vector<std::string>& args) {
+    DesktopOptions o;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--scene") o.scene = std::stoi(args[i + 1]);
+        if (args[i] == "--level") o.level = std::stoi(args[i + 1]);
+        if (args[i] == "--data-dir") o.dataDir = args[i + 1];
+        if (args[i] == "--platform") o.android = args[i + 1] == "android";
+    }
+    if (o.level >= 0 && o.scene == 0) o.scene = 3;
+    return o;
+}
+
+double seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+int runDesktop(const std::vector<std::string>& args) {
+    using namespace dw;
+    DesktopOptions options = readOptions(args);
+    std::string dataDir = options.dataDir.empty() ? SdlDevice::userDataFolder() : options.dataDir;
+    Log::openFile(dataDir + "/dapplewick.log");
+
+    auto window = SdlWindow::create();
+    if (!window) {
+        std::cerr << "the game window could not be opened (see the log)\n";
+        return 1;
+    }
+    auto renderer = SdlRenderer::createForWindow(window->handle());
+    if (!renderer) {
+        std::cerr << "no renderer for the window (see the log)\n";
+        return 1;
+    }
+    SdlInput input(window->handle());
+    SdlAudioDevice audio;
+    SdlDevice device(options.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
+    auto store = SqliteSettingsStore::open(dataDir);
+    CurlWebClient web;
+    OsReachability reachability;
+    Services::audio = &audio;
+    Services::device = &device;
+    Services::store = store.get();
+    Services::web = &web;
+    Services::reachability = &reachability;
+
+    auto resize = [&renderer, &input] {
+        int w = 0, h = 0;
+        renderer->outputSize(w, h);
+        Camera::main().setScreenSize(w, h);
+        input.setScreenSize(w, h);
+    };
+    resize();
+    input.setResizeCallback([&resize](int, int) { resize(); });
+    input.setPauseCallback([&store](bool paused) {
+        Engine::instance().pauseApplication(paused);
+        // A paused app may never come back: make what was saved durable now.
+        if (paused) store->checkpoint();
+    });
+
+    Game::configure(Game::optionsFromArguments(args));
+    if (options.level >= 0) ScrollSnapRect::lvlselect = options.level;
+    Engine::instance().loadSceneNow(options.scene);
+
+    double start = seconds();
+    double last = start;
+    while (!device.quitRequested()) {
+        InputFrame frame;
+        if (!input.pump(frame)) break;
+        resize();
+        Input::setFrame(frame);
+        double now = seconds();
+        Engine::instance().runFrame(now - last, now - start);
+        last = now;
+        web.poll();
+        renderer->render(DrawListBuilder::build());
+        if (input.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    store->checkpoint();
+    Engine::reset();
+    Services::audio = nullptr;
+    Services::device = nullptr;
+    Services::store = nullptr;
+    Services::web = nullptr;
+    Services::reachability = nullptr;
+    return 0;
 }

@@ -1,12 +1,9 @@
 #include "app/OffscreenRenderer.hpp"
 
-#include "engine/Log.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
 
 namespace dw {
 
-std::unique_ptr<Renderer> makeOffscreenRenderer(int, int) {
-    Log::error("screenshots need the SDL backend, which this build does not have yet");
-    return nullptr;
-}
+std::unique_ptr<Renderer> makeOffscreenRenderer(int width, int height) { return SdlRenderer::createOffscreen(width, height); }
 
 }  // namespace dw

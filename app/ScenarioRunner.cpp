@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -209,21 +210,27 @@ bool ScenarioRunner::missPoint(Vec2& out) const {
         }
         return Physics2D::raycastPoint(world) != nullptr;
     };
+    // Rings around the picture's centre first: a miss where a player would tap.
+    Vec2 centre{(x0 + x1) / 2, (y0 + y1) / 2};
+    std::vector<Vec2> candidates;
     for (float y = y0; y <= y1; y += 20)
-        for (float x = x0; x <= x1; x += 20) {
-            bool clear = true;
-            for (Vec2 d : {Vec2(0, 0), Vec2(12, 0), Vec2(-12, 0), Vec2(0, 12), Vec2(0, -12)}) {
-                Vec3 w = Camera::main().screenToWorld({x + d.x, y + d.y, 0});
-                if (covered(w.xy())) {
-                    clear = false;
-                    break;
-                }
-            }
-            if (clear) {
-                out = {x, y};
-                return true;
+        for (float x = x0; x <= x1; x += 20) candidates.push_back({x, y});
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [centre](Vec2 a, Vec2 b) { return (a - centre).sqrMagnitude() < (b - centre).sqrMagnitude(); });
+    for (Vec2 candidate : candidates) {
+        bool clear = true;
+        for (Vec2 d : {Vec2(0, 0), Vec2(12, 0), Vec2(-12, 0), Vec2(0, 12), Vec2(0, -12)}) {
+            Vec3 w = Camera::main().screenToWorld({candidate.x + d.x, candidate.y + d.y, 0});
+            if (covered(w.xy())) {
+                clear = false;
+                break;
             }
         }
+        if (clear) {
+            out = candidate;
+            return true;
+        }
+    }
     return false;
 }
 

@@ -42,10 +42,10 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
 void topBar(Node& canvas, GamePlayScript& c) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, (960 + topBarBottom) / 2}, {1080, 960 - topBarBottom}).node();
     ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "", nullptr, "IconBack");
-    c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-40, 0}, {520, 100}, 60, Palette::navy);
+    c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-150, 0}, {480, 100}, 60, Palette::navy);
     c.TopLvlText->bold = true;
-    ui::image(bar, "TipsBadge", "HintBadge", {300, 0}, {110, 110}).raycastTarget = false;
-    c.TopTipsText = &ui::text(bar, "TopTipsText", "", {300, 0}, {230, 80}, 40, Palette::navy);
+    ui::image(bar, "TipsBadge", "IconHint", {215, 0}, {80, 80}).color = Palette::gold;
+    c.TopTipsText = &ui::text(bar, "TopTipsText", "", {315, 0}, {200, 80}, 44, Palette::navy, TextAlign::Left);
     c.TopTipsText->bold = true;
     c.shopPlusBtn = &ui::button(bar, "shopPlusBtn", "ButtonRound", {455, 0}, {120, 120}, "", nullptr, "IconPlus");
 }

@@ -204,9 +204,37 @@ SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
     return texture;
 }
 
+// An unturned rect (mirrored or not) is a plain copy: SDL's software triangle filler reads
+// past the end of some large textures, and a copy is faster on every renderer anyway.
+bool SdlRenderer::drawUprightRect(const DrawItem& item, SDL_Color color) {
+    const Vec2* c = item.corners;
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    bool upright = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x);
+    if (!upright) return false;
+    SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x), std::fabs(c[0].y - c[3].y)};
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    if (item.sprite.empty()) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    SDL_Texture* texture = spriteTexture(item.sprite);
+    if (!texture) return true;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    int flip = SDL_FLIP_NONE;
+    if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;
+    if (SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
+        if (failedDraws_++ == 0) Log::error(std::string("renderer: drawing an image failed: ") + SDL_GetError());
+    }
+    return true;
+}
+
 void SdlRenderer::drawImage(const DrawItem& item) {
     SDL_Color color = toSdl(item.color);
     if (color.a == 0) return;
+    if (item.fill == FillMethod::None && drawUprightRect(item, color)) return;
     QuadMesh mesh = QuadGeometry::build(item.corners, item.fill, item.fillAmount);
     if (mesh.empty()) return;
     if (quarterTurned(item.corners)) mesh = QuadGeometry::splitThroughCentre(mesh);
@@ -218,9 +246,22 @@ void SdlRenderer::drawImage(const DrawItem& item) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
+    // Texture coordinates stay half a texel inside the edges: SDL's software triangle
+    // filler reads one texel past the last row and column when a coordinate is exactly 1.
+    Vec2 inset{0, 0};
+    Vec2 span{1, 1};
+    if (texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        if (w > 1 && h > 1) {
+            inset = {0.5f / static_cast<float>(w), 0.5f / static_cast<float>(h)};
+            span = {1 - 2 * inset.x, 1 - 2 * inset.y};
+        }
+    }
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(mesh.vertices.size());
-    for (const QuadVertex& v : mesh.vertices) vertices.push_back(vertex(v.position, color, v.uv));
+    for (const QuadVertex& v : mesh.vertices)
+        vertices.push_back(vertex(v.position, color, {inset.x + v.uv.x * span.x, inset.y + v.uv.y * span.y}));
     if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                            mesh.indices.data(), static_cast<int>(mesh.indices.size())) != 0) {
         if (failedDraws_++ == 0) Log::error(std::string("renderer: drawing an image failed: ") + SDL_GetError());

@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlTextureLru.hpp"
 
 struct SDL_Renderer;
+struct SDL_Color;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
@@ -61,6 +62,7 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void draw(const DrawList& list);
     void drawImage(const DrawItem& item);
+    bool drawUprightRect(const DrawItem& item, SDL_Color color);
     void drawText(const DrawItem& item);
     bool applyClip(const DrawItem& item, const Rect& viewport);
     SDL_Texture* spriteTexture(const std::string& name);

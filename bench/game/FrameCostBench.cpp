@@ -1,0 +1,52 @@
+// The cost of the game's own logic per frame (updates, sequences, point queries) in the
+// gameplay scene while a player taps, misses, zooms and asks for hints. Rendering is not
+// counted: it belongs to the backend.
+#include <cstdio>
+#include <random>
+
+#include "BenchStats.hpp"
+#include "app/HeadlessSession.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "game/levelselect/ScrollSnapRect.hpp"
+
+using namespace dw;
+
+int main(int argc, char** argv) {
+    int frames = argc > 1 ? std::stoi(argv[1]) : 6000;
+    Log::setEchoToStderr(false);
+    HeadlessSession session({});
+    if (!session.ready()) return 2;
+    Engine::instance().loadSceneNow(1);
+    session.frame();
+    std::mt19937 random(7);
+    BenchStats cost;
+    int level = 0;
+    for (int f = 0; f < frames; ++f) {
+        if (f % 600 == 0) {
+            ScrollSnapRect::lvlselect = level++ % 20;
+            PlayerPrefs::setInt("TipsCount", 3);
+            Engine::instance().loadSceneNow(3);
+            session.frame();
+        }
+        if (!session.input().busy()) {
+            Vec2 p{static_cast<float>(60 + random() % 960), static_cast<float>(200 + random() % 1500)};
+            switch (random() % 4) {
+                case 0: session.input().tap(p); break;
+                case 1: session.input().drag(p, p + Vec2(80, 40), 0.3); break;
+                case 2: session.input().pinch({540, 1200}, 200, 500, 0.4); break;
+                default: break;
+            }
+        }
+        double t0 = BenchStats::nowMs();
+        session.frame();
+        cost.add(BenchStats::nowMs() - t0);
+    }
+    std::printf("gameplay frame logic over %d frames: p50 %.4f ms, p99 %.4f ms, max %.4f ms (target p99 < 0.5 ms)\n", frames,
+                cost.median(), cost.percentile(99), cost.percentile(100));
+    return 0;
+}
