@@ -1,6 +1,8 @@
 // The game in a window: SDL for the screen, input and sound, the settings store in the
 // user's data folder, curl for the network.
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "platform/sdl/SdlInput.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/sdl/StartupClock.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 
 namespace {
@@ -30,6 +33,9 @@ struct DesktopOptions {
     int level = -1;
     std::string dataDir;
     bool android = false;
+    double quitAfter = -1;       // seconds of running time; for smoke tests and benchmarks
+    std::string screenshot;      // written from the last frame when the game ends
+    bool printFirstPresent = false;
 };
 
 DesktopOptions readOptions(const std::vector<std::string>& args) {
@@ -39,7 +45,11 @@ DesktopOptions readOptions(const std::vector<std::string>& args) {
         if (args[i] == "--level") o.level = std::stoi(args[i + 1]);
         if (args[i] == "--data-dir") o.dataDir = args[i + 1];
         if (args[i] == "--platform") o.android = args[i + 1] == "android";
+        if (args[i] == "--quit-after") o.quitAfter = std::stod(args[i + 1]);
+        if (args[i] == "--screenshot") o.screenshot = args[i + 1];
     }
+    for (auto& a : args)
+        if (a == "--print-first-present") o.printFirstPresent = true;
     if (o.level >= 0 && o.scene == 0) o.scene = 3;
     return o;
 }
@@ -54,7 +64,9 @@ int runDesktop(const std::vector<std::string>& args) {
     using namespace dw;
     DesktopOptions options = readOptions(args);
     std::string dataDir = options.dataDir.empty() ? SdlDevice::userDataFolder() : options.dataDir;
-    Log::openFile(dataDir + "/dapplewick.log");
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!Log::openFile(dataDir + "/dapplewick.log")) std::cerr << "the log file in " << dataDir << " could not be opened\n";
 
     auto window = SdlWindow::create();
     if (!window) {
@@ -98,6 +110,7 @@ int runDesktop(const std::vector<std::string>& args) {
 
     double start = seconds();
     double last = start;
+    bool presented = false;
     while (!device.quitRequested()) {
         InputFrame frame;
         if (!input.pump(frame)) break;
@@ -108,8 +121,17 @@ int runDesktop(const std::vector<std::string>& args) {
         last = now;
         web.poll();
         renderer->render(DrawListBuilder::build());
+        if (!presented) {
+            presented = true;
+            // The cold-start benchmark reads this line, as it does the bare SDL program's.
+            if (options.printFirstPresent) std::printf("first-present-ms %.2f\n", StartupClock::millisecondsSinceStart());
+            std::fflush(stdout);
+        }
+        if (options.quitAfter >= 0 && now - start >= options.quitAfter) break;
         if (input.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (!options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot))
+        Log::error("the screenshot " + options.screenshot + " could not be written");
     store->checkpoint();
     Engine::reset();
     Services::audio = nullptr;
