@@ -1,0 +1,54 @@
+#include "game/ads/ConnectivityProbe.hpp"
+
+#include <memory>
+
+#include "engine/Log.hpp"
+#include "engine/Services.hpp"
+#include "engine/WebClient.hpp"
+#include "game/progress/SoundManager.hpp"
+
+namespace dw {
+
+std::string ConnectivityProbe::tagOf(const std::string& url) {
+    size_t slash = url.rfind('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+bool ConnectivityProbe::startOrRefuse(Button* button, const std::function<void()>& onNoNetwork, bool playClick) {
+    if (playClick && SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
+    if (button) button->setInteractable(false);
+    bool offline = Services::reachability && Services::reachability->current() == Reachability::NotReachable;
+    if (!offline) return true;
+    if (onNoNetwork) onNoNetwork();
+    return false;
+}
+
+Task ConnectivityProbe::run(std::string url, Handle<Button> button, std::function<void()> onFailure,
+                            std::function<void()> onSuccess) {
+    // Local to this frame: it goes when the body ends, when an action throws, and when the
+    // owning controller destroys the sequence mid-wait.
+    std::shared_ptr<WebRequest> request;
+    if (Services::web) request = Services::web->get(url, timeoutSeconds);
+    if (request) {
+        // The condition is only asked while this frame lives, so a plain pointer is safe,
+        // and it keeps the waiter from holding the request past the sequence.
+        WebRequest* pending = request.get();
+        co_await waitUntil([pending] { return pending->isDone(); });
+    }
+
+    std::string tag = tagOf(url);
+    if (Button* b = button.get()) b->setInteractable(true);
+    if (!request || request->isNetworkError()) {
+        std::string error = request ? request->error() : "no web client";
+        if (onFailure) onFailure();
+        Log::line(tag + ": Error: " + error);
+    } else {
+        std::string body = request->body();
+        if (body.size() > maxLoggedBody) body.resize(maxLoggedBody);
+        if (onSuccess) onSuccess();
+        Log::line(tag + ":\nReceived: " + body);
+    }
+    request.reset();
+}
+
+}  // namespace dw

@@ -1,0 +1,144 @@
+#include "game/ads/HeyzapAdManagerScript.hpp"
+
+#include <climits>
+#include <exception>
+#include <utility>
+
+#include "engine/Device.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Services.hpp"
+#include "game/ads/KorvaloAds.hpp"
+#include "game/levelselect/LevelSelectionManager.hpp"
+#include "game/progress/SavedKeys.hpp"
+#include "game/progress/SoundManager.hpp"
+
+
+namespace dw {
+
+namespace {
+void click() {
+    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
+}
+
+void addHint() {
+    int hints = PlayerPrefs::getInt(SavedKeys::TipsCount);
+    // A saved count at the very top stays there rather than wrapping to a negative count.
+    if (hints < INT_MAX) PlayerPrefs::setInt(SavedKeys::TipsCount, hints + 1);
+}
+
+// Starts the screen's own reward animation when that screen is alive. Written against
+// whatever the level-selection screen offers: a screen without a reward animation leaves
+// the grant to this manager.
+template <class Screen>
+bool grantOnScreen(const Handle<Screen>& screen) {
+    if constexpr (requires(Screen& s) { s.GetRewardHintAnim(); }) {
+        if (Screen* live = screen.get()) {
+            live->GetRewardHintAnim();
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+void HeyzapAdManagerScript::awake() {
+    if (!instance) {
+        instance = this;
+        node().dontDestroyOnLoad();
+    } else if (instance != this) {
+        // Every scene layout holds a manager so any scene can be started on its own; the
+        // first one keeps its pending grants and its SDK set-up.
+        node().destroy();
+    }
+}
+
+void HeyzapAdManagerScript::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void HeyzapAdManagerScript::start() {
+    if (Services::device) Services::device->setScreenNeverSleep(true);
+    // A failed step leaves the later ones undone: an SDK that was not told its listener is
+    // not initialised, and no banner is asked of an SDK that was not initialised.
+    try {
+        KorvaloAds::getInstance()->setlistener();
+        KorvaloAds::getInstance()->init();
+    } catch (const std::exception& e) {
+        Log::error(std::string("ad start-up stopped: ") + e.what());
+        return;
+    }
+    startCoroutine(WaitBannerLoad(), "WaitBannerLoad");
+}
+
+Task HeyzapAdManagerScript::WaitBannerLoad() {
+    co_await waitSeconds(1.0);
+    ShowBannerAd();
+}
+
+void HeyzapAdManagerScript::ShowBannerAd() {
+    Log::line("show banner");
+    KorvaloAds::getInstance()->BannerAds();
+}
+
+// The SDK has no call to hide or drop its banner: it stays where it is.
+void HeyzapAdManagerScript::HideBannerAd() { Log::line("Hide Banner"); }
+
+void HeyzapAdManagerScript::DestroyBannerAd() { Log::line("Destroy Banner"); }
+
+void HeyzapAdManagerScript::ShowInterstitialAd() {
+    Log::line("Show interstitial Ad");
+    KorvaloAds::getInstance()->interstitialAds();
+}
+
+// The SDK loads its interstitials itself.
+void HeyzapAdManagerScript::RequestInterstitialAd1() {}
+
+void HeyzapAdManagerScript::ShowRewardAdVideo() {
+    Log::line("Show RewardAdVideo Ad");
+    KorvaloAds::getInstance()->videoAds();
+}
+
+void HeyzapAdManagerScript::GetRewardCoin() {
+    // Taken before granting: a repeated or stray completion callback finds nothing to grant.
+    std::string kind = std::exchange(RewardStr, std::string());
+    if (kind == "BonusVideo") {
+        grantBonusVideo();
+        Log::line("Bonus Video Get");
+    } else if (kind == "ShowHintVideo") {
+        GetRewardHintAnim();
+        Log::line("Hint Video Get");
+    } else if (kind == "RewardVideo") {
+        GetRewardHintAnim();
+        Log::line("Shop video get");
+    }
+}
+
+// The level-selection screen plays its own reward animation with the two hints. When the
+// player has left that screen before the video reported back, the hints still arrive,
+// through this manager's own grant.
+void HeyzapAdManagerScript::grantBonusVideo() {
+    if (grantOnScreen(LevelSelectionManager::levelmanger)) return;
+    GetRewardHintAnim();
+}
+
+void HeyzapAdManagerScript::GetRewardHintAnim() { startCoroutine(WaitPlayHintAnim(), "WaitPlayHintAnim"); }
+
+Task HeyzapAdManagerScript::WaitPlayHintAnim() {
+    co_await waitSeconds(0.2);
+    invoke(&HeyzapAdManagerScript::HintCountPlus, 0.6, "HintCountPlus");
+}
+
+void HeyzapAdManagerScript::HintCountPlus() {
+    click();
+    addHint();
+    invoke(&HeyzapAdManagerScript::HintCountPlus1, 0.6, "HintCountPlus1");
+}
+
+void HeyzapAdManagerScript::HintCountPlus1() {
+    click();
+    addHint();
+}
+
+}  // namespace dw
