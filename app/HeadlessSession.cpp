@@ -1,6 +1,8 @@
 #include "app/HeadlessSession.hpp"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 
 #include "app/Game.hpp"
@@ -9,6 +11,7 @@
 #include "engine/Input.hpp"
 #include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"
+#include "platform/headless/HeadlessWebClient.hpp"
 #include "platform/net/CurlWebClient.hpp"
 #include "platform/net/ScriptedReachability.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
@@ -32,7 +35,7 @@ HeadlessSession::HeadlessSession(Options options) : options_(std::move(options))
                                                options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
     reachability_ = std::make_unique<ScriptedReachability>();
     store_ = SqliteSettingsStore::open(dataDir);
-    web_ = std::make_unique<CurlWebClient>();
+    web_ = std::make_unique<HeadlessWebClient>(std::make_unique<CurlWebClient>());
     Services::audio = audio_.get();
     Services::device = device_.get();
     Services::reachability = reachability_.get();
@@ -60,11 +63,28 @@ HeadlessSession::~HeadlessSession() {
     }
 }
 
+namespace {
+double realSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void HeadlessSession::frame() {
     Input::setFrame(input_.next());
     ++frame_;
+    // A request to a real server takes real time: while one is out, a frame lasts at least
+    // its 1/60 s of wall time, so the virtual clock never races ahead of the network.
+    double now = realSeconds();
+    if (web_->realRequestPending()) {
+        double wait = lastFrameWall_ + ScriptedInput::frameSeconds - now;
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        now = realSeconds();
+    }
+    lastFrameWall_ = now;
     Engine::instance().runFrame(ScriptedInput::frameSeconds, static_cast<double>(frame_) * ScriptedInput::frameSeconds);
-    if (Services::web) Services::web->poll();
+    web_->setClock(Engine::instance().time());
+    web_->poll();
 }
 
 void HeadlessSession::frames(int n) {

@@ -9,10 +9,9 @@
 
 namespace dw {
 
+class HeadlessWebClient;
 class ScriptedReachability;
 class SettingsStore;
-class WebClient;
-class JavaBridge;
 
 // The game on headless backends: a 1080 x 1920 screen, frames of 1/60 s on a virtual clock,
 // scripted input, recorded sound, a settings store in a folder (a fresh temporary one unless
@@ -50,6 +49,7 @@ public:
     RecordingAudioDevice& audio() { return *audio_; }
     ScriptedReachability& reachability() { return *reachability_; }
     SettingsStore& store() { return *store_; }
+    HeadlessWebClient& web() { return *web_; }
 
 private:
     Options options_;
@@ -60,9 +60,10 @@ private:
     std::unique_ptr<HeadlessDevice> device_;
     std::unique_ptr<ScriptedReachability> reachability_;
     std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<WebClient> web_;
+    std::unique_ptr<HeadlessWebClient> web_;
     ScriptedInput input_;
     long frame_ = 0;
+    double lastFrameWall_ = 0;
 };
 
 }  // namespace dw

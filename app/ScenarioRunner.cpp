@@ -22,6 +22,7 @@
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Text.hpp"
+#include "platform/headless/HeadlessWebClient.hpp"
 #include "platform/net/ScriptedReachability.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SoundManager.hpp"
@@ -267,6 +268,10 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
     }
     if (cmd == "erase" && w.size() == 2 && w[1] == "store") {
         PlayerPrefs::deleteAll();
+        return true;
+    }
+    if (cmd == "web") {
+        if (w.size() != 2 || !session_->web().setModeByName(w[1])) return usage(c, "web real|ok|error|silent");
         return true;
     }
     if (cmd == "reachability") {

@@ -264,7 +264,10 @@ Task GamePlayScript::WaitLoseCanTrue() {
 
 void GamePlayScript::ShowHintBtnClick() {
     play(&SoundManager::Click);
-    if (PlayerPrefs::getInt(SavedKeys::TipsCount) < 1) return;
+    if (PlayerPrefs::getInt(SavedKeys::TipsCount) < 1) {
+        outOfHints();
+        return;
+    }
     if (winCount > 7) return;
     setButton(Showhinbutton, false);
     isShowHintZoom = true;

@@ -51,6 +51,26 @@ public:
     void ShowHintBtnClick();
     void ShowHintFinal();
 
+    // Leaving a level.
+    void NextLvlLoadBtnClick();
+    void LoseNextBtnClick();
+    void RetryBtnClick();
+    void ManuBtnClick();
+    void HomeBtnClick();
+    void BackBtnClick();
+    void NotEnoughOkBtnClick();
+    void RatUsLaterBtnClick();
+    void RateUsNothanksBtnclick();
+    void RateusRateNowBtnClick();
+
+    // Offers that lead to more hints.
+    void VideoHintYasBtnClick();
+    void VideoHintNoButtonClick();
+    void ShopPulsBtnClick();
+    void ShopNotInternetOkBtn();
+    void ShopVideobuttonclick();
+    void NotInternetOkBtnClick();
+
     void awake() override;
     void start() override;
     void update() override;
@@ -79,6 +99,25 @@ private:
     void HintCountPlus1();
     void setMarkerColliders(bool enabled);
     void placeMagnifiers(Node* picked);
+
+    // Navigation.
+    bool ratingPromptStops(const char* button);
+    void continueAfterRating();
+    void showNotEnoughStars();
+    static void pacedInterstitial();
+    static void unpacedInterstitial();
+    void reload();
+    Task WaitWinNext();
+    Task WaitLoseNext();
+    Task WaitRetry();
+    Task WaitManuBtn();
+    Task WaitHome();
+
+    // Offers.
+    void outOfHints();
+    Task WaitFalseIsNotAnyClick();
+    Task GetRequest(std::string url);
+    Task GetRequest1(std::string url);
 
     std::string hitobjname;
     int winCount = 0;

@@ -1,9 +1,11 @@
 #include "game/scenes/GamePlayLayout.hpp"
 
+#include "engine/Animator.hpp"
 #include "engine/Image.hpp"
 #include "engine/RectMask.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
 #include "game/gameplay/PinchZoom.hpp"
+#include "game/scenes/AdsLayout.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
@@ -11,6 +13,22 @@
 namespace dw {
 
 namespace {
+using Handler = void (GamePlayScript::*)();
+
+std::function<void()> call(GamePlayScript& c, Handler handler) {
+    GamePlayScript* self = &c;
+    return [self, handler] { (self->*handler)(); };
+}
+
+// Panels ease in when shown; their exit animation ("IsGo") shrinks the card but leaves the
+// panel up, so the sequences that follow find it as the player left it.
+void panelMotion(Node& panel) {
+    Animator& a = panel.addComponent<Animator>();
+    a.setDefaultClip({"Enter", false, {{AnimatedProperty::Scale, "Card", {{0, {0.8f, 0.8f}}, {0.2f, {1.04f, 1.04f}}, {0.32f, {1, 1}}}}}});
+    a.addClip("IsGo", {"Exit", false, {{AnimatedProperty::Scale, "Card", {{0, {1, 1}}, {0.3f, {0.9f, 0.9f}}}},
+                                       {AnimatedProperty::Alpha, "Card", {{0, {1, 0}}, {0.3f, {0.6f, 0}}}}}});
+}
+
 // Canvas geometry, top to bottom: top bar, hearts and dots, the original picture, a thin
 // gap, the changed picture, the bottom bar with the hint button.
 constexpr float pictureW = 1042, pictureH = 763;
@@ -41,13 +59,14 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
 
 void topBar(Node& canvas, GamePlayScript& c) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, (960 + topBarBottom) / 2}, {1080, 960 - topBarBottom}).node();
-    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "", nullptr, "IconBack");
+    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "BackBtnClick", call(c, &GamePlayScript::BackBtnClick), "IconBack");
     c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-150, 0}, {480, 100}, 60, Palette::navy);
     c.TopLvlText->bold = true;
     ui::image(bar, "TipsBadge", "IconHint", {215, 0}, {80, 80}).color = Palette::gold;
     c.TopTipsText = &ui::text(bar, "TopTipsText", "", {315, 0}, {200, 80}, 44, Palette::navy, TextAlign::Left);
     c.TopTipsText->bold = true;
-    c.shopPlusBtn = &ui::button(bar, "shopPlusBtn", "ButtonRound", {455, 0}, {120, 120}, "", nullptr, "IconPlus");
+    c.shopPlusBtn = &ui::button(bar, "shopPlusBtn", "ButtonRound", {455, 0}, {120, 120}, "ShopPulsBtnClick",
+                                call(c, &GamePlayScript::ShopPulsBtnClick), "IconPlus");
 }
 
 void rows(Node& canvas, GamePlayScript& c) {
@@ -63,9 +82,10 @@ void rows(Node& canvas, GamePlayScript& c) {
 void bottomBar(Node& canvas, GamePlayScript& c) {
     float h = bottomBarTop + 960;
     Node& bar = ui::image(canvas, "BottomBar", "BottomBar", {0, -960 + h / 2}, {1080, h}).node();
-    GamePlayScript* self = &c;
     c.Showhinbutton = &ui::button(bar, "Showhinbutton", "ButtonRound", {0, 0}, {150, 150}, "ShowHintBtnClick",
-                                  [self] { self->ShowHintBtnClick(); }, "IconHint");
+                                  call(c, &GamePlayScript::ShowHintBtnClick), "IconHint");
+    ui::button(bar, "ShopVideoBtn", "ButtonRoundBlue", {330, 0}, {130, 130}, "ShopVideobuttonclick",
+               call(c, &GamePlayScript::ShopVideobuttonclick), "IconVideo");
 }
 
 // Everything outside the two pictures takes taps of its own, so a tap on a bar or a button
@@ -79,65 +99,96 @@ void blockers(Node& canvas) {
     ui::blocker(canvas, "RightBlocker", {540 - margin / 2, 0}, {margin, 1920});
 }
 
-std::vector<Node*> panelButtons(Node& card, const std::vector<std::pair<std::string, std::string>>& buttons, float y) {
+struct PanelButton {
+    std::string name;
+    std::string icon;
+    std::string handlerName;
+    Handler handler;
+};
+
+std::vector<Node*> panelButtons(Node& card, GamePlayScript& c, const std::vector<PanelButton>& buttons, float y) {
     std::vector<Node*> nodes;
     float step = 190;
     float x = -step * (static_cast<float>(buttons.size()) - 1) / 2;
-    for (auto& [name, icon] : buttons) {
-        nodes.push_back(&ui::button(card, name, "ButtonRound", {x, y}, {150, 150}, "", nullptr, icon).node());
+    for (auto& b : buttons) {
+        nodes.push_back(&ui::button(card, b.name, "ButtonRound", {x, y}, {150, 150}, b.handlerName, call(c, b.handler), b.icon).node());
         x += step;
     }
     return nodes;
+}
+
+Button& wide(Node& parent, GamePlayScript& c, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size,
+             const std::string& label, const std::string& handlerName, Handler handler) {
+    return ui::labelButton(parent, name, sprite, at, size, label, handlerName, call(c, handler));
 }
 
 void panels(Node& canvas, GamePlayScript& c) {
     Node& win = ui::panel(canvas, "WinCan", ui::tr("Well done!"), true);
     c.WinLvlText = &ui::text(ui::card(win), "WinLvlText", "", {0, 300}, {800, 100}, 60, Palette::navy);
     ui::image(ui::card(win), "WinStars", "StarIcon", {0, 80}, {220, 220}).raycastTarget = false;
-    c.WinButton = panelButtons(ui::card(win), {{"WinHomeBtn", "IconHome"}, {"WinRetryBtn", "IconRetry"},
-                                               {"WinNextBtn", "IconNext"}, {"WinMenuBtn", "IconList"}}, -340);
+    c.WinButton = panelButtons(ui::card(win), c,
+                               {{"WinHomeBtn", "IconHome", "HomeBtnClick", &GamePlayScript::HomeBtnClick},
+                                {"WinRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick},
+                                {"WinNextBtn", "IconNext", "NextLvlLoadBtnClick", &GamePlayScript::NextLvlLoadBtnClick},
+                                {"WinMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick}},
+                               -340);
+    panelMotion(win);
     c.WinCan = &win;
 
     Node& lose = ui::panel(canvas, "LoseCan", ui::tr("Out of hearts"), true);
     ui::text(ui::card(lose), "LoseMsgText", ui::tr("Try again?"), {0, 120}, {800, 200}, 56, Palette::navy);
-    c.LoseButton = panelButtons(ui::card(lose), {{"LoseMenuBtn", "IconList"}, {"LoseRetryBtn", "IconRetry"},
-                                                 {"LoseNextBtn", "IconNext"}}, -340);
+    c.LoseButton = panelButtons(ui::card(lose), c,
+                                {{"LoseMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick},
+                                 {"LoseRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick},
+                                 {"LoseNextBtn", "IconNext", "LoseNextBtnClick", &GamePlayScript::LoseNextBtnClick}},
+                                -340);
+    panelMotion(lose);
     c.LoseCan = &lose;
 
     Node& notEnough = ui::panel(canvas, "NotEnoughCan", ui::tr("Locked"), false);
     c.NotEnoughMsgText = &ui::text(ui::card(notEnough), "NotEnoughMsgText", "", {0, 20}, {800, 220}, 48, Palette::navy);
-    ui::labelButton(ui::card(notEnough), "NotEnoughOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "", nullptr);
+    wide(ui::card(notEnough), c, "NotEnoughOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "NotEnoughOkBtnClick",
+         &GamePlayScript::NotEnoughOkBtnClick);
     c.NotEnoughCan = &notEnough;
 
     Node& noNet = ui::panel(canvas, "NotInternetCan", ui::tr("No internet"), false);
     ui::text(ui::card(noNet), "NotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
-    ui::labelButton(ui::card(noNet), "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "", nullptr);
+    wide(ui::card(noNet), c, "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "NotInternetOkBtnClick",
+         &GamePlayScript::NotInternetOkBtnClick);
     c.NotInternetCan = &noNet;
 
     Node& video = ui::panel(canvas, "VideoHintCan", ui::tr("Out of hints"), false);
     ui::text(ui::card(video), "VideoHintText", ui::tr("Watch a video for 2 hints?"), {0, 40}, {800, 200}, 48, Palette::navy);
-    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, ui::tr("No"), "", nullptr);
-    ui::labelButton(ui::card(video), "VideoHintYesBtn", "ButtonGreen", {210, -200}, {360, 130}, ui::tr("Yes"), "", nullptr);
+    wide(ui::card(video), c, "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, ui::tr("No"), "VideoHintNoButtonClick",
+         &GamePlayScript::VideoHintNoButtonClick);
+    wide(ui::card(video), c, "VideoHintYesBtn", "ButtonGreen", {210, -200}, {360, 130}, ui::tr("Yes"), "VideoHintYasBtnClick",
+         &GamePlayScript::VideoHintYasBtnClick);
     c.VideoHintCan = &video;
 
-    Node& shop = ui::panel(canvas, "ShopCan", ui::tr("Hint shop"), true);
+    Node& shop = buildShopPanel(canvas);
     c.ShopCan = &shop;
 
     Node& rate = ui::panel(canvas, "RateUsCan", ui::tr("Enjoying the game?"), false);
-    ui::labelButton(ui::card(rate), "RateNowBtn", "ButtonGreen", {0, 40}, {440, 130}, ui::tr("Rate now"), "", nullptr);
-    ui::labelButton(ui::card(rate), "RateLaterBtn", "ButtonBlue", {-210, -180}, {360, 130}, ui::tr("Later"), "", nullptr);
-    ui::labelButton(ui::card(rate), "RateNoThanksBtn", "ButtonGrey", {210, -180}, {360, 130}, ui::tr("No thanks"), "", nullptr);
+    ui::text(ui::card(rate), "RateText", ui::tr("Rate us text"), {0, 120}, {800, 120}, 44, Palette::navy);
+    wide(ui::card(rate), c, "RateNowBtn", "ButtonGreen", {0, -30}, {440, 130}, ui::tr("Rate now"), "RateusRateNowBtnClick",
+         &GamePlayScript::RateusRateNowBtnClick);
+    wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -200}, {360, 120}, ui::tr("Later"), "RatUsLaterBtnClick",
+         &GamePlayScript::RatUsLaterBtnClick);
+    wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -200}, {360, 120}, ui::tr("No thanks"),
+         "RateUsNothanksBtnclick", &GamePlayScript::RateUsNothanksBtnclick);
     c.RateUsCan = &rate;
 
     Node& shopNoNet = ui::panel(canvas, "ShopNotInternet", ui::tr("No internet"), false);
     ui::text(ui::card(shopNoNet), "ShopNotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
-    ui::labelButton(ui::card(shopNoNet), "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "", nullptr);
+    wide(ui::card(shopNoNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"),
+         "ShopNotInternetOkBtn", &GamePlayScript::ShopNotInternetOkBtn);
     c.ShopNotInternet = &shopNoNet;
 }
 }  // namespace
 
 void buildGamePlayScene() {
     addSoundManager();
+    addAdManager();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
     // The board comes before the controller: the zoom controllers recognise a tap earlier in

@@ -1,5 +1,6 @@
 #include "game/scenes/HomeLayout.hpp"
 
+#include "game/scenes/AdsLayout.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
@@ -39,7 +40,7 @@ void bottomBars(Node& canvas, HomeManagerScript& c) {
     round(bar1, c, "SettingBtn", "IconSettings", {-400, 0}, "SettingBtnClick", &HomeManagerScript::SettingBtnClick);
     round(bar1, c, "RateBtn", "IconRate", {-200, 0}, "RateBtnClick", &HomeManagerScript::RateBtnClick);
     round(bar1, c, "ShareBtn", "IconShare", {0, 0}, "ShareBtnClick", &HomeManagerScript::ShareBtnClick);
-    c.shopbtn = &round(bar1, c, "ShopBtn", "IconShop", {200, 0}, "", nullptr);
+    c.shopbtn = &round(bar1, c, "ShopBtn", "IconShop", {200, 0}, "ShopBtnClick", &HomeManagerScript::ShopBtnClick);
     round(bar1, c, "ExitBtn", "IconExit", {400, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick);
     c.ButtomButton1 = &bar1;
 
@@ -107,9 +108,11 @@ void panels(Node& canvas, HomeManagerScript& c) {
          &HomeManagerScript::ExitYasBtnClick);
     c.ExitCan = &exit;
 
-    c.ShopCan = &ui::panel(canvas, "ShopCan", ui::tr("Hint shop"), true);
+    c.ShopCan = &buildShopPanel(canvas);
     Node& noNet = ui::panel(canvas, "ShopNotInternet", ui::tr("No internet"), false);
     ui::text(ui::card(noNet), "ShopNotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
+    wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"),
+         "ShopNotInternetOkBtn", &HomeManagerScript::ShopNotInternetOkBtn);
     c.ShopNotInternet = &noNet;
 }
 
@@ -123,6 +126,7 @@ void toast(Node& canvas) {
 
 void buildHomeScene() {
     addSoundManager();
+    addAdManager();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
     Node& controller = ui::node(canvas, "HomeManager", {0, 0}, {0, 0});

@@ -1,14 +1,183 @@
 #include "game/scenes/LevelSelectLayout.hpp"
 
+#include "engine/Animator.hpp"
+#include "engine/ScrollRect.hpp"
+#include "game/levelselect/LevelSelectionManager.hpp"
+#include "game/levelselect/PageCulling.hpp"
+#include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/scenes/CommonLayout.hpp"
+#include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
 
 namespace dw {
+
+namespace {
+// Canvas geometry, top to bottom: the bar with back, stars, hints and the shop plus; the
+// title; the level ribbon; the pager with one card per page and the arrows beside it; the
+// card's stars; the start button; the bottom bar with the video offer.
+constexpr float barY = 875;       // the bar sprite is 170 tall, its shadow at the bottom
+constexpr float barItemsY = 8;    // bar items sit on the bar's face, above its shadow
+constexpr float titleY = 725;
+constexpr float ribbonY = 575;
+constexpr float pagerY = 255;
+constexpr Vec2 pagerSize{1080, 700};  // a page is the pager's width: one card fills the screen's width
+constexpr float arrowX = 465;
+constexpr float starsY = -170;
+constexpr float startY = -430;
+constexpr float bottomBarY = -850;
+
+struct Parts {
+    Text* tips = nullptr;
+    Text* stars = nullptr;
+    Text* coin = nullptr;
+    Button* shopPlus = nullptr;
+    Node* container = nullptr;
+    Node* videoBtn = nullptr;
+};
+
+void topBar(Node& canvas, Parts& parts) {
+    Node& bar = ui::image(canvas, "TopBar", "Bar", {0, barY}, {1080, 170}).node();
+    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, barItemsY}, {120, 120}, "", nullptr, "IconBack");
+    ui::image(bar, "StarTotalIcon", "StarIcon", {-315, barItemsY}, {90, 90}).raycastTarget = false;
+    parts.stars = &ui::text(bar, "TopStarText", "", {-150, barItemsY}, {210, 90}, 56, Palette::navy, TextAlign::Left);
+    parts.stars->bold = true;
+    Image& badge = ui::image(bar, "TipsBadge", "HintBadge", {105, barItemsY}, {100, 100});
+    badge.raycastTarget = false;
+    ui::image(badge.node(), "TipsBadgeIcon", "IconHint", {0, 2}, {64, 64}).raycastTarget = false;
+    parts.tips = &ui::text(bar, "TopTipsText", "", {275, barItemsY}, {220, 90}, 44, Palette::navy, TextAlign::Left);
+    parts.tips->bold = true;
+    parts.shopPlus = &ui::button(bar, "ShopPlushBtn", "ButtonRound", {460, barItemsY}, {120, 120}, "", nullptr, "IconPlus");
+}
+
+// The scroll area carries the pager and its culling; its content holds the level cards.
+ScrollSnapRect& pager(Node& canvas, Parts& parts) {
+    Image& area = ui::colorBox(canvas, "LvlScrollView", Color(1, 1, 1, 0), {0, pagerY}, pagerSize);
+    // Clear, but it takes presses: a drag may start anywhere in the band, not only on a card.
+    area.raycastTarget = true;
+    Node& view = area.node();
+    Node& container = ui::node(view, "container", {0, 0}, {0, 0});
+    ScrollRect& scroll = view.addComponent<ScrollRect>();
+    scroll.content = &container;
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    // The pager does the gliding after a release; the scroll area's own glide would fight it.
+    scroll.inertia = false;
+    ScrollSnapRect& snap = view.addComponent<ScrollSnapRect>();
+    view.addComponent<PageCulling>();
+    parts.container = &container;
+
+    Image& ribbon = ui::image(canvas, "LvlRibbon", "ButtonOrange", {0, ribbonY}, {360, 120});
+    ribbon.raycastTarget = false;
+    Text& caption = ui::text(ribbon.node(), "LvlCaption", ui::tr("Level"), {-75, 4}, {190, 90}, 48, Palette::white,
+                             TextAlign::Right);
+    caption.bold = true;
+    snap.LvlText = &ui::text(ribbon.node(), "LvlText", "", {105, 4}, {150, 90}, 64, Palette::white, TextAlign::Left);
+    snap.LvlText->bold = true;
+
+    snap.prevButton = &ui::button(canvas, "prevButton", "ArrowLeft", {-arrowX, pagerY}, {140, 140}, "", nullptr).node();
+    snap.nextButton = &ui::button(canvas, "nextButton", "ArrowRight", {arrowX, pagerY}, {140, 140}, "", nullptr).node();
+    return snap;
+}
+
+void starsAndStart(Node& canvas, Parts& parts, ScrollSnapRect& snap) {
+    Image& pill = ui::image(canvas, "LvlStarsPill", "ToastBg", {0, starsY}, {300, 110});
+    pill.raycastTarget = false;
+    ui::image(pill.node(), "LvlStarIcon", "StarIcon", {-75, 2}, {80, 80}).raycastTarget = false;
+    parts.coin = &ui::text(pill.node(), "ButtomCoinText", "", {45, 0}, {150, 90}, 56, Palette::white, TextAlign::Left);
+    parts.coin->bold = true;
+
+    ScrollSnapRect* self = &snap;
+    Button& start = ui::labelButton(canvas, "StartBtn", "ButtonGreen", {0, startY}, {520, 176}, ui::tr("Play"),
+                                    "StartBtnClick", [self] { self->StartBtnClick(); });
+    start.node().findChild("StartBtnLabel")->getComponent<Text>()->fontSize = 64;
+}
+
+// The video offer's button: it wobbles now and then, and its first two children are the
+// "+1" badges that fly up when a watched video pays out its two hints.
+Node& videoButton(Node& bar) {
+    Button& b = ui::button(bar, "VideoBtn", "ButtonRound", {-190, 0}, {150, 150}, "", nullptr);
+    Node& button = b.node();
+    AnimationClip nudge{"Nudge", true,
+                        {{AnimatedProperty::Rotation, "",
+                          {{0, {0, 0}}, {2.4f, {0, 0}}, {2.55f, {9, 0}}, {2.7f, {-9, 0}}, {2.85f, {5, 0}}, {3.0f, {0, 0}}}}}};
+    button.addComponent<Animator>().setDefaultClip(nudge);
+    for (const char* name : {"VideoHintPlus1", "VideoHintPlus2"}) {
+        Image& badge = ui::image(button, name, "HintBadge", {0, 0}, {96, 96});
+        badge.raycastTarget = false;
+        Text& plus = ui::text(badge.node(), std::string(name) + "Text", "+1", {0, 2}, {90, 70}, 44, Palette::navy);
+        plus.bold = true;
+        badge.node().setAlpha(0);
+        AnimationClip fly{"FlyUp", false,
+                          {{AnimatedProperty::Position, "", {{0, {0, 40}}, {0.7f, {0, 220}}}},
+                           {AnimatedProperty::Scale, "", {{0, {0.6f, 0.6f}}, {0.2f, {1.15f, 1.15f}}, {0.7f, {1, 1}}}},
+                           {AnimatedProperty::Alpha, "", {{0, {1, 0}}, {0.45f, {1, 0}}, {0.7f, {0, 0}}}}}};
+        badge.node().addComponent<Animator>().addClip("IsGo", fly);
+    }
+    ui::image(button, "VideoBtnIcon", "IconVideo", {0, 0}, {96, 96}).raycastTarget = false;
+    return button;
+}
+
+void bottomBar(Node& canvas, Parts& parts) {
+    Node& bar = ui::image(canvas, "LvlBottomBar", "BottomBar", {0, bottomBarY}, {1080, 220}).node();
+    parts.videoBtn = &videoButton(bar);
+    Text& caption = ui::text(bar, "VideoBtnCaption", ui::tr("Free hints"), {90, 0}, {360, 90}, 48, Palette::navy,
+                             TextAlign::Left);
+    caption.bold = true;
+}
+
+Node& notice(Node& canvas, const std::string& name, const std::string& title, const std::string& textName,
+             const std::string& text, const std::string& okName) {
+    Node& p = ui::panel(canvas, name, title, false);
+    ui::text(ui::card(p), textName, text, {0, 30}, {800, 220}, 48, Palette::navy);
+    ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "", nullptr);
+    return p;
+}
+
+// The screen's panels, drawn over everything else. Their buttons' handlers belong to the
+// panels' own step of the screen and are bound there.
+void panels(Node& canvas, LevelSelectionManager& c) {
+    Node& notEnough = notice(canvas, "NotEnoughCan", ui::tr("Locked"), "NotEnoughText", "", "NotEnoughOkBtn");
+    c.NotEnoughCan = &notEnough;
+    c.NotEnoughText = ui::card(notEnough).findChild("NotEnoughText")->getComponent<Text>();
+
+    c.NotInternetCan = &notice(canvas, "NotInternetCan", ui::tr("No internet"), "NotInternetText",
+                               ui::tr("Please check your connection."), "NotInternetOkBtn");
+
+    Node& video = ui::panel(canvas, "VideoHintCan", ui::tr("Free hints"), false);
+    ui::text(ui::card(video), "VideoHintText", ui::tr("Watch a video for 2 hints?"), {0, 40}, {800, 200}, 48, Palette::navy);
+    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, ui::tr("No"), "", nullptr);
+    c.videoyesbtn =
+        &ui::labelButton(ui::card(video), "videoyesbtn", "ButtonGreen", {210, -200}, {360, 130}, ui::tr("Yes"), "", nullptr);
+    c.VideoHintCan = &video;
+
+    c.ShopCan = &ui::panel(canvas, "ShopCan", ui::tr("Hint shop"), true);
+    c.ShopNotInternet = &notice(canvas, "ShopNotInternet", ui::tr("No internet"), "ShopNotInternetText",
+                                ui::tr("Please check your connection."), "ShopNotInternetOkBtn");
+}
+}  // namespace
 
 void buildLevelSelectScene() {
     addSoundManager();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
+    Parts parts;
+    topBar(canvas, parts);
+    Text& title = ui::text(canvas, "LvlTitle", ui::tr("Select a level"), {0, titleY}, {900, 100}, 64, Palette::navy);
+    title.bold = true;
+    // The pager comes before the controller, so the footer reads the page this frame settled on.
+    ScrollSnapRect& snap = pager(canvas, parts);
+    starsAndStart(canvas, parts, snap);
+    bottomBar(canvas, parts);
+
+    Node& controller = ui::node(canvas, "LvlSceneManager", {0, 0}, {0, 0});
+    LevelSelectionManager& c = controller.addComponent<LevelSelectionManager>();
+    c.TopTipsText = parts.tips;
+    c.TopStarText = parts.stars;
+    c.ButtomCoinText = parts.coin;
+    c.ShopPlushBtn = parts.shopPlus;
+    c.container = parts.container;
+    c.VideoBtn = parts.videoBtn;
+    panels(canvas, c);
 }
 
 }  // namespace dw

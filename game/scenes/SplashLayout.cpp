@@ -1,6 +1,7 @@
 #include "game/scenes/SplashLayout.hpp"
 
 #include "engine/AudioSource.hpp"
+#include "game/scenes/AdsLayout.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Ui.hpp"
 #include "game/shell/CircleRotat.hpp"
@@ -10,6 +11,7 @@ namespace dw {
 
 void buildSplashScene() {
     addSoundManager();
+    addAdManager();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Splash", "Splash", {0, 0}, {1080, 1920}).raycastTarget = false;
     Image& spinner = ui::image(canvas, "Spinner", "Spinner", {0, -620}, {120, 120});

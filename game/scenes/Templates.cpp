@@ -6,6 +6,7 @@
 #include "engine/Image.hpp"
 #include "engine/Node.hpp"
 #include "engine/Resources.hpp"
+#include "game/scenes/LvlTemplate.hpp"
 #include "game/scenes/Ui.hpp"
 
 namespace dw {
@@ -63,6 +64,7 @@ void registerTemplates() {
     r.registerTemplate("CircleImg", circleImg);
     r.registerTemplate("SquareImg", squareImg);
     r.registerTemplate("WrongImg", wrongImg);
+    registerLvlTemplate();
 }
 
 }  // namespace dw

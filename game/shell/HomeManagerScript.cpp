@@ -8,6 +8,8 @@
 #include "engine/Input.hpp"
 #include "engine/Localization.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "game/ads/ConnectivityProbe.hpp"
+#include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/progress/GameSettings.hpp"
 #include "game/progress/Glob.hpp"
 #include "game/progress/SavedKeys.hpp"
@@ -100,14 +102,44 @@ void HomeManagerScript::playBtnClick() {
         show(HelpCan, true);
 }
 
+namespace {
+HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
+}  // namespace
+
 void HomeManagerScript::SettingBtnClick() {
     click();
     show(SettingCan, true);
+    if (ads()) ads()->HideBannerAd();
 }
 
 void HomeManagerScript::SettingCloseBtnClick() {
     click();
     show(SettingCan, false);
+    if (ads()) ads()->ShowBannerAd();
+}
+
+// The hint shop opens only when a real request gets through.
+void HomeManagerScript::ShopBtnClick() {
+    if (ConnectivityProbe::startOrRefuse(shopbtn, [this] {
+            show(ShopNotInternet, true);
+            if (shopbtn) shopbtn->setInteractable(true);
+        }))
+        startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
+}
+
+Task HomeManagerScript::GetRequest1(std::string url) {
+    return ConnectivityProbe::run(
+        std::move(url), shopbtn ? shopbtn->handle<Button>() : Handle<Button>(), [this] { show(ShopNotInternet, true); },
+        [this] {
+            show(ShopCan, true);
+            if (ads()) ads()->HideBannerAd();
+        });
+}
+
+void HomeManagerScript::ShopNotInternetOkBtn() {
+    click();
+    show(ShopNotInternet, false);
+    if (shopbtn) shopbtn->setInteractable(true);
 }
 
 // Each toggle flips its switch, then the image and the saved key follow (0 = on).

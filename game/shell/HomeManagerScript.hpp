@@ -56,6 +56,8 @@ public:
     void ExitBtnClick();
     void ExitYasBtnClick();
     void ExitNoButtonClick();
+    void ShopBtnClick();
+    void ShopNotInternetOkBtn();
     void ShareBtnClick();
     void SettingSupportBtnClick();
 
@@ -69,6 +71,7 @@ public:
     void update() override;
 
 private:
+    Task GetRequest1(std::string url);
     Button* volumeToggle() const;
     Button* musicToggle() const;
     Button* vibrateToggle() const;

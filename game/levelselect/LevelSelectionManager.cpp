@@ -1,0 +1,61 @@
+#include "game/levelselect/LevelSelectionManager.hpp"
+
+#include <string>
+
+#include "engine/Image.hpp"
+#include "engine/Log.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Resources.hpp"
+#include "game/levelselect/LevelLockUnlockScript.hpp"
+#include "game/levelselect/ScrollSnapRect.hpp"
+#include "game/progress/GroupUnlock.hpp"
+#include "game/progress/SavedKeys.hpp"
+#include "game/shell/HomeManagerScript.hpp"
+
+namespace dw {
+
+void LevelSelectionManager::awake() {
+    levelmanger = handle<LevelSelectionManager>();
+    if (ShopPlushBtn) ShopPlushBtn->node().setActive(PlayerPrefs::getInt(SavedKeys::HideStore) == 0);
+    GroupUnlock::run(true);
+    // The cards must exist before the pager counts its pages before the first frame, and
+    // after the unlock step, so that every card already sees the raised "LvlCount".
+    LoadLblBtn();
+}
+
+void LevelSelectionManager::LoadLblBtn() {
+    if (!container) {
+        Log::error("LevelSelectionManager has no container; no level cards are made");
+        return;
+    }
+    Node* pagerNode = container->parent();
+    ScrollSnapRect* pager = pagerNode ? pagerNode->getComponent<ScrollSnapRect>() : nullptr;
+    if (!pager) Log::error("LevelSelectionManager: the container's parent has no ScrollSnapRect; the cards start no level");
+    Handle<ScrollSnapRect> pagerHandle = pager ? pager->handle<ScrollSnapRect>() : Handle<ScrollSnapRect>();
+    Resources& resources = Resources::instance();
+    for (int i = 0; i < HomeManagerScript::TotalLvlCount; ++i) {
+        Node* card = resources.instantiate("Lvl");
+        if (!card) return;  // the missing template is logged by Resources
+        card->setParent(container, false);
+        card->setLocalScale({1, 1, 1});
+        card->setLocalPosition({0, 0, 0});
+        card->setName("Lvl" + std::to_string(i));
+        // The name only: the picture is decoded when the card comes near the selected level,
+        // so opening the screen never decodes 310 pictures.
+        if (auto* image = card->getComponent<Image>()) image->sprite = Sprite{LevelLockUnlockScript::thumbnailName(i)};
+        if (auto* script = card->getComponent<LevelLockUnlockScript>()) script->lvlno = i;
+        if (auto* button = card->getComponent<Button>())
+            button->onClick("StartBtnClick", [pagerHandle] {
+                if (auto* p = pagerHandle.get()) p->StartBtnClick();
+            });
+    }
+}
+
+void LevelSelectionManager::update() {
+    if (TopTipsText) TopTipsText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));
+    if (TopStarText) TopStarText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::StarCount));
+    if (ButtomCoinText)
+        ButtomCoinText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::lcoin(ScrollSnapRect::lvlselect))) + "/8";
+}
+
+}  // namespace dw

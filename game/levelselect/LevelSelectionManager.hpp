@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/Button.hpp"
+#include "engine/Component.hpp"
+#include "engine/Handle.hpp"
+#include "engine/Node.hpp"
+#include "engine/Text.hpp"
+
+namespace dw {
+
+// The level-selection screen. At its creation it opens the next group of levels when the
+// star total allows and builds one level card per level under the pager's container; every
+// frame it shows the hint count, the star total and the selected level's best result.
+class LevelSelectionManager : public Component {
+public:
+    // The screen made last; empty once that screen is gone, so a late reward never reaches
+    // a dead screen (the ad manager grants it itself then).
+    static inline Handle<LevelSelectionManager> levelmanger;
+
+    Text* TopTipsText = nullptr;
+    Text* TopStarText = nullptr;
+    Text* ButtomCoinText = nullptr;
+    Node* container = nullptr;
+    Button* ShopPlushBtn = nullptr;
+    // The screen's panels.
+    Text* NotEnoughText = nullptr;
+    Node* NotEnoughCan = nullptr;
+    Node* NotInternetCan = nullptr;
+    Node* VideoHintCan = nullptr;
+    Node* VideoBtn = nullptr;
+    Node* ShopCan = nullptr;
+    Node* ShopNotInternet = nullptr;
+    Button* videoyesbtn = nullptr;
+
+    // One card per level from the "Lvl" template, child i of `container` for level i.
+    void LoadLblBtn();
+
+    void awake() override;
+    void update() override;
+};
+
+}  // namespace dw
