@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/Game.hpp"
+#include "app/JavaPlatform.hpp"
+#include "engine/JavaBridge.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
@@ -89,6 +91,11 @@ int runDesktop(const std::vector<std::string>& args) {
     Services::store = store.get();
     Services::web = &web;
     Services::reachability = &reachability;
+    std::unique_ptr<JavaBridge> java;
+    if (options.android) {
+        java = startEmbeddedJavaBridge();
+        Services::java = java.get();
+    }
 
     auto resize = [&renderer, &input] {
         int w = 0, h = 0;
@@ -120,6 +127,7 @@ int runDesktop(const std::vector<std::string>& args) {
         Engine::instance().runFrame(now - last, now - start);
         last = now;
         web.poll();
+        if (java) deliverJavaMessages(*java);
         renderer->render(DrawListBuilder::build());
         if (!presented) {
             presented = true;
@@ -139,5 +147,6 @@ int runDesktop(const std::vector<std::string>& args) {
     Services::store = nullptr;
     Services::web = nullptr;
     Services::reachability = nullptr;
+    Services::java = nullptr;
     return 0;
 }

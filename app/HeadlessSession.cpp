@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "app/Game.hpp"
+#include "app/JavaPlatform.hpp"
+#include "engine/JavaBridge.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
@@ -41,6 +43,10 @@ HeadlessSession::HeadlessSession(Options options) : options_(std::move(options))
     Services::reachability = reachability_.get();
     Services::store = store_.get();
     Services::web = web_.get();
+    if (options_.android) {
+        java_ = startEmbeddedJavaBridge();
+        Services::java = java_.get();
+    }
     Camera::main().setScreenSize(screenWidth, screenHeight);
     Game::configure(Game::optionsFromArguments(options_.gameArguments));
     ready_ = true;
@@ -54,6 +60,7 @@ HeadlessSession::~HeadlessSession() {
     Services::device = nullptr;
     Services::reachability = nullptr;
     Services::web = nullptr;
+    Services::java = nullptr;
     if (store_) store_->checkpoint();
     store_.reset();
     web_.reset();
@@ -73,10 +80,11 @@ double realSeconds() {
 void HeadlessSession::frame() {
     Input::setFrame(input_.next());
     ++frame_;
-    // A request to a real server takes real time: while one is out, a frame lasts at least
-    // its 1/60 s of wall time, so the virtual clock never races ahead of the network.
+    // A request to a real server takes real time, and so does an SDK answering from its own
+    // Java threads: then a frame lasts at least its 1/60 s of wall time, so the virtual clock
+    // never races ahead of them.
     double now = realSeconds();
-    if (web_->realRequestPending()) {
+    if (java_ || web_->realRequestPending()) {
         double wait = lastFrameWall_ + ScriptedInput::frameSeconds - now;
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         now = realSeconds();
@@ -85,6 +93,7 @@ void HeadlessSession::frame() {
     Engine::instance().runFrame(ScriptedInput::frameSeconds, static_cast<double>(frame_) * ScriptedInput::frameSeconds);
     web_->setClock(Engine::instance().time());
     web_->poll();
+    if (java_) deliverJavaMessages(*java_);
 }
 
 void HeadlessSession::frames(int n) {

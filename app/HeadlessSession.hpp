@@ -10,6 +10,7 @@
 namespace dw {
 
 class HeadlessWebClient;
+class JavaBridge;
 class ScriptedReachability;
 class SettingsStore;
 
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<ScriptedReachability> reachability_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<HeadlessWebClient> web_;
+    std::unique_ptr<JavaBridge> java_;
     ScriptedInput input_;
     long frame_ = 0;
     double lastFrameWall_ = 0;

@@ -10,7 +10,7 @@ namespace {
 void printUsage() {
     std::cerr << "usage: dapplewick [--scene N] [--level N] [--data-dir DIR] [--platform desktop|android]\n"
                  "                  [--store-url URL] [--probe-url URL] [--support-address ADDRESS] [--dev]\n"
-                 "       dapplewick --headless --script FILE [--data-dir DIR] [--seed N] [same options]\n";
+                 "       dapplewick --headless --script FILE [--data-dir DIR] [--seed N] [--verbose] [same options]\n";
 }
 }  // namespace
 
@@ -19,6 +19,7 @@ int runDesktop(const std::vector<std::string>& args);
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool headless = false;
+    bool verbose = false;
     dw::ScenarioRunner::Options options;
     options.gameArguments = args;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
             options.seed = static_cast<unsigned>(std::stoul(args[++i]));
         else if (a == "--platform" && hasValue)
             options.android = args[++i] == "android";
+        else if (a == "--verbose")
+            verbose = true;
         else if (a == "--help" || a == "-h") {
             printUsage();
             return 0;
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
         printUsage();
         return 2;
     }
-    dw::Log::setEchoToStderr(false);
+    // A scenario's own output is its verdict; --verbose adds the game's log.
+    dw::Log::setEchoToStderr(verbose);
     dw::ScenarioRunner runner(options);
     return runner.run();
 }

@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+namespace dw {
+
+class JavaBridge;
+
+// The Android platform on a desktop: an embedded Java VM running our test ad SDK, so the
+// ad bridge's requests and the SDK's callbacks run for real. Null (and logged) when no VM
+// can be started.
+std::unique_ptr<JavaBridge> startEmbeddedJavaBridge();
+
+// Hands the callbacks that Java threads queued to their nodes by name, on this (the main)
+// thread, between frames.
+void deliverJavaMessages(JavaBridge& bridge);
+
+}  // namespace dw
