@@ -20,11 +20,12 @@ std::function<void()> call(GamePlayScript& c, Handler handler) {
     return [self, handler] { (self->*handler)(); };
 }
 
-// Panels ease in when shown; their exit animation ("IsGo") shrinks the card but leaves the
+// Panels fade in when shown; their exit animation ("IsGo") shrinks the card but leaves the
 // panel up, so the sequences that follow find it as the player left it.
 void panelMotion(Node& panel) {
     Animator& a = panel.addComponent<Animator>();
-    a.setDefaultClip({"Enter", false, {{AnimatedProperty::Scale, "Card", {{0, {0.8f, 0.8f}}, {0.2f, {1.04f, 1.04f}}, {0.32f, {1, 1}}}}}});
+    // A fade, not a zoom: buttons stay where the player sees them while the panel arrives.
+    a.setDefaultClip({"Enter", false, {{AnimatedProperty::Alpha, "", {{0, {0.2f, 0}}, {0.25f, {1, 0}}}}}});
     a.addClip("IsGo", {"Exit", false, {{AnimatedProperty::Scale, "Card", {{0, {1, 1}}, {0.3f, {0.9f, 0.9f}}}},
                                        {AnimatedProperty::Alpha, "Card", {{0, {1, 0}}, {0.3f, {0.6f, 0}}}}}});
 }

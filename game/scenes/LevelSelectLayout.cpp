@@ -26,7 +26,7 @@ constexpr float starsY = -170;
 constexpr float startY = -430;
 constexpr float bottomBarY = -850;
 
-struct Parts {
+struct ScreenNodes {
     Text* tips = nullptr;
     Text* stars = nullptr;
     Text* coin = nullptr;
@@ -35,22 +35,22 @@ struct Parts {
     Node* videoBtn = nullptr;
 };
 
-void topBar(Node& canvas, Parts& parts) {
+void topBar(Node& canvas, ScreenNodes& nodes) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, barY}, {1080, 170}).node();
     ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, barItemsY}, {120, 120}, "", nullptr, "IconBack");
     ui::image(bar, "StarTotalIcon", "StarIcon", {-315, barItemsY}, {90, 90}).raycastTarget = false;
-    parts.stars = &ui::text(bar, "TopStarText", "", {-150, barItemsY}, {210, 90}, 56, Palette::navy, TextAlign::Left);
-    parts.stars->bold = true;
+    nodes.stars = &ui::text(bar, "TopStarText", "", {-150, barItemsY}, {210, 90}, 56, Palette::navy, TextAlign::Left);
+    nodes.stars->bold = true;
     Image& badge = ui::image(bar, "TipsBadge", "HintBadge", {105, barItemsY}, {100, 100});
     badge.raycastTarget = false;
     ui::image(badge.node(), "TipsBadgeIcon", "IconHint", {0, 2}, {64, 64}).raycastTarget = false;
-    parts.tips = &ui::text(bar, "TopTipsText", "", {275, barItemsY}, {220, 90}, 44, Palette::navy, TextAlign::Left);
-    parts.tips->bold = true;
-    parts.shopPlus = &ui::button(bar, "ShopPlushBtn", "ButtonRound", {460, barItemsY}, {120, 120}, "", nullptr, "IconPlus");
+    nodes.tips = &ui::text(bar, "TopTipsText", "", {275, barItemsY}, {220, 90}, 44, Palette::navy, TextAlign::Left);
+    nodes.tips->bold = true;
+    nodes.shopPlus = &ui::button(bar, "ShopPlushBtn", "ButtonRound", {460, barItemsY}, {120, 120}, "", nullptr, "IconPlus");
 }
 
 // The scroll area carries the pager and its culling; its content holds the level cards.
-ScrollSnapRect& pager(Node& canvas, Parts& parts) {
+ScrollSnapRect& pager(Node& canvas, ScreenNodes& nodes) {
     Image& area = ui::colorBox(canvas, "LvlScrollView", Color(1, 1, 1, 0), {0, pagerY}, pagerSize);
     // Clear, but it takes presses: a drag may start anywhere in the band, not only on a card.
     area.raycastTarget = true;
@@ -64,7 +64,7 @@ ScrollSnapRect& pager(Node& canvas, Parts& parts) {
     scroll.inertia = false;
     ScrollSnapRect& snap = view.addComponent<ScrollSnapRect>();
     view.addComponent<PageCulling>();
-    parts.container = &container;
+    nodes.container = &container;
 
     Image& ribbon = ui::image(canvas, "LvlRibbon", "ButtonOrange", {0, ribbonY}, {360, 120});
     ribbon.raycastTarget = false;
@@ -79,12 +79,12 @@ ScrollSnapRect& pager(Node& canvas, Parts& parts) {
     return snap;
 }
 
-void starsAndStart(Node& canvas, Parts& parts, ScrollSnapRect& snap) {
+void starsAndStart(Node& canvas, ScreenNodes& nodes, ScrollSnapRect& snap) {
     Image& pill = ui::image(canvas, "LvlStarsPill", "ToastBg", {0, starsY}, {300, 110});
     pill.raycastTarget = false;
     ui::image(pill.node(), "LvlStarIcon", "StarIcon", {-75, 2}, {80, 80}).raycastTarget = false;
-    parts.coin = &ui::text(pill.node(), "ButtomCoinText", "", {45, 0}, {150, 90}, 56, Palette::white, TextAlign::Left);
-    parts.coin->bold = true;
+    nodes.coin = &ui::text(pill.node(), "ButtomCoinText", "", {45, 0}, {150, 90}, 56, Palette::white, TextAlign::Left);
+    nodes.coin->bold = true;
 
     ScrollSnapRect* self = &snap;
     Button& start = ui::labelButton(canvas, "StartBtn", "ButtonGreen", {0, startY}, {520, 176}, ui::tr("Play"),
@@ -117,9 +117,9 @@ Node& videoButton(Node& bar) {
     return button;
 }
 
-void bottomBar(Node& canvas, Parts& parts) {
+void bottomBar(Node& canvas, ScreenNodes& nodes) {
     Node& bar = ui::image(canvas, "LvlBottomBar", "BottomBar", {0, bottomBarY}, {1080, 220}).node();
-    parts.videoBtn = &videoButton(bar);
+    nodes.videoBtn = &videoButton(bar);
     Text& caption = ui::text(bar, "VideoBtnCaption", ui::tr("Free hints"), {90, 0}, {360, 90}, 48, Palette::navy,
                              TextAlign::Left);
     caption.bold = true;
@@ -160,23 +160,23 @@ void buildLevelSelectScene() {
     addSoundManager();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
-    Parts parts;
-    topBar(canvas, parts);
+    ScreenNodes nodes;
+    topBar(canvas, nodes);
     Text& title = ui::text(canvas, "LvlTitle", ui::tr("Select a level"), {0, titleY}, {900, 100}, 64, Palette::navy);
     title.bold = true;
     // The pager comes before the controller, so the footer reads the page this frame settled on.
-    ScrollSnapRect& snap = pager(canvas, parts);
-    starsAndStart(canvas, parts, snap);
-    bottomBar(canvas, parts);
+    ScrollSnapRect& snap = pager(canvas, nodes);
+    starsAndStart(canvas, nodes, snap);
+    bottomBar(canvas, nodes);
 
     Node& controller = ui::node(canvas, "LvlSceneManager", {0, 0}, {0, 0});
     LevelSelectionManager& c = controller.addComponent<LevelSelectionManager>();
-    c.TopTipsText = parts.tips;
-    c.TopStarText = parts.stars;
-    c.ButtomCoinText = parts.coin;
-    c.ShopPlushBtn = parts.shopPlus;
-    c.container = parts.container;
-    c.VideoBtn = parts.videoBtn;
+    c.TopTipsText = nodes.tips;
+    c.TopStarText = nodes.stars;
+    c.ButtomCoinText = nodes.coin;
+    c.ShopPlushBtn = nodes.shopPlus;
+    c.container = nodes.container;
+    c.VideoBtn = nodes.videoBtn;
     panels(canvas, c);
 }
 
