@@ -40,6 +40,12 @@ std::shared_ptr<Picture> PngDecoder::decodeMemory(const uint8_t* data, size_t si
         error = spng_strerror(rc);
         return nullptr;
     }
+    // Deflate packs at most about 1032 bytes into one; a header that claims far more pixels
+    // than the data could hold is refused before its buffer is allocated.
+    if (outSize / 1100 > size + 65536) {
+        error = "picture data too short for its size";
+        return nullptr;
+    }
     auto picture = std::make_shared<Picture>();
     picture->width = static_cast<int>(ihdr.width);
     picture->height = static_cast<int>(ihdr.height);

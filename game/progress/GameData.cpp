@@ -82,11 +82,13 @@ int GameData::readInt(const nlohmann::json& entry, const char* key) {
     if (!entry.is_object()) return 0;
     auto it = entry.find(key);
     if (it == entry.end()) return 0;
+    // Unsigned first: the reader counts unsigned numbers as integers too, and reading one
+    // above the signed range as signed would wrap it negative.
+    if (it->is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(it->get<uint64_t>(), std::numeric_limits<int>::max()));
     if (it->is_number_integer()) {
         auto v = it->get<int64_t>();
         return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
-    if (it->is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(it->get<uint64_t>(), std::numeric_limits<int>::max()));
     if (it->is_number_float()) {
         double v = it->get<double>();
         if (!std::isfinite(v)) return 0;

@@ -14,7 +14,7 @@ void addAdManager() {
 }
 
 Node& buildShopPanel(Node& canvas) {
-    Node& panel = ui::panel(canvas, "ShopCan", ui::tr("Hint shop"), true);
+    Node& panel = ui::panel(canvas, "ShopCan", "Hint shop", true);
     Node& card = ui::card(panel);
     ShopScript& shop = panel.addComponent<ShopScript>();
     ShopScript* self = &shop;
@@ -25,11 +25,11 @@ Node& buildShopPanel(Node& canvas) {
     ui::image(badge.node(), "ShopHintIcon", "IconHint", {0, 0}, {110, 110}).raycastTarget = false;
     shop.tophinttext = &ui::text(card, "tophinttext", "", {90, 250}, {300, 130}, 96, Palette::navy, TextAlign::Left);
     shop.tophinttext->bold = true;
-    ui::text(card, "ShopHintsCaption", ui::tr("Hints"), {0, 110}, {800, 80}, 52, Palette::navy);
+    ui::text(card, "ShopHintsCaption", "Hints", {0, 110}, {800, 80}, 52, Palette::navy);
 
     // The only way to more hints: a rewarded video worth two.
-    ui::text(card, "ShopVideoText", ui::tr("Watch a video for 2 hints?"), {0, -40}, {820, 120}, 48, Palette::navy);
-    Button& video = ui::labelButton(card, "RewardVideoBtn", "ButtonGreen", {40, -220}, {600, 160}, ui::tr("Free hints"),
+    ui::text(card, "ShopVideoText", "Watch a video for 2 hints?", {0, -40}, {820, 120}, 48, Palette::navy);
+    Button& video = ui::labelButton(card, "RewardVideoBtn", "ButtonGreen", {40, -220}, {600, 160}, "Free hints",
                                     "RewardVideoBtnClick", [self] { self->RewardVideoBtnClick(); });
     ui::image(video.node(), "RewardVideoBtnIcon", "IconVideo", {-235, 0}, {90, 90}).raycastTarget = false;
 

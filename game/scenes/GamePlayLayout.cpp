@@ -124,7 +124,7 @@ Button& wide(Node& parent, GamePlayScript& c, const std::string& name, const std
 }
 
 void panels(Node& canvas, GamePlayScript& c) {
-    Node& win = ui::panel(canvas, "WinCan", ui::tr("Well done!"), true);
+    Node& win = ui::panel(canvas, "WinCan", "Well done!", true);
     c.WinLvlText = &ui::text(ui::card(win), "WinLvlText", "", {0, 300}, {800, 100}, 60, Palette::navy);
     ui::image(ui::card(win), "WinStars", "StarIcon", {0, 80}, {220, 220}).raycastTarget = false;
     c.WinButton = panelButtons(ui::card(win), c,
@@ -136,8 +136,8 @@ void panels(Node& canvas, GamePlayScript& c) {
     panelMotion(win);
     c.WinCan = &win;
 
-    Node& lose = ui::panel(canvas, "LoseCan", ui::tr("Out of hearts"), true);
-    ui::text(ui::card(lose), "LoseMsgText", ui::tr("Try again?"), {0, 120}, {800, 200}, 56, Palette::navy);
+    Node& lose = ui::panel(canvas, "LoseCan", "Out of hearts", true);
+    ui::text(ui::card(lose), "LoseMsgText", "Try again?", {0, 120}, {800, 200}, 56, Palette::navy);
     c.LoseButton = panelButtons(ui::card(lose), c,
                                 {{"LoseMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick},
                                  {"LoseRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick},
@@ -146,42 +146,42 @@ void panels(Node& canvas, GamePlayScript& c) {
     panelMotion(lose);
     c.LoseCan = &lose;
 
-    Node& notEnough = ui::panel(canvas, "NotEnoughCan", ui::tr("Locked"), false);
+    Node& notEnough = ui::panel(canvas, "NotEnoughCan", "Locked", false);
     c.NotEnoughMsgText = &ui::text(ui::card(notEnough), "NotEnoughMsgText", "", {0, 20}, {800, 220}, 48, Palette::navy);
-    wide(ui::card(notEnough), c, "NotEnoughOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "NotEnoughOkBtnClick",
+    wide(ui::card(notEnough), c, "NotEnoughOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "NotEnoughOkBtnClick",
          &GamePlayScript::NotEnoughOkBtnClick);
     c.NotEnoughCan = &notEnough;
 
-    Node& noNet = ui::panel(canvas, "NotInternetCan", ui::tr("No internet"), false);
-    ui::text(ui::card(noNet), "NotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
-    wide(ui::card(noNet), c, "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "NotInternetOkBtnClick",
+    Node& noNet = ui::panel(canvas, "NotInternetCan", "No internet", false);
+    ui::text(ui::card(noNet), "NotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
+    wide(ui::card(noNet), c, "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "NotInternetOkBtnClick",
          &GamePlayScript::NotInternetOkBtnClick);
     c.NotInternetCan = &noNet;
 
-    Node& video = ui::panel(canvas, "VideoHintCan", ui::tr("Out of hints"), false);
-    ui::text(ui::card(video), "VideoHintText", ui::tr("Watch a video for 2 hints?"), {0, 40}, {800, 200}, 48, Palette::navy);
-    wide(ui::card(video), c, "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, ui::tr("No"), "VideoHintNoButtonClick",
+    Node& video = ui::panel(canvas, "VideoHintCan", "Out of hints", false);
+    ui::text(ui::card(video), "VideoHintText", "Watch a video for 2 hints?", {0, 40}, {800, 200}, 48, Palette::navy);
+    wide(ui::card(video), c, "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, "No", "VideoHintNoButtonClick",
          &GamePlayScript::VideoHintNoButtonClick);
-    wide(ui::card(video), c, "VideoHintYesBtn", "ButtonGreen", {210, -200}, {360, 130}, ui::tr("Yes"), "VideoHintYasBtnClick",
+    wide(ui::card(video), c, "VideoHintYesBtn", "ButtonGreen", {210, -200}, {360, 130}, "Yes", "VideoHintYasBtnClick",
          &GamePlayScript::VideoHintYasBtnClick);
     c.VideoHintCan = &video;
 
     Node& shop = buildShopPanel(canvas);
     c.ShopCan = &shop;
 
-    Node& rate = ui::panel(canvas, "RateUsCan", ui::tr("Enjoying the game?"), false);
-    ui::text(ui::card(rate), "RateText", ui::tr("Rate us text"), {0, 120}, {800, 120}, 44, Palette::navy);
-    wide(ui::card(rate), c, "RateNowBtn", "ButtonGreen", {0, -30}, {440, 130}, ui::tr("Rate now"), "RateusRateNowBtnClick",
+    Node& rate = ui::panel(canvas, "RateUsCan", "Enjoying the game?", false);
+    ui::text(ui::card(rate), "RateText", "Rate us text", {0, 120}, {800, 120}, 44, Palette::navy);
+    wide(ui::card(rate), c, "RateNowBtn", "ButtonGreen", {0, -30}, {440, 130}, "Rate now", "RateusRateNowBtnClick",
          &GamePlayScript::RateusRateNowBtnClick);
-    wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -200}, {360, 120}, ui::tr("Later"), "RatUsLaterBtnClick",
+    wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -200}, {360, 120}, "Later", "RatUsLaterBtnClick",
          &GamePlayScript::RatUsLaterBtnClick);
-    wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -200}, {360, 120}, ui::tr("No thanks"),
+    wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -200}, {360, 120}, "No thanks",
          "RateUsNothanksBtnclick", &GamePlayScript::RateUsNothanksBtnclick);
     c.RateUsCan = &rate;
 
-    Node& shopNoNet = ui::panel(canvas, "ShopNotInternet", ui::tr("No internet"), false);
-    ui::text(ui::card(shopNoNet), "ShopNotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
-    wide(ui::card(shopNoNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"),
+    Node& shopNoNet = ui::panel(canvas, "ShopNotInternet", "No internet", false);
+    ui::text(ui::card(shopNoNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
+    wide(ui::card(shopNoNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
          "ShopNotInternetOkBtn", &GamePlayScript::ShopNotInternetOkBtn);
     c.ShopNotInternet = &shopNoNet;
 }

@@ -31,7 +31,7 @@ Button& toggle(Node& parent, HomeManagerScript& c, const std::string& name, cons
     Button& b = ui::button(parent, name, "Backdrop", at, {150, 150}, handlerName, [self, handler] { (self->*handler)(); });
     b.node().getComponent<Image>()->color = Color(1, 1, 1, 0);
     ui::image(b.node(), name + "Face", face, {0, 0}, {150, 150}).raycastTarget = false;
-    ui::text(b.node(), name + "Caption", ui::tr(caption), {0, -120}, {240, 70}, 42, Palette::navy);
+    ui::text(b.node(), name + "Caption", caption, {0, -120}, {240, 70}, 42, Palette::navy);
     return b;
 }
 
@@ -53,7 +53,7 @@ void bottomBars(Node& canvas, HomeManagerScript& c) {
 }
 
 void settingsPanel(Node& canvas, HomeManagerScript& c) {
-    Node& settings = ui::panel(canvas, "SettingCan", ui::tr("Settings"), true);
+    Node& settings = ui::panel(canvas, "SettingCan", "Settings", true);
     Node& card = ui::card(settings);
     Node& set1 = ui::node(card, "ToggleSet1", {0, 200}, {800, 300});
     c.VibrateBtn = &toggle(set1, c, "VibrateBtn", "VibrateOn", {-250, 0}, "Vibration", "SettingVibrateBtnClick",
@@ -69,9 +69,9 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
                             &HomeManagerScript::SettingVibrateBtnClick);
     c.MusicBtn1 = &toggle(set2, c, "MusicBtn1", "MusicOn", {250, 0}, "Music", "SettingMusicBtnClick",
                           &HomeManagerScript::SettingMusicBtnClick);
-    wide(card, c, "SettingHelpBtn", "ButtonBlue", {0, -100}, {560, 140}, ui::tr("How to play"), "SettingHelpBtnClick",
+    wide(card, c, "SettingHelpBtn", "ButtonBlue", {0, -100}, {560, 140}, "How to play", "SettingHelpBtnClick",
          &HomeManagerScript::SettingHelpBtnClick);
-    c.settingplaygooglebtn = &wide(card, c, "SettingSupportBtn", "ButtonOrange", {0, -270}, {560, 140}, ui::tr("Support"),
+    c.settingplaygooglebtn = &wide(card, c, "SettingSupportBtn", "ButtonOrange", {0, -270}, {560, 140}, "Support",
                                    "SettingSupportBtnClick", &HomeManagerScript::SettingSupportBtnClick)
                                   .node();
     round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick", &HomeManagerScript::SettingCloseBtnClick);
@@ -85,33 +85,33 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
 }
 
 void panels(Node& canvas, HomeManagerScript& c) {
-    Node& help = ui::panel(canvas, "HelpCan", ui::tr("How to play"), true);
-    ui::text(ui::card(help), "HelpText", ui::tr("Help text"), {0, 60}, {820, 760}, 46, Palette::navy, TextAlign::Left);
-    wide(ui::card(help), c, "HelpCloseBtn", "ButtonGreen", {0, -460}, {440, 150}, ui::tr("OK"), "HelpCloseButtonClick",
+    Node& help = ui::panel(canvas, "HelpCan", "How to play", true);
+    ui::text(ui::card(help), "HelpText", "Help text", {0, 60}, {820, 760}, 46, Palette::navy, TextAlign::Left);
+    wide(ui::card(help), c, "HelpCloseBtn", "ButtonGreen", {0, -460}, {440, 150}, "OK", "HelpCloseButtonClick",
          &HomeManagerScript::HelpCloseButtonClick);
     c.HelpCan = &help;
 
-    Node& rate = ui::panel(canvas, "RatusCan", ui::tr("Enjoying the game?"), false);
-    ui::text(ui::card(rate), "RateText", ui::tr("Rate us text"), {0, 90}, {800, 140}, 44, Palette::navy);
-    wide(ui::card(rate), c, "RateNowBtn", "ButtonGreen", {0, -60}, {440, 130}, ui::tr("Rate now"), "RateusRateNowBtnClick",
+    Node& rate = ui::panel(canvas, "RatusCan", "Enjoying the game?", false);
+    ui::text(ui::card(rate), "RateText", "Rate us text", {0, 90}, {800, 140}, 44, Palette::navy);
+    wide(ui::card(rate), c, "RateNowBtn", "ButtonGreen", {0, -60}, {440, 130}, "Rate now", "RateusRateNowBtnClick",
          &HomeManagerScript::RateusRateNowBtnClick);
-    wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -220}, {360, 120}, ui::tr("Later"), "RatUsLaterBtnClick",
+    wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -220}, {360, 120}, "Later", "RatUsLaterBtnClick",
          &HomeManagerScript::RatUsLaterBtnClick);
-    wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -220}, {360, 120}, ui::tr("No thanks"),
+    wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -220}, {360, 120}, "No thanks",
          "RateUsNothanksBtnclick", &HomeManagerScript::RateUsNothanksBtnclick);
     c.RatusCan = &rate;
 
-    Node& exit = ui::panel(canvas, "ExitCan", ui::tr("Leave the game?"), false);
-    wide(ui::card(exit), c, "ExitNoBtn", "ButtonGrey", {-210, -150}, {360, 140}, ui::tr("No"), "ExitNoButtonClick",
+    Node& exit = ui::panel(canvas, "ExitCan", "Leave the game?", false);
+    wide(ui::card(exit), c, "ExitNoBtn", "ButtonGrey", {-210, -150}, {360, 140}, "No", "ExitNoButtonClick",
          &HomeManagerScript::ExitNoButtonClick);
-    wide(ui::card(exit), c, "ExitYesBtn", "ButtonRed", {210, -150}, {360, 140}, ui::tr("Yes"), "ExitYasBtnClick",
+    wide(ui::card(exit), c, "ExitYesBtn", "ButtonRed", {210, -150}, {360, 140}, "Yes", "ExitYasBtnClick",
          &HomeManagerScript::ExitYasBtnClick);
     c.ExitCan = &exit;
 
     c.ShopCan = &buildShopPanel(canvas);
-    Node& noNet = ui::panel(canvas, "ShopNotInternet", ui::tr("No internet"), false);
-    ui::text(ui::card(noNet), "ShopNotInternetText", ui::tr("Please check your connection."), {0, 20}, {800, 200}, 48, Palette::navy);
-    wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"),
+    Node& noNet = ui::panel(canvas, "ShopNotInternet", "No internet", false);
+    ui::text(ui::card(noNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
+    wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
          "ShopNotInternetOkBtn", &HomeManagerScript::ShopNotInternetOkBtn);
     c.ShopNotInternet = &noNet;
 }
@@ -138,7 +138,7 @@ void buildHomeScene() {
 
     c.TitleDefault = &ui::image(canvas, "TitleDefault", "TitleDefault", {0, 520}, {960, 320}).node();
     c.TitleChina = &ui::image(canvas, "TitleChina", "TitleChina", {0, 520}, {960, 320}).node();
-    wide(canvas, c, "PlayBtn", "ButtonGreen", {0, 20}, {560, 190}, ui::tr("Play"), "playBtnClick", &HomeManagerScript::playBtnClick);
+    wide(canvas, c, "PlayBtn", "ButtonGreen", {0, 20}, {560, 190}, "Play", "playBtnClick", &HomeManagerScript::playBtnClick);
     bottomBars(canvas, c);
     settingsPanel(canvas, c);
     panels(canvas, c);

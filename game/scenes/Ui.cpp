@@ -44,7 +44,8 @@ Text& text(Node& parent, const std::string& name, const std::string& content, Ve
            Color color, TextAlign align) {
     Node& n = node(parent, name, position, size);
     Text& t = n.addComponent<Text>();
-    t.text = content;
+    t.term = content;
+    t.text = Localization::instance().translate(content);
     t.fontSize = fontSize;
     t.color = color;
     t.align = align;
@@ -96,6 +97,7 @@ Node& panel(Node& parent, const std::string& name, const std::string& title, boo
 }
 
 Node& card(Node& panelNode) { return *panelNode.findChild("Card"); }
+
 
 std::string tr(const std::string& term) { return Localization::instance().translate(term); }
 

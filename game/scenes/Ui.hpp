@@ -22,6 +22,8 @@ Node& node(Node& parent, const std::string& name, Vec2 position, Vec2 size);
 // An image; a zero size takes the sprite's own.
 Image& image(Node& parent, const std::string& name, const std::string& spriteName, Vec2 position, Vec2 size = {});
 Image& colorBox(Node& parent, const std::string& name, Color color, Vec2 position, Vec2 size);
+// A text label showing a term of the localisation table (or a plain text, which reads as
+// itself); controllers may overwrite it.
 Text& text(Node& parent, const std::string& name, const std::string& content, Vec2 position, Vec2 size,
            float fontSize, Color color, TextAlign align = TextAlign::Center);
 // A button bound to its handler by name; an icon name adds a centred icon child.
@@ -38,7 +40,8 @@ Node& panel(Node& parent, const std::string& name, const std::string& title, boo
 // The card of a panel made by panel().
 Node& card(Node& panelNode);
 
-// Localised text of a term in the current language.
+
+// The translation of a term now.
 std::string tr(const std::string& term);
 
 }  // namespace dw::ui
