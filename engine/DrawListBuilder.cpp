@@ -57,6 +57,15 @@ struct Walk {
         if (alpha <= 0.001f) return;
         Vec2 c[4];
         corners(node, c);
+        // Nothing off the screen is listed (a pager of 310 cards draws only the one or two
+        // in view); children are still visited, they may lie elsewhere.
+        Rect box = bounds(c);
+        bool onScreen = box.x < static_cast<float>(list.width) && box.y < static_cast<float>(list.height) &&
+                        box.x + box.w > 0 && box.y + box.h > 0;
+        if (!onScreen) {
+            visitChildren(node, alpha, clipped, clip, c);
+            return;
+        }
         if (auto* image = node.getComponent<Image>(); image && image->enabled()) {
             DrawItem item;
             item.kind = DrawItem::Kind::Image;
@@ -88,6 +97,10 @@ struct Walk {
             item.clip = clip;
             list.items.push_back(std::move(item));
         }
+        visitChildren(node, alpha, clipped, clip, c);
+    }
+
+    void visitChildren(const Node& node, float alpha, bool clipped, Rect clip, const Vec2 c[4]) {
         if (node.getComponent<RectMask>()) {
             Rect own = bounds(c);
             clip = clipped ? intersect(clip, own) : own;

@@ -120,6 +120,7 @@ void Engine::endBuild() {
 void Engine::registerComponent(Component* component) {
     Handle<Component> h(component, component->life_);
     components_.push_back(h);
+    unstarted_.push_back(h);
     awaitingAwake_.push_back(h);
     if (building_ == 0) flushAwake();
 }
@@ -130,7 +131,7 @@ void Engine::flushAwake() {
         Component* c = awaitingAwake_[i].get();
         if (!c || c->awoken_) continue;
         c->awoken_ = true;
-        guard(c->className() + ".awake", [c] { c->awake(); });
+        guardComponent(c, "awake", [c] { c->awake(); });
     }
     awaitingAwake_.clear();
 }
@@ -155,24 +156,45 @@ void Engine::runFrame(double deltaSeconds, double realtimeSeconds) {
     runPendingSceneLoad();
 }
 
+// Runs one callback of a component; an exception is logged with the class and method. The
+// label is made only then: building it for every component every frame would cost more
+// than most updates.
+template <class Call>
+void Engine::guardComponent(Component* c, const char* method, Call call) {
+    try {
+        call();
+    } catch (...) {
+        logException(c->className() + "." + method, std::current_exception());
+    }
+}
+
 void Engine::runStartPhase() {
     flushAwake();
-    std::vector<Handle<Component>> snapshot = components_;
-    for (auto& h : snapshot) {
+    // Only components not started yet are visited; a start() may add more, which wait for
+    // the next frame. Those on inactive nodes stay in the list until they are shown.
+    std::vector<Handle<Component>> waiting = std::move(unstarted_);
+    unstarted_.clear();
+    for (auto& h : waiting) {
         Component* c = h.get();
-        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled() || markedForDestroy(&c->node())) continue;
+        if (!c || c->started_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled() || markedForDestroy(&c->node())) {
+            unstarted_.push_back(h);
+            continue;
+        }
         c->started_ = true;
-        guard(c->className() + ".start", [c] { c->start(); });
+        guardComponent(c, "start", [c] { c->start(); });
     }
 }
 
 void Engine::runUpdatePhase() {
     std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
-    std::vector<Handle<Component>> snapshot = components_;
-    for (auto& h : snapshot) {
-        Component* c = h.get();
+    // By index over the count at the start: components added during the pass are appended
+    // (and not started, so skipped); none is removed before the sweep.
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
         if (!c || !c->started_ || !c->isActiveAndEnabled() || markedForDestroy(&c->node())) continue;
-        guard(c->className() + ".update", [c] { c->update(); });
+        guardComponent(c, "update", [c] { c->update(); });
     }
 }
 
@@ -244,7 +266,7 @@ void Engine::callOnDestroy(Node* node) {
     for (int i = 0; i < node->childCount(); ++i) callOnDestroy(node->child(i));
     for (auto& c : node->components()) {
         Component* raw = c.get();
-        if (raw->awoken_) guard(raw->className() + ".onDestroy", [raw] { raw->onDestroy(); });
+        if (raw->awoken_) guardComponent(raw, "onDestroy", [raw] { raw->onDestroy(); });
     }
 }
 
@@ -263,6 +285,7 @@ void Engine::unloadScene() {
     for (auto& r : leaving) callOnDestroy(r.get());
     leaving.clear();
     std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
+    std::erase_if(unstarted_, [](const Handle<Component>& h) { return !h; });
 }
 
 void Engine::destroyNode(Node* node, double delaySeconds) {
@@ -310,7 +333,7 @@ void Engine::pauseApplication(bool paused) {
     for (auto& h : snapshot) {
         Component* c = h.get();
         if (!c) continue;
-        guard(c->className() + ".onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
+        guardComponent(c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
     }
 }
 

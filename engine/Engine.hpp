@@ -112,6 +112,8 @@ private:
     void destroyNow(Node* node);
     void callOnDestroy(Node* node);
     static void resume(Waiter& w);
+    template <class Call>
+    static void guardComponent(Component* c, const char* method, Call call);
     static bool markedForDestroy(const Node* node);
 
     struct SceneEntry {
@@ -125,6 +127,7 @@ private:
     std::vector<std::function<void(int)>> sceneLoadedHooks_;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Handle<Component>> components_;
+    std::vector<Handle<Component>> unstarted_;
     std::vector<Handle<Component>> awaitingAwake_;
     std::vector<Waiter> waiters_;
     std::vector<Waiter> endOfFrameWaiters_;
