@@ -3,7 +3,6 @@
 #include "engine/Animator.hpp"
 #include "engine/ScrollRect.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
-#include "game/levelselect/PageCulling.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Palette.hpp"
@@ -63,7 +62,6 @@ ScrollSnapRect& pager(Node& canvas, ScreenNodes& nodes) {
     // The pager does the gliding after a release; the scroll area's own glide would fight it.
     scroll.inertia = false;
     ScrollSnapRect& snap = view.addComponent<ScrollSnapRect>();
-    view.addComponent<PageCulling>();
     nodes.container = &container;
 
     Image& ribbon = ui::image(canvas, "LvlRibbon", "ButtonOrange", {0, ribbonY}, {360, 120});

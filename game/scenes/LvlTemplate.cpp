@@ -27,9 +27,6 @@ std::unique_ptr<Node> lvlCard() {
     thumbnail.color = Palette::white;
     card->addComponent<Button>();
     card->addComponent<LevelLockUnlockScript>();
-    // Cards show once the pager's culling has placed them: shown at once, every card of the
-    // list would be drawn stacked in the frame the screen appears.
-    card->setAlpha(0);
 
     Node& lock = card->createChild("LockOverlay");
     lock.setSizeDelta(thumbnailSize);

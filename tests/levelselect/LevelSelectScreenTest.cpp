@@ -116,9 +116,8 @@ TEST_F(LevelSelectScreenTest, PagingOnKeepsTheCacheInBudgetAndDrawsOnlyTheCardsO
         EXPECT_EQ(thumbnailLoaded(level), level <= turns + 1) << "level " << level;
     std::vector<std::string> drawn = drawnThumbnails();
     std::sort(drawn.begin(), drawn.end());
-    EXPECT_EQ(drawn, (std::vector<std::string>{"OriginalImg/img_original_80", "OriginalImg/img_original_81",
-                                               "OriginalImg/img_original_82"}))
-        << "of the 82 cards that have shown their picture only the current one and its neighbours reach the screen";
+    EXPECT_EQ(drawn, (std::vector<std::string>{"OriginalImg/img_original_81"}))
+        << "of the 82 cards that have shown their picture only the one on screen is drawn";
 }
 
 TEST_F(LevelSelectScreenTest, ALevelOpenedSinceTheLastFrameShowsTheNoticeWithTheTextItHad) {
