@@ -27,20 +27,6 @@ void addHint() {
     // A saved count at the very top stays there rather than wrapping to a negative count.
     if (hints < INT_MAX) PlayerPrefs::setInt(SavedKeys::TipsCount, hints + 1);
 }
-
-// Starts the screen's own reward animation when that screen is alive. Written against
-// whatever the level-selection screen offers: a screen without a reward animation leaves
-// the grant to this manager.
-template <class Screen>
-bool grantOnScreen(const Handle<Screen>& screen) {
-    if constexpr (requires(Screen& s) { s.GetRewardHintAnim(); }) {
-        if (Screen* live = screen.get()) {
-            live->GetRewardHintAnim();
-            return true;
-        }
-    }
-    return false;
-}
 }  // namespace
 
 void HeyzapAdManagerScript::awake() {
@@ -119,7 +105,10 @@ void HeyzapAdManagerScript::GetRewardCoin() {
 // player has left that screen before the video reported back, the hints still arrive,
 // through this manager's own grant.
 void HeyzapAdManagerScript::grantBonusVideo() {
-    if (grantOnScreen(LevelSelectionManager::levelmanger)) return;
+    if (LevelSelectionManager* screen = LevelSelectionManager::levelmanger.get()) {
+        screen->GetRewardHintAnim();
+        return;
+    }
     GetRewardHintAnim();
 }
 

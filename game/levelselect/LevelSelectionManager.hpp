@@ -34,8 +34,28 @@ public:
     // One card per level from the "Lvl" template, child i of `container` for level i.
     void LoadLblBtn();
 
+    // The screen's panels.
+    void BackBtnClick();
+    void NotEnoughOkBtnClick();
+    void VideoBtnClick();
+    void VideoHintYasBtnClick();
+    void VideoHintNoButtonClick();
+    void NotInternetOkBtnClick();
+    void ShopPulsBtnClick();
+    void ShopNotInternetOkBtn();
+    // The bonus video's reward: two hints with their animation.
+    void GetRewardHintAnim();
+
     void awake() override;
     void update() override;
+
+private:
+    Task GetRequest(std::string url);
+    Task GetRequest1(std::string url);
+    Task WaitPlayHintAnim();
+    Task WaitCloseAnim();
+    void HintCountPlus();
+    void HintCountPlus1();
 };
 
 }  // namespace dw

@@ -4,6 +4,8 @@
 #include "engine/ScrollRect.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "engine/Engine.hpp"
+#include "game/scenes/AdsLayout.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
@@ -66,7 +68,7 @@ ScrollSnapRect& pager(Node& canvas, ScreenNodes& nodes) {
 
     Image& ribbon = ui::image(canvas, "LvlRibbon", "ButtonOrange", {0, ribbonY}, {360, 120});
     ribbon.raycastTarget = false;
-    Text& caption = ui::text(ribbon.node(), "LvlCaption", ui::tr("Level"), {-75, 4}, {190, 90}, 48, Palette::white,
+    Text& caption = ui::text(ribbon.node(), "LvlCaption", "Level", {-75, 4}, {190, 90}, 48, Palette::white,
                              TextAlign::Right);
     caption.bold = true;
     snap.LvlText = &ui::text(ribbon.node(), "LvlText", "", {105, 4}, {150, 90}, 64, Palette::white, TextAlign::Left);
@@ -85,7 +87,7 @@ void starsAndStart(Node& canvas, ScreenNodes& nodes, ScrollSnapRect& snap) {
     nodes.coin->bold = true;
 
     ScrollSnapRect* self = &snap;
-    Button& start = ui::labelButton(canvas, "StartBtn", "ButtonGreen", {0, startY}, {520, 176}, ui::tr("Play"),
+    Button& start = ui::labelButton(canvas, "StartBtn", "ButtonGreen", {0, startY}, {520, 176}, "Play",
                                     "StartBtnClick", [self] { self->StartBtnClick(); });
     start.node().findChild("StartBtnLabel")->getComponent<Text>()->fontSize = 64;
 }
@@ -118,7 +120,7 @@ Node& videoButton(Node& bar) {
 void bottomBar(Node& canvas, ScreenNodes& nodes) {
     Node& bar = ui::image(canvas, "LvlBottomBar", "BottomBar", {0, bottomBarY}, {1080, 220}).node();
     nodes.videoBtn = &videoButton(bar);
-    Text& caption = ui::text(bar, "VideoBtnCaption", ui::tr("Free hints"), {90, 0}, {360, 90}, 48, Palette::navy,
+    Text& caption = ui::text(bar, "VideoBtnCaption", "Free hints", {90, 0}, {360, 90}, 48, Palette::navy,
                              TextAlign::Left);
     caption.bold = true;
 }
@@ -127,40 +129,59 @@ Node& notice(Node& canvas, const std::string& name, const std::string& title, co
              const std::string& text, const std::string& okName) {
     Node& p = ui::panel(canvas, name, title, false);
     ui::text(ui::card(p), textName, text, {0, 30}, {800, 220}, 48, Palette::navy);
-    ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, ui::tr("OK"), "", nullptr);
+    ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, "OK", "", nullptr);
     return p;
 }
 
 // The screen's panels, drawn over everything else. Their buttons' handlers belong to the
 // panels' own step of the screen and are bound there.
 void panels(Node& canvas, LevelSelectionManager& c) {
-    Node& notEnough = notice(canvas, "NotEnoughCan", ui::tr("Locked"), "NotEnoughText", "", "NotEnoughOkBtn");
+    Node& notEnough = notice(canvas, "NotEnoughCan", "Locked", "NotEnoughText", "", "NotEnoughOkBtn");
     c.NotEnoughCan = &notEnough;
     c.NotEnoughText = ui::card(notEnough).findChild("NotEnoughText")->getComponent<Text>();
 
-    c.NotInternetCan = &notice(canvas, "NotInternetCan", ui::tr("No internet"), "NotInternetText",
-                               ui::tr("Please check your connection."), "NotInternetOkBtn");
+    c.NotInternetCan = &notice(canvas, "NotInternetCan", "No internet", "NotInternetText",
+                               "Please check your connection.", "NotInternetOkBtn");
 
-    Node& video = ui::panel(canvas, "VideoHintCan", ui::tr("Free hints"), false);
-    ui::text(ui::card(video), "VideoHintText", ui::tr("Watch a video for 2 hints?"), {0, 40}, {800, 200}, 48, Palette::navy);
-    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, ui::tr("No"), "", nullptr);
+    Node& video = ui::panel(canvas, "VideoHintCan", "Free hints", false);
+    ui::text(ui::card(video), "VideoHintText", "Watch a video for 2 hints?", {0, 40}, {800, 200}, 48, Palette::navy);
+    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, "No", "", nullptr);
     c.videoyesbtn =
-        &ui::labelButton(ui::card(video), "videoyesbtn", "ButtonGreen", {210, -200}, {360, 130}, ui::tr("Yes"), "", nullptr);
+        &ui::labelButton(ui::card(video), "videoyesbtn", "ButtonGreen", {210, -200}, {360, 130}, "Yes", "", nullptr);
     c.VideoHintCan = &video;
 
-    c.ShopCan = &ui::panel(canvas, "ShopCan", ui::tr("Hint shop"), true);
-    c.ShopNotInternet = &notice(canvas, "ShopNotInternet", ui::tr("No internet"), "ShopNotInternetText",
-                                ui::tr("Please check your connection."), "ShopNotInternetOkBtn");
+    c.ShopCan = &buildShopPanel(canvas);
+    c.ShopNotInternet = &notice(canvas, "ShopNotInternet", "No internet", "ShopNotInternetText",
+                                "Please check your connection.", "ShopNotInternetOkBtn");
+}
+// Buttons built before the controller get their handlers once it exists.
+void bindHandlers(Node& canvas, LevelSelectionManager& c) {
+    using Handler = void (LevelSelectionManager::*)();
+    LevelSelectionManager* self = &c;
+    auto bind = [&canvas, self](const char* node, const char* handlerName, Handler handler) {
+        Node* n = canvas.findPath(node);
+        if (!n) n = Engine::instance().find(node);
+        if (auto* b = n ? n->getComponent<Button>() : nullptr) b->onClick(handlerName, [self, handler] { (self->*handler)(); });
+    };
+    bind("TopBar/BackBtn", "BackBtnClick", &LevelSelectionManager::BackBtnClick);
+    bind("TopBar/ShopPlushBtn", "ShopPulsBtnClick", &LevelSelectionManager::ShopPulsBtnClick);
+    bind("VideoBtn", "VideoBtnClick", &LevelSelectionManager::VideoBtnClick);
+    bind("NotEnoughOkBtn", "NotEnoughOkBtnClick", &LevelSelectionManager::NotEnoughOkBtnClick);
+    bind("NotInternetOkBtn", "NotInternetOkBtnClick", &LevelSelectionManager::NotInternetOkBtnClick);
+    bind("VideoHintNoBtn", "VideoHintNoButtonClick", &LevelSelectionManager::VideoHintNoButtonClick);
+    bind("videoyesbtn", "VideoHintYasBtnClick", &LevelSelectionManager::VideoHintYasBtnClick);
+    bind("ShopNotInternetOkBtn", "ShopNotInternetOkBtn", &LevelSelectionManager::ShopNotInternetOkBtn);
 }
 }  // namespace
 
 void buildLevelSelectScene() {
     addSoundManager();
+    addAdManager();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
     ScreenNodes nodes;
     topBar(canvas, nodes);
-    Text& title = ui::text(canvas, "LvlTitle", ui::tr("Select a level"), {0, titleY}, {900, 100}, 64, Palette::navy);
+    Text& title = ui::text(canvas, "LvlTitle", "Select a level", {0, titleY}, {900, 100}, 64, Palette::navy);
     title.bold = true;
     // The pager comes before the controller, so the footer reads the page this frame settled on.
     ScrollSnapRect& snap = pager(canvas, nodes);
@@ -176,6 +197,7 @@ void buildLevelSelectScene() {
     c.container = nodes.container;
     c.VideoBtn = nodes.videoBtn;
     panels(canvas, c);
+    bindHandlers(canvas, c);
 }
 
 }  // namespace dw

@@ -99,6 +99,4 @@ Node& panel(Node& parent, const std::string& name, const std::string& title, boo
 Node& card(Node& panelNode) { return *panelNode.findChild("Card"); }
 
 
-std::string tr(const std::string& term) { return Localization::instance().translate(term); }
-
 }  // namespace dw::ui

@@ -41,7 +41,4 @@ Node& panel(Node& parent, const std::string& name, const std::string& title, boo
 Node& card(Node& panelNode);
 
 
-// The translation of a term now.
-std::string tr(const std::string& term);
-
 }  // namespace dw::ui

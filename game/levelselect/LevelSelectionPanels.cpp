@@ -1,0 +1,147 @@
+// LevelSelectionManager: the screen's panels — back home, the locked-level notice, the
+// bonus video offer behind the connectivity probe with its reward animation, the hint shop.
+#include "engine/Animator.hpp"
+#include "engine/Engine.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "game/ads/ConnectivityProbe.hpp"
+#include "game/ads/HeyzapAdManagerScript.hpp"
+#include "game/levelselect/LevelSelectionManager.hpp"
+#include "game/progress/GameSettings.hpp"
+#include "game/progress/SavedKeys.hpp"
+#include "game/progress/SoundManager.hpp"
+
+namespace dw {
+
+namespace {
+void click() {
+    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
+}
+
+void show(Node* n, bool shown) {
+    if (n) n->setActive(shown);
+}
+
+HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
+
+void trigger(Node* n, const char* name) {
+    if (!n) return;
+    if (auto* animator = n->getComponent<Animator>()) animator->setTrigger(name);
+}
+
+void addHint() { PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + 1); }
+}  // namespace
+
+void LevelSelectionManager::BackBtnClick() {
+    click();
+    Engine::instance().loadScene(1);
+}
+
+void LevelSelectionManager::NotEnoughOkBtnClick() {
+    click();
+    show(NotEnoughCan, false);
+}
+
+void LevelSelectionManager::VideoBtnClick() {
+    click();
+    show(VideoHintCan, true);
+}
+
+void LevelSelectionManager::VideoHintYasBtnClick() {
+    auto noNetwork = [this] {
+        show(NotInternetCan, true);
+        show(VideoHintCan, false);
+        if (videoyesbtn) videoyesbtn->setInteractable(true);
+    };
+    if (ConnectivityProbe::startOrRefuse(videoyesbtn, noNetwork))
+        startCoroutine(GetRequest(GameSettings::probeUrl), "GetRequest");
+}
+
+Task LevelSelectionManager::GetRequest(std::string url) {
+    return ConnectivityProbe::run(
+        std::move(url), videoyesbtn ? videoyesbtn->handle<Button>() : Handle<Button>(),
+        [this] {
+            show(NotInternetCan, true);
+            show(VideoHintCan, false);
+        },
+        [this] {
+            // The kind is named after the request, in the same step: the SDK reports back only
+            // between frames.
+            if (ads()) {
+                ads()->ShowRewardAdVideo();
+                ads()->RewardStr = "BonusVideo";
+            }
+            show(VideoHintCan, false);
+        });
+}
+
+void LevelSelectionManager::VideoHintNoButtonClick() {
+    click();
+    show(VideoHintCan, false);
+}
+
+void LevelSelectionManager::NotInternetOkBtnClick() {
+    click();
+    show(NotInternetCan, false);
+    if (videoyesbtn) videoyesbtn->setInteractable(true);
+}
+
+void LevelSelectionManager::ShopPulsBtnClick() {
+    auto noNetwork = [this] {
+        show(ShopNotInternet, true);
+        if (ShopPlushBtn) ShopPlushBtn->setInteractable(true);
+    };
+    if (ConnectivityProbe::startOrRefuse(ShopPlushBtn, noNetwork))
+        startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
+}
+
+Task LevelSelectionManager::GetRequest1(std::string url) {
+    return ConnectivityProbe::run(
+        std::move(url), ShopPlushBtn ? ShopPlushBtn->handle<Button>() : Handle<Button>(),
+        [this] { show(ShopNotInternet, true); },
+        [this] {
+            show(ShopCan, true);
+            if (ads()) ads()->HideBannerAd();
+        });
+}
+
+void LevelSelectionManager::ShopNotInternetOkBtn() {
+    click();
+    show(ShopNotInternet, false);
+    if (ShopPlushBtn) ShopPlushBtn->setInteractable(true);
+}
+
+void LevelSelectionManager::GetRewardHintAnim() { startCoroutine(WaitPlayHintAnim(), "WaitPlayHintAnim"); }
+
+// The video button stops wobbling, its two "+1" badges fly up one after the other, and the
+// hints arrive at 0.8 s and 1.4 s.
+Task LevelSelectionManager::WaitPlayHintAnim() {
+    co_await waitSeconds(0.2);
+    if (VideoBtn) {
+        if (auto* animator = VideoBtn->getComponent<Animator>()) animator->setEnabled(false);
+        VideoBtn->setLocalRotation(0);
+        trigger(VideoBtn->child(0), "IsGo");
+    }
+    startCoroutine(WaitCloseAnim(), "WaitCloseAnim");
+    invoke(&LevelSelectionManager::HintCountPlus, 0.6, "HintCountPlus");
+    co_await waitSeconds(0.5);
+    if (VideoBtn) trigger(VideoBtn->child(1), "IsGo");
+}
+
+Task LevelSelectionManager::WaitCloseAnim() {
+    co_await waitSeconds(1.5);
+    if (VideoBtn)
+        if (auto* animator = VideoBtn->getComponent<Animator>()) animator->setEnabled(true);
+}
+
+void LevelSelectionManager::HintCountPlus() {
+    click();
+    addHint();
+    invoke(&LevelSelectionManager::HintCountPlus1, 0.6, "HintCountPlus1");
+}
+
+void LevelSelectionManager::HintCountPlus1() {
+    click();
+    addHint();
+}
+
+}  // namespace dw
