@@ -51,7 +51,11 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
     Node& pic = ui::node(zoom, pictureName, {0, 0}, {pictureW, pictureH});
     pic.addComponent<Image>().raycastTarget = false;
     Node& magnifier = ui::node(pic, magnifierName, {0, 0}, {260, 260});
-    ui::image(magnifier, magnifierName + "Graphic", "Magnifier", {0, 0}, {260, 260}).raycastTarget = false;
+    Image& glass = ui::image(magnifier, magnifierName + "Graphic", "Magnifier", {0, 0}, {260, 260});
+    glass.raycastTarget = false;
+    // The lens (centred at 100, 100 of the 260-pixel sprite) sits on the magnifier's origin,
+    // so mirroring the graphic by quadrant keeps the lens over the difference.
+    glass.node().setPivot({100.0f / 260, 1 - 100.0f / 260});
     magnifier.setActive(false);
     Image& border = ui::image(board, frameName + "Border", "PictureFrame", {0, y}, {pictureW + 20, pictureH + 20});
     border.raycastTarget = false;
@@ -61,12 +65,12 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
 void topBar(Node& canvas, GamePlayScript& c) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, (960 + topBarBottom) / 2}, {1080, 960 - topBarBottom}).node();
     ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "BackBtnClick", call(c, &GamePlayScript::BackBtnClick), "IconBack");
-    c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-150, 0}, {480, 100}, 60, Palette::navy);
+    c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-160, 0}, {420, 100}, 60, Palette::navy);
     c.TopLvlText->bold = true;
-    ui::image(bar, "TipsBadge", "IconHint", {215, 0}, {80, 80}).color = Palette::gold;
-    c.TopTipsText = &ui::text(bar, "TopTipsText", "", {315, 0}, {200, 80}, 44, Palette::navy, TextAlign::Left);
+    ui::image(bar, "TipsBadge", "IconHint", {170, 0}, {80, 80}).color = Palette::gold;
+    c.TopTipsText = &ui::text(bar, "TopTipsText", "", {300, 0}, {180, 80}, 40, Palette::navy, TextAlign::Left);
     c.TopTipsText->bold = true;
-    c.shopPlusBtn = &ui::button(bar, "shopPlusBtn", "ButtonRound", {455, 0}, {120, 120}, "ShopPulsBtnClick",
+    c.shopPlusBtn = &ui::button(bar, "shopPlusBtn", "ButtonRound", {465, 0}, {120, 120}, "ShopPulsBtnClick",
                                 call(c, &GamePlayScript::ShopPulsBtnClick), "IconPlus");
 }
 
