@@ -18,9 +18,6 @@
 namespace dw {
 
 namespace {
-void click() {
-    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
-}
 
 void addHint() {
     int hints = PlayerPrefs::getInt(SavedKeys::TipsCount);
@@ -120,13 +117,13 @@ Task HeyzapAdManagerScript::WaitPlayHintAnim() {
 }
 
 void HeyzapAdManagerScript::HintCountPlus() {
-    click();
+    SoundManager::click();
     addHint();
     invoke(&HeyzapAdManagerScript::HintCountPlus1, 0.6, "HintCountPlus1");
 }
 
 void HeyzapAdManagerScript::HintCountPlus1() {
-    click();
+    SoundManager::click();
     addHint();
 }
 

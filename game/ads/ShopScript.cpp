@@ -15,12 +15,6 @@
 
 namespace dw {
 
-namespace {
-void click() {
-    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
-}
-}  // namespace
-
 void ShopScript::update() {
     if (tophinttext) tophinttext->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));
 }
@@ -28,7 +22,7 @@ void ShopScript::update() {
 // The panel only opens after a connectivity probe, so no second probe runs here. The hints
 // come with the SDK's completion callback, through the ad manager.
 void ShopScript::RewardVideoBtnClick() {
-    click();
+    SoundManager::click();
     HeyzapAdManagerScript* ads = HeyzapAdManagerScript::instance;
     if (!ads) {
         Log::warning("ShopScript.RewardVideoBtnClick: no ad manager to show a video");
@@ -39,7 +33,7 @@ void ShopScript::RewardVideoBtnClick() {
 }
 
 void ShopScript::BackBtnClick() {
-    click();
+    SoundManager::click();
     // A banner that cannot be asked for must not keep the player inside the panel.
     if (HeyzapAdManagerScript* ads = HeyzapAdManagerScript::instance) {
         try {

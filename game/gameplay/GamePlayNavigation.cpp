@@ -20,9 +20,6 @@ namespace {
 // The panels' exit animations take this long before the scene changes.
 constexpr float exitSeconds = 0.45f;
 
-void click() {
-    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
-}
 
 HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
 
@@ -77,7 +74,7 @@ void GamePlayScript::showNotEnoughStars() {
 
 void GamePlayScript::NextLvlLoadBtnClick() {
     if (ads()) ads()->DestroyBannerAd();
-    click();
+    SoundManager::click();
     if (ScrollSnapRect::lvlselect >= PlayerPrefs::getInt(SavedKeys::LvlCount)) {
         showNotEnoughStars();
         return;
@@ -89,7 +86,7 @@ void GamePlayScript::NextLvlLoadBtnClick() {
 
 void GamePlayScript::LoseNextBtnClick() {
     if (ads()) ads()->DestroyBannerAd();
-    click();
+    SoundManager::click();
     if (ScrollSnapRect::lvlselect >= PlayerPrefs::getInt(SavedKeys::LvlCount)) {
         showNotEnoughStars();
         return;
@@ -111,7 +108,7 @@ void GamePlayScript::RetryBtnClick() {
 }
 
 void GamePlayScript::ManuBtnClick() {
-    click();
+    SoundManager::click();
     if (shown(LoseCan)) exitAnimation(LoseCan);
     if (shown(WinCan)) exitAnimation(WinCan);
     if (ratingPromptStops("Manu")) return;
@@ -125,7 +122,7 @@ void GamePlayScript::HomeBtnClick() {
 
 // Leaving mid-level keeps the differences found so far when they beat the saved best.
 void GamePlayScript::BackBtnClick() {
-    click();
+    SoundManager::click();
     std::string key = SavedKeys::lcoin(ScrollSnapRect::lvlselect);
     int best = PlayerPrefs::getInt(key);
     if (best < winCount) {
@@ -137,23 +134,23 @@ void GamePlayScript::BackBtnClick() {
 }
 
 void GamePlayScript::NotEnoughOkBtnClick() {
-    click();
+    SoundManager::click();
     if (NotEnoughCan) NotEnoughCan->setActive(false);
 }
 
 void GamePlayScript::RatUsLaterBtnClick() {
-    click();
+    SoundManager::click();
     continueAfterRating();
 }
 
 void GamePlayScript::RateUsNothanksBtnclick() {
-    click();
+    SoundManager::click();
     PlayerPrefs::setInt(SavedKeys::RateUs, 150);
     continueAfterRating();
 }
 
 void GamePlayScript::RateusRateNowBtnClick() {
-    click();
+    SoundManager::click();
     if (Services::device) Services::device->openUrl(HomeManagerScript::GameUrl);
     PlayerPrefs::setInt(SavedKeys::RateUs, 150);
     continueAfterRating();
@@ -183,7 +180,7 @@ Task GamePlayScript::WaitRetry() {
         ads()->DestroyBannerAd();
         ads()->ShowBannerAd();
     }
-    click();
+    SoundManager::click();
     reload();
 }
 
@@ -201,7 +198,7 @@ Task GamePlayScript::WaitHome() {
     co_await waitSeconds(exitSeconds);
     if (shown(WinCan)) pacedInterstitial();
     if (ads()) ads()->ShowBannerAd();
-    click();
+    SoundManager::click();
     Engine::instance().loadScene(1);
 }
 

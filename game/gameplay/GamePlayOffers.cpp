@@ -15,9 +15,6 @@
 namespace dw {
 
 namespace {
-void click() {
-    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
-}
 
 HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
 
@@ -77,7 +74,7 @@ Task GamePlayScript::GetRequest1(std::string url) {
 }
 
 void GamePlayScript::VideoHintYasBtnClick() {
-    click();
+    SoundManager::click();
     requestHintVideo();
     show(VideoHintCan, false);
     setButton(Showhinbutton, true);
@@ -85,7 +82,7 @@ void GamePlayScript::VideoHintYasBtnClick() {
 }
 
 void GamePlayScript::VideoHintNoButtonClick() {
-    click();
+    SoundManager::click();
     show(VideoHintCan, false);
     setButton(Showhinbutton, true);
     startCoroutine(WaitFalseIsNotAnyClick(), "WaitFalseIsNotAnyClick");
@@ -98,7 +95,7 @@ Task GamePlayScript::WaitFalseIsNotAnyClick() {
 }
 
 void GamePlayScript::ShopPulsBtnClick() {
-    click();
+    SoundManager::click();
     setButton(shopPlusBtn, false);
     isnotanyclick = true;
     ishitsingle = false;
@@ -111,7 +108,7 @@ void GamePlayScript::ShopPulsBtnClick() {
 }
 
 void GamePlayScript::ShopNotInternetOkBtn() {
-    click();
+    SoundManager::click();
     show(ShopNotInternet, false);
     setButton(Showhinbutton, true);
     if (ads()) ads()->ShowBannerAd();
@@ -119,7 +116,7 @@ void GamePlayScript::ShopNotInternetOkBtn() {
 }
 
 void GamePlayScript::ShopVideobuttonclick() {
-    click();
+    SoundManager::click();
     requestHintVideo();
 }
 

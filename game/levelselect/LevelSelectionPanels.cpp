@@ -13,9 +13,6 @@
 namespace dw {
 
 namespace {
-void click() {
-    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
-}
 
 void show(Node* n, bool shown) {
     if (n) n->setActive(shown);
@@ -32,17 +29,17 @@ void addHint() { PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(S
 }  // namespace
 
 void LevelSelectionManager::BackBtnClick() {
-    click();
+    SoundManager::click();
     Engine::instance().loadScene(1);
 }
 
 void LevelSelectionManager::NotEnoughOkBtnClick() {
-    click();
+    SoundManager::click();
     show(NotEnoughCan, false);
 }
 
 void LevelSelectionManager::VideoBtnClick() {
-    click();
+    SoundManager::click();
     show(VideoHintCan, true);
 }
 
@@ -75,12 +72,12 @@ Task LevelSelectionManager::GetRequest(std::string url) {
 }
 
 void LevelSelectionManager::VideoHintNoButtonClick() {
-    click();
+    SoundManager::click();
     show(VideoHintCan, false);
 }
 
 void LevelSelectionManager::NotInternetOkBtnClick() {
-    click();
+    SoundManager::click();
     show(NotInternetCan, false);
     if (videoyesbtn) videoyesbtn->setInteractable(true);
 }
@@ -105,7 +102,7 @@ Task LevelSelectionManager::GetRequest1(std::string url) {
 }
 
 void LevelSelectionManager::ShopNotInternetOkBtn() {
-    click();
+    SoundManager::click();
     show(ShopNotInternet, false);
     if (ShopPlushBtn) ShopPlushBtn->setInteractable(true);
 }
@@ -134,13 +131,13 @@ Task LevelSelectionManager::WaitCloseAnim() {
 }
 
 void LevelSelectionManager::HintCountPlus() {
-    click();
+    SoundManager::click();
     addHint();
     invoke(&LevelSelectionManager::HintCountPlus1, 0.6, "HintCountPlus1");
 }
 
 void LevelSelectionManager::HintCountPlus1() {
-    click();
+    SoundManager::click();
     addHint();
 }
 

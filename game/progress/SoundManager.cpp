@@ -14,6 +14,10 @@ void SoundManager::play(const AudioClip& clip) {
     As1->play();
 }
 
+void SoundManager::click() {
+    if (instance) instance->play(instance->Click);
+}
+
 void SoundManager::awake() {
     if (Services::device) Services::device->setScreenNeverSleep(true);
     if (!PlayerPrefs::hasKey(SavedKeys::IsVolume)) PlayerPrefs::setInt(SavedKeys::IsVolume, 0);

@@ -22,6 +22,8 @@ public:
 
     // Plays a clip on the effects channel, cutting off the one still sounding.
     void play(const AudioClip& clip);
+    // The button sound almost every handler starts with, on the live manager.
+    static void click();
 
     void awake() override;
     void update() override;

@@ -88,14 +88,8 @@ void HomeManagerScript::start() {
     setToggleImage(vibrateToggle(), Glob::isvibrate ? VibrateOn : VibrateOff);
 }
 
-namespace {
-void click() {
-    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
-}
-}  // namespace
-
 void HomeManagerScript::playBtnClick() {
-    click();
+    SoundManager::click();
     if (PlayerPrefs::getInt(SavedKeys::Help) != 0)
         Engine::instance().loadScene(2);
     else
@@ -107,13 +101,13 @@ HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
 }  // namespace
 
 void HomeManagerScript::SettingBtnClick() {
-    click();
+    SoundManager::click();
     show(SettingCan, true);
     if (ads()) ads()->HideBannerAd();
 }
 
 void HomeManagerScript::SettingCloseBtnClick() {
-    click();
+    SoundManager::click();
     show(SettingCan, false);
     if (ads()) ads()->ShowBannerAd();
 }
@@ -137,14 +131,14 @@ Task HomeManagerScript::GetRequest1(std::string url) {
 }
 
 void HomeManagerScript::ShopNotInternetOkBtn() {
-    click();
+    SoundManager::click();
     show(ShopNotInternet, false);
     if (shopbtn) shopbtn->setInteractable(true);
 }
 
 // Each toggle flips its switch, then the image and the saved key follow (0 = on).
 void HomeManagerScript::SettingVibrateBtnClick() {
-    click();
+    SoundManager::click();
     Glob::isvibrate = !Glob::isvibrate;
     if (Glob::isvibrate) {
         if (Services::device) Services::device->vibrate();
@@ -157,28 +151,28 @@ void HomeManagerScript::SettingVibrateBtnClick() {
 }
 
 void HomeManagerScript::SettingVolumeBtnClick() {
-    click();
+    SoundManager::click();
     Glob::isvolume = !Glob::isvolume;
     setToggleImage(volumeToggle(), Glob::isvolume ? VolumeOn : VolumeOff);
     PlayerPrefs::setInt(SavedKeys::IsVolume, Glob::isvolume ? 0 : 1);
 }
 
 void HomeManagerScript::SettingMusicBtnClick() {
-    click();
+    SoundManager::click();
     Glob::ismusic = !Glob::ismusic;
     setToggleImage(musicToggle(), Glob::ismusic ? MusicOn : MusicOff);
     PlayerPrefs::setInt(SavedKeys::IsMusic, Glob::ismusic ? 0 : 1);
 }
 
 void HomeManagerScript::SettingHelpBtnClick() {
-    click();
+    SoundManager::click();
     cls = "HelpBtn";
     show(HelpCan, true);
     show(SettingCan, false);
 }
 
 void HomeManagerScript::HelpCloseButtonClick() {
-    click();
+    SoundManager::click();
     PlayerPrefs::setInt(SavedKeys::Help, 1);
     if (cls == "HelpBtn")
         show(HelpCan, false);
@@ -187,44 +181,44 @@ void HomeManagerScript::HelpCloseButtonClick() {
 }
 
 void HomeManagerScript::RateBtnClick() {
-    click();
+    SoundManager::click();
     show(RatusCan, true);
     Log::line("Rate Button Click");
 }
 
 void HomeManagerScript::RatUsLaterBtnClick() {
-    click();
+    SoundManager::click();
     show(RatusCan, false);
 }
 
 void HomeManagerScript::RateUsNothanksBtnclick() {
-    click();
+    SoundManager::click();
     show(RatusCan, false);
 }
 
 void HomeManagerScript::RateusRateNowBtnClick() {
-    click();
+    SoundManager::click();
     if (Services::device) Services::device->openUrl(GameUrl);
     show(RatusCan, false);
 }
 
 void HomeManagerScript::ExitBtnClick() {
-    click();
+    SoundManager::click();
     show(ExitCan, true);
 }
 
 void HomeManagerScript::ExitYasBtnClick() {
-    click();
+    SoundManager::click();
     if (Services::device) Services::device->quit();
 }
 
 void HomeManagerScript::ExitNoButtonClick() {
-    click();
+    SoundManager::click();
     show(ExitCan, false);
 }
 
 void HomeManagerScript::ShareBtnClick() {
-    click();
+    SoundManager::click();
     startCoroutine(ShareSimpleText(GameUrl), "ShareSimpleText");
 }
 
@@ -244,7 +238,7 @@ std::string HomeManagerScript::supportAddress() {
 }
 
 void HomeManagerScript::SettingSupportBtnClick() {
-    click();
+    SoundManager::click();
     if (Services::device) Services::device->openUrl(supportAddress());
 }
 

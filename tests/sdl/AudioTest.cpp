@@ -10,7 +10,7 @@
 #include "engine/Resources.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
 #include "tests/sdl/LogMark.hpp"
-#include "tests/sdl/TempFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace dw {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/sdl/SdlDevice.hpp"
 #include "tests/sdl/LogMark.hpp"
-#include "tests/sdl/TempFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace dw {
 namespace {

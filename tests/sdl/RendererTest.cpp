@@ -11,7 +11,7 @@
 #include "platform/sdl/SdlTextCache.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "tests/sdl/LogMark.hpp"
-#include "tests/sdl/TempFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace dw {
 namespace {

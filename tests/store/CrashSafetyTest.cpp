@@ -18,7 +18,7 @@
 #include "engine/Log.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/store/LogWatch.hpp"
-#include "tests/store/TempFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace dw {
 namespace {

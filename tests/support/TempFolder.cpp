@@ -1,4 +1,4 @@
-#include "tests/store/TempFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@ namespace dw {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "dw-store-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "dw-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
     path_ = pattern;
 }
