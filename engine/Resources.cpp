@@ -47,7 +47,9 @@ std::shared_ptr<Picture> Resources::decode(const std::string& name, std::string&
         error = "no such picture";
         return nullptr;
     }
-    return PngDecoder::decodeFile(path, error);
+    auto picture = PngDecoder::decodeFile(path, error);
+    if (picture && preferBgra_) picture->swapRedAndBlue();
+    return picture;
 }
 
 void Resources::insert(const std::string& name, std::shared_ptr<Picture> picture) {
@@ -140,6 +142,14 @@ void Resources::clearCache() {
     lru_.clear();
     index_.clear();
     cachedBytes_ = 0;
+}
+
+void Resources::evict(const std::string& name) {
+    auto it = index_.find(name);
+    if (it == index_.end()) return;
+    cachedBytes_ -= it->second->picture->bytes();
+    lru_.erase(it->second);
+    index_.erase(it);
 }
 
 void Resources::registerTemplate(const std::string& name, std::function<std::unique_ptr<Node>()> factory) {

@@ -43,11 +43,16 @@ public:
     // The pixels of a sprite, decoded again when the cache has let them go.
     std::shared_ptr<const Picture> pixels(const std::string& name);
 
+    // Decoded pictures in BGRA byte order from now on (a renderer that takes them so).
+    void setPreferBgra(bool bgra) { preferBgra_ = bgra; }
+
     // A cache of decoded pictures bounded by bytes; least recently used goes first.
     void setCacheBudget(size_t bytes);
     size_t cachedBytes() const { return cachedBytes_; }
     size_t cachedCount() const { return lru_.size(); }
     void clearCache();
+    // Drops one picture from the cache (it is decoded again when next needed).
+    void evict(const std::string& name);
 
     void registerTemplate(const std::string& name, std::function<std::unique_ptr<Node>()> factory);
     bool hasTemplate(const std::string& name) const;
@@ -71,6 +76,7 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     size_t cachedBytes_ = 0;
     size_t budget_ = 96u << 20;
+    bool preferBgra_ = false;
     std::unordered_map<std::string, std::function<std::unique_ptr<Node>()>> templates_;
 };
 

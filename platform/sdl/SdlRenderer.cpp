@@ -45,6 +45,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       sprites_(defaultTextureBudget, maxSpriteTextures),
       text_(std::make_unique<SdlTextCache>(renderer, "")) {
     roots_ = Resources::instance().roots();
+    // Our textures take BGRA as it comes; pictures decoded that way upload as a plain copy.
+    Resources::instance().setPreferBgra(true);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -180,6 +182,11 @@ bool SdlRenderer::applyClip(const DrawItem& item, const Rect& viewport) {
     return true;
 }
 
+void SdlRenderer::preloadTextures(const DrawList& list) {
+    for (const DrawItem& item : list.items)
+        if (item.kind == DrawItem::Kind::Image && !item.sprite.empty()) spriteTexture(item.sprite);
+}
+
 SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
     if (SDL_Texture* texture = sprites_.find(name)) return texture;
     if (missingSprites_.count(name)) return nullptr;
@@ -189,8 +196,8 @@ SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
         Log::error("renderer: sprite " + name + " has no pixels; it is not drawn");
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             picture->width, picture->height);
+    Uint32 format = picture->bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, picture->width, picture->height);
     if (!texture || SDL_UpdateTexture(texture, nullptr, picture->rgba.data(), picture->width * 4) != 0) {
         Log::error("renderer: texture for sprite " + name + " (" + std::to_string(picture->width) + " x " +
                    std::to_string(picture->height) + ") could not be made: " + SDL_GetError());

@@ -55,6 +55,8 @@ public:
     bool hasTexture(const std::string& sprite) const { return sprites_.contains(sprite); }
     // Drops the cached texture of a sprite whose picture changed.
     void forgetTexture(const std::string& sprite) { sprites_.erase(sprite); }
+    // Makes the textures a frame will need without drawing it (uploads ahead of a frame).
+    void preloadTextures(const DrawList& list);
     static constexpr size_t defaultTextureBudget = 128u << 20;
     SdlTextCache& text() { return *text_; }
 
