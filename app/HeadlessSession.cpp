@@ -11,6 +11,7 @@
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
+#include "engine/Resources.hpp"
 #include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
@@ -78,6 +79,8 @@ double realSeconds() {
 }  // namespace
 
 void HeadlessSession::frame() {
+    // Pictures asked for in the previous frame are in by this one, on any machine.
+    Resources::instance().waitForPending();
     Input::setFrame(input_.next());
     ++frame_;
     // A request to a real server takes real time, and so does an SDK answering from its own

@@ -1,5 +1,6 @@
 #include "engine/Resources.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -121,6 +122,34 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
     return sprites;
 }
 
+Sprite Resources::requestSprite(const std::string& name) {
+    if (auto it = index_.find(name); it != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return {name, it->second->picture->width, it->second->picture->height};
+    }
+    if (failed_.count(name)) return {name, 0, 0};
+    auto pending = pending_.find(name);
+    if (pending == pending_.end()) {
+        auto error = std::make_shared<std::string>();
+        std::future<std::shared_ptr<Picture>> job =
+            std::async(std::launch::async, [this, name, error] { return decode(name, *error); });
+        pending_.emplace(name, PendingDecode{std::move(job), error});
+        return {name, 0, 0};
+    }
+    if (pending->second.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return {name, 0, 0};
+    std::shared_ptr<Picture> picture = pending->second.picture.get();
+    std::string error = *pending->second.error;
+    pending_.erase(pending);
+    if (!picture) {
+        Log::error("picture " + name + " could not be loaded: " + error);
+        failed_[name] = true;
+        return {name, 0, 0};
+    }
+    Sprite sprite{name, picture->width, picture->height};
+    insert(name, std::move(picture));
+    return sprite;
+}
+
 std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
     if (auto it = index_.find(name); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
@@ -138,7 +167,16 @@ void Resources::setCacheBudget(size_t bytes) {
     evictOverBudget();
 }
 
+void Resources::waitForPending() {
+    for (auto& [name, job] : pending_)
+        if (job.picture.valid()) job.picture.wait();
+}
+
 void Resources::clearCache() {
+    // Decodes still running finish first: they read the folders this call may be changing.
+    waitForPending();
+    pending_.clear();
+    failed_.clear();
     lru_.clear();
     index_.clear();
     cachedBytes_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <list>
 #include <memory>
 #include <optional>
@@ -40,6 +41,13 @@ public:
     Sprite loadSprite(const std::string& name);
     // Several at once, decoded in parallel.
     std::vector<Sprite> loadSprites(const std::vector<std::string>& names);
+    // Without waiting: the sprite when its picture is decoded, else an invalid sprite of that
+    // name while the picture decodes in the background (ask again on a later frame). A
+    // picture that cannot be decoded is logged once and stays invalid.
+    Sprite requestSprite(const std::string& name);
+    // Blocks until the background decodes have finished (headless runs keep their frames
+    // reproducible this way: a picture asked for in one frame is there in the next).
+    void waitForPending();
     // The pixels of a sprite, decoded again when the cache has let them go.
     std::shared_ptr<const Picture> pixels(const std::string& name);
 
@@ -78,6 +86,12 @@ private:
     size_t budget_ = 96u << 20;
     bool preferBgra_ = false;
     std::unordered_map<std::string, std::function<std::unique_ptr<Node>()>> templates_;
+    struct PendingDecode {
+        std::future<std::shared_ptr<Picture>> picture;
+        std::shared_ptr<std::string> error;
+    };
+    std::unordered_map<std::string, PendingDecode> pending_;
+    std::unordered_map<std::string, bool> failed_;
 };
 
 }  // namespace dw

@@ -40,12 +40,11 @@ void LevelLockUnlockScript::showThumbnail() {
     auto* image = node().getComponent<Image>();
     if (!image) return;
     std::string name = thumbnailName(lvlno);
-    if (name == failedThumbnail_) return;
-    // Asked again every frame on purpose: a cached picture costs a lookup, and it keeps the
-    // three pictures around the selected level at the fresh end of the resource cache.
-    Sprite sprite = Resources::instance().loadSprite(name);
-    if (!sprite.valid()) failedThumbnail_ = name;
-    image->sprite = sprite;
+    // Asked again every frame on purpose: the picture decodes in the background and shows on
+    // the frame it is ready (a page turn never waits for a decode), and a cached picture
+    // costs a lookup that keeps the three around the selected level fresh in the cache.
+    Sprite sprite = Resources::instance().requestSprite(name);
+    if (sprite.valid() || image->sprite.name != name) image->sprite = sprite;
 }
 
 }  // namespace dw

@@ -26,10 +26,6 @@ public:
 private:
     Node* lockOverlay() const;
     void showThumbnail();
-
-    // A picture that failed to load is asked for once, not every frame: the failure is
-    // logged once and the card stays empty.
-    std::string failedThumbnail_;
 };
 
 }  // namespace dw

@@ -46,9 +46,10 @@ protected:
         ScrollSnapRect::lvlselect = 0;
     }
 
+    // The screen's first frame asks for its pictures; they show from the next.
     void openScreen() {
         Engine::instance().loadSceneNow(2);
-        session->frame();
+        session->frames(2);
     }
     static bool packPresent() { return !Resources::instance().pathFor("OriginalImg/img_original_310", ".png").empty(); }
     static Node* node(const std::string& name) { return Engine::instance().find(name); }
@@ -84,6 +85,7 @@ TEST_F(LevelSelectScreenTest, OnlyTheSelectedLevelAndItsNeighboursLoadTheirPictu
     EXPECT_FALSE(thumbnailLoaded(7));
     EXPECT_FALSE(thumbnailLoaded(8));
     session->playQueuedInput();
+    session->frame();
     EXPECT_EQ(ScrollSnapRect::lvlselect, 9);
     for (int level : {8, 9, 10}) EXPECT_TRUE(thumbnailLoaded(level)) << "level " << level << " after the release";
     EXPECT_FALSE(thumbnailLoaded(7)) << "a level the finger only passed keeps the picture it had: none";
