@@ -80,6 +80,7 @@ Sprite Resources::loadSprite(const std::string& name) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return {name, it->second->picture->width, it->second->picture->height};
     }
+    if (failed_.count(name)) return {name, 0, 0};  // logged when it failed
     std::string error;
     auto picture = decode(name, error);
     if (!picture) {
@@ -95,6 +96,14 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
     std::vector<std::future<std::pair<std::shared_ptr<Picture>, std::string>>> jobs;
     for (auto& name : names) {
         if (index_.count(name)) {
+            jobs.emplace_back();
+            continue;
+        }
+        // A picture already decoding in the background (prefetched) is waited for, not
+        // decoded twice.
+        if (auto pending = pending_.find(name); pending != pending_.end()) {
+            pending->second.picture.wait();
+            requestSprite(name);
             jobs.emplace_back();
             continue;
         }
@@ -165,6 +174,10 @@ std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
 void Resources::setCacheBudget(size_t bytes) {
     budget_ = bytes;
     evictOverBudget();
+}
+
+void Resources::prefetch(const std::vector<std::string>& names) {
+    for (auto& name : names) requestSprite(name);
 }
 
 void Resources::waitForPending() {

@@ -45,6 +45,8 @@ public:
     // name while the picture decodes in the background (ask again on a later frame). A
     // picture that cannot be decoded is logged once and stays invalid.
     Sprite requestSprite(const std::string& name);
+    // Starts decoding pictures that will be needed soon (the next level's), off the frame.
+    void prefetch(const std::vector<std::string>& names);
     // Blocks until the background decodes have finished (headless runs keep their frames
     // reproducible this way: a picture asked for in one frame is there in the next).
     void waitForPending();

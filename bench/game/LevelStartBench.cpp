@@ -13,6 +13,7 @@
 #include "engine/Log.hpp"
 #include "engine/Picture.hpp"
 #include "engine/Resources.hpp"
+#include "game/gameplay/GamePlayScript.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     session.frame();
     if (renderer) renderer->render(DrawListBuilder::build());
 
-    BenchStats decode, build, logic, upload, start;
+    BenchStats decode, build, logic, upload, start, played;
     for (int level = 0; level < levels; ++level) {
         std::string k = std::to_string(level + 1);
         std::string originalName = "OriginalImg/img_original_" + k, differentName = "DiffrentImg/img_different_" + k;
@@ -66,6 +67,21 @@ int main(int argc, char** argv) {
         logic.add(t2 - t1);
         upload.add(t3 - t2);
         start.add(t3 - t1);
+
+        // As the game plays it: the pictures are asked for when the player presses next or
+        // start, and the scene loads after the panel's 0.45 s exit (27 frames of logic).
+        for (auto& name : {originalName, differentName}) {
+            r.evict(name);
+            if (renderer) renderer->forgetTexture(name);
+        }
+        GamePlayScript::prefetchLevel(level);
+        for (int f = 0; f < 27; ++f) Engine::instance().runFrame(1.0 / 60, 0);
+        double t4 = BenchStats::nowMs();
+        Engine::instance().loadSceneNow(3);
+        Engine::instance().runFrame(1.0 / 60, 0);
+        DrawList again = DrawListBuilder::build();
+        if (renderer) renderer->preloadTextures(again);
+        played.add(BenchStats::nowMs() - t4);
     }
     double ratio = start.median() / decode.median();
     std::printf("level start over %d levels (median, p99 in ms):\n", levels);
@@ -75,5 +91,7 @@ int main(int argc, char** argv) {
     std::printf("  texture upload of the new pictures:      %6.2f  %6.2f\n", upload.median(), upload.percentile(99));
     std::printf("  gameplay scene start, total:             %6.2f  %6.2f\n", start.median(), start.percentile(99));
     std::printf("  ratio start / decode: %.2f (target <= 1.2)\n", ratio);
+    std::printf("  in play (pictures asked for at the press): %6.2f  %6.2f, ratio %.2f\n", played.median(),
+                played.percentile(99), played.median() / decode.median());
     return 0;
 }

@@ -80,6 +80,7 @@ void GamePlayScript::NextLvlLoadBtnClick() {
         return;
     }
     if (ratingPromptStops("Next")) return;
+    prefetchLevel(ScrollSnapRect::lvlselect + 1);
     exitAnimation(WinCan);
     startCoroutine(WaitWinNext(), "WaitWinNext");
 }
@@ -91,6 +92,7 @@ void GamePlayScript::LoseNextBtnClick() {
         showNotEnoughStars();
         return;
     }
+    prefetchLevel(ScrollSnapRect::lvlselect + 1);
     exitAnimation(LoseCan);
     startCoroutine(WaitLoseNext(), "WaitLoseNext");
 }

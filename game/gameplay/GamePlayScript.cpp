@@ -36,11 +36,17 @@ void GamePlayScript::start() {
     }
 }
 
+std::vector<std::string> GamePlayScript::pictureNames(int level) {
+    std::string k = std::to_string(level + 1);
+    return {"OriginalImg/img_original_" + k, "DiffrentImg/img_different_" + k};
+}
+
+void GamePlayScript::prefetchLevel(int level) { Resources::instance().prefetch(pictureNames(level)); }
+
 void GamePlayScript::LoadAndSetMainImag() {
-    int k = ScrollSnapRect::lvlselect + 1;
-    // Both pictures decode at once; a missing one leaves its picture empty (logged).
-    std::vector<Sprite> pictures = Resources::instance().loadSprites(
-        {"OriginalImg/img_original_" + std::to_string(k), "DiffrentImg/img_different_" + std::to_string(k)});
+    // Both pictures decode at once (or were prefetched); a missing one leaves its picture
+    // empty (logged).
+    std::vector<Sprite> pictures = Resources::instance().loadSprites(pictureNames(ScrollSnapRect::lvlselect));
     if (auto* image = MainOriginalImg->getComponent<Image>()) image->sprite = pictures[0];
     if (auto* image = MainDifferentImg->getComponent<Image>()) image->sprite = pictures[1];
 

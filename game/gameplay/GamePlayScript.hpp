@@ -51,6 +51,11 @@ public:
     void ShowHintBtnClick();
     void ShowHintFinal();
 
+    // The pictures of a level, by resource name; prefetching them when the player asks for a
+    // level hides their decoding behind the exit animation.
+    static std::vector<std::string> pictureNames(int level);
+    static void prefetchLevel(int level);
+
     // Leaving a level.
     void NextLvlLoadBtnClick();
     void LoseNextBtnClick();

@@ -1,4 +1,5 @@
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "game/gameplay/GamePlayScript.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +205,7 @@ void ScrollSnapRect::StartBtnClick() {
     playClick();
     if (!isLock) {
         lvlselect = _currentPage;
+        GamePlayScript::prefetchLevel(lvlselect);
         startCoroutine(waitLoadScene(), "waitLoadScene");
         return;
     }
