@@ -1,0 +1,193 @@
+#include "tests/reliability/GameDriver.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/HeadlessSession.hpp"
+#include "engine/Button.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Collider2D.hpp"
+#include "engine/Engine.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Image.hpp"
+#include "engine/Node.hpp"
+
+namespace dw {
+
+namespace {
+void collect(Node* n, std::vector<Node*>& out) {
+    out.push_back(n);
+    for (int i = 0; i < n->childCount(); ++i) collect(n->child(i), out);
+}
+
+bool onScreen(Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x <= HeadlessSession::screenWidth && p.y <= HeadlessSession::screenHeight;
+}
+
+// A marker's found state is the fill of its ring: its own image for a circle marker, its
+// first child's for a square one.
+Image* ringImage(Node* marker) {
+    Node* ring = marker->childCount() > 0 ? marker->child(0) : marker;
+    return ring->getComponent<Image>();
+}
+}  // namespace
+
+Node* GameDriver::find(const std::string& path) { return Engine::instance().find(path); }
+
+bool GameDriver::shown(const std::string& path) {
+    Node* n = find(path);
+    return n && n->activeInHierarchy();
+}
+
+Vec2 GameDriver::centreOf(const Node& node) {
+    Rect r = EventSystem::screenRect(node);
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+std::vector<Button*> GameDriver::pressableButtons() const {
+    std::vector<Node*> nodes;
+    for (auto& root : Engine::instance().roots()) collect(root.get(), nodes);
+    std::vector<Button*> out;
+    for (Node* n : nodes) {
+        auto* button = n->getComponent<Button>();
+        if (!button || button->listeners().empty() || !n->activeInHierarchy() || n->isDestroyed()) continue;
+        Vec2 centre = centreOf(*n);
+        if (!onScreen(centre)) continue;
+        for (Node* top = EventSystem::raycast(centre); top; top = top->parent()) {
+            if (top == n) {
+                out.push_back(button);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::string GameDriver::handlerOf(const Button& button) {
+    return button.listeners().empty() ? std::string() : button.listeners().front().first;
+}
+
+Button* GameDriver::pressable(const std::string& handler) const {
+    for (Button* b : pressableButtons())
+        if (b->hasHandler(handler)) return b;
+    return nullptr;
+}
+
+bool GameDriver::press(const std::string& handler) {
+    Button* b = pressable(handler);
+    if (!b) return false;
+    press(*b);
+    return true;
+}
+
+void GameDriver::press(Button& button) { tap(centreOf(button.node())); }
+
+int GameDriver::markerCount() const {
+    Node* picture = find("MainOriginalImg");
+    if (!picture) return 0;
+    int count = 0;
+    while (picture->findChild("CircleImg" + std::to_string(count))) ++count;
+    return count;
+}
+
+Node* GameDriver::marker(int index, bool original) const {
+    Node* picture = find(original ? "MainOriginalImg" : "MainDifferentImg");
+    return picture ? picture->findChild("CircleImg" + std::to_string(index)) : nullptr;
+}
+
+bool GameDriver::found(int index) const {
+    Node* m = marker(index, true);
+    Image* image = m ? ringImage(m) : nullptr;
+    return image && image->fillAmount > 0;
+}
+
+bool GameDriver::tapMarker(int index, bool original) {
+    Node* m = marker(index, original);
+    if (!m) return false;
+    Vec2 at = Camera::main().worldToScreen(m->worldPosition().xy());
+    if (!onBoard(at, *m)) return false;
+    tap(at);
+    return true;
+}
+
+// Inside the picture's frame (a zoomed picture can carry a marker out of it) with nothing of
+// the interface above it (a panel, the top bar): where a finger would touch the picture.
+bool GameDriver::onBoard(Vec2 screen, const Node& marker) const {
+    Node* picture = marker.parent();
+    Node* frame = picture && picture->parent() ? picture->parent()->parent() : nullptr;
+    if (!frame || !EventSystem::containsScreenPoint(*frame, screen)) return false;
+    for (Node* top = EventSystem::raycast(screen); top; top = top->parent())
+        if (top == frame) return true;
+    return EventSystem::raycast(screen) == nullptr;
+}
+
+bool GameDriver::tapMiss() {
+    Vec2 p;
+    if (!missPoint(p)) return false;
+    tap(p);
+    return true;
+}
+
+// The point nearest the picture's centre, inside the picture and its frame, that no marker
+// (enabled or not) and no other tap area covers, with a finger's width to spare.
+bool GameDriver::missPoint(Vec2& out) const {
+    Node* picture = find("MainOriginalImg");
+    if (!picture || !picture->parent() || !picture->parent()->parent()) return false;
+    Rect frame = EventSystem::screenRect(*picture->parent()->parent());
+    Rect area = EventSystem::screenRect(*picture);
+    float x0 = std::max(frame.x, area.x) + 30, x1 = std::min(frame.x + frame.w, area.x + area.w) - 30;
+    float y0 = std::max(frame.y, area.y) + 30, y1 = std::min(frame.y + frame.h, area.y + area.h) - 30;
+    std::vector<Collider2D*> markers;
+    for (int i = 0; i < picture->childCount(); ++i) {
+        Node* m = picture->child(i);
+        if (m->name().rfind("CircleImg", 0) != 0) continue;
+        for (auto& c : m->components())
+            if (auto* collider = dynamic_cast<Collider2D*>(c.get())) markers.push_back(collider);
+    }
+    auto covered = [&markers](Vec2 screen) {
+        Vec2 world = Camera::main().screenToWorld({screen.x, screen.y, 0}).xy();
+        for (Collider2D* c : markers)
+            if (c->overlapPoint(world)) return true;
+        return Physics2D::raycastPoint(world) != nullptr;
+    };
+    Vec2 centre{(x0 + x1) / 2, (y0 + y1) / 2};
+    std::vector<Vec2> candidates;
+    for (float y = y0; y <= y1; y += 20)
+        for (float x = x0; x <= x1; x += 20) candidates.push_back({x, y});
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [centre](Vec2 a, Vec2 b) { return (a - centre).sqrMagnitude() < (b - centre).sqrMagnitude(); });
+    for (Vec2 c : candidates) {
+        bool clear = true;
+        for (Vec2 d : {Vec2(0, 0), Vec2(12, 0), Vec2(-12, 0), Vec2(0, 12), Vec2(0, -12)})
+            if (covered(c + d)) {
+                clear = false;
+                break;
+            }
+        if (clear) {
+            out = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameDriver::tap(Vec2 screen) {
+    session_.input().tap(screen);
+    session_.playQueuedInput();
+}
+
+void GameDriver::drag(Vec2 from, Vec2 to, double seconds) {
+    session_.input().drag(from, to, seconds);
+    session_.playQueuedInput();
+}
+
+void GameDriver::pinch(Vec2 centre, float from, float to, double seconds) {
+    session_.input().pinch(centre, from, to, seconds);
+    session_.playQueuedInput();
+}
+
+void GameDriver::wait(double seconds) {
+    session_.frames(static_cast<int>(std::lround(seconds / ScriptedInput::frameSeconds)));
+}
+
+}  // namespace dw
