@@ -76,6 +76,7 @@ void Resources::evictOverBudget() {
 }
 
 Sprite Resources::loadSprite(const std::string& name) {
+    adoptFinished();
     if (auto it = index_.find(name); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return {name, it->second->picture->width, it->second->picture->height};
@@ -103,7 +104,7 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
         // decoded twice.
         if (auto pending = pending_.find(name); pending != pending_.end()) {
             pending->second.picture.wait();
-            requestSprite(name);
+            adoptFinished();
             jobs.emplace_back();
             continue;
         }
@@ -131,7 +132,25 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
     return sprites;
 }
 
+void Resources::adoptFinished() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<Picture> picture = it->second.picture.get();
+        if (picture) {
+            insert(it->first, std::move(picture));
+        } else {
+            Log::error("picture " + it->first + " could not be loaded: " + *it->second.error);
+            failed_[it->first] = true;
+        }
+        it = pending_.erase(it);
+    }
+}
+
 Sprite Resources::requestSprite(const std::string& name) {
+    adoptFinished();
     if (auto it = index_.find(name); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return {name, it->second->picture->width, it->second->picture->height};
@@ -145,21 +164,11 @@ Sprite Resources::requestSprite(const std::string& name) {
         pending_.emplace(name, PendingDecode{std::move(job), error});
         return {name, 0, 0};
     }
-    if (pending->second.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return {name, 0, 0};
-    std::shared_ptr<Picture> picture = pending->second.picture.get();
-    std::string error = *pending->second.error;
-    pending_.erase(pending);
-    if (!picture) {
-        Log::error("picture " + name + " could not be loaded: " + error);
-        failed_[name] = true;
-        return {name, 0, 0};
-    }
-    Sprite sprite{name, picture->width, picture->height};
-    insert(name, std::move(picture));
-    return sprite;
+    return {name, 0, 0};  // still decoding
 }
 
 std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
+    adoptFinished();
     if (auto it = index_.find(name); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->picture;
@@ -183,11 +192,13 @@ void Resources::prefetch(const std::vector<std::string>& names) {
 void Resources::waitForPending() {
     for (auto& [name, job] : pending_)
         if (job.picture.valid()) job.picture.wait();
+    adoptFinished();
 }
 
 void Resources::clearCache() {
     // Decodes still running finish first: they read the folders this call may be changing.
-    waitForPending();
+    for (auto& [name, job] : pending_)
+        if (job.picture.valid()) job.picture.wait();
     pending_.clear();
     failed_.clear();
     lru_.clear();

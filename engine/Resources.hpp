@@ -78,6 +78,9 @@ private:
         std::shared_ptr<Picture> picture;
     };
     std::shared_ptr<Picture> decode(const std::string& name, std::string& error) const;
+    // Moves finished background decodes into the cache, so their pixels count against its
+    // budget (a prefetched level that is never played must not hold its pictures forever).
+    void adoptFinished();
     void insert(const std::string& name, std::shared_ptr<Picture> picture);
     void evictOverBudget();
 

@@ -48,6 +48,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
 private:
     Task GetRequest(std::string url);
@@ -56,6 +57,10 @@ private:
     Task WaitCloseAnim();
     void HintCountPlus();
     void HintCountPlus1();
+    void grantHint();
+
+    // Hints of a watched bonus video not yet counted up by the animation.
+    int hintsOwed_ = 0;
 };
 
 }  // namespace dw

@@ -25,7 +25,6 @@ void trigger(Node* n, const char* name) {
     if (auto* animator = n->getComponent<Animator>()) animator->setTrigger(name);
 }
 
-void addHint() { PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + 1); }
 }  // namespace
 
 void LevelSelectionManager::BackBtnClick() {
@@ -107,7 +106,23 @@ void LevelSelectionManager::ShopNotInternetOkBtn() {
     if (ShopPlushBtn) ShopPlushBtn->setInteractable(true);
 }
 
-void LevelSelectionManager::GetRewardHintAnim() { startCoroutine(WaitPlayHintAnim(), "WaitPlayHintAnim"); }
+void LevelSelectionManager::GetRewardHintAnim() {
+    hintsOwed_ += 2;
+    startCoroutine(WaitPlayHintAnim(), "WaitPlayHintAnim");
+}
+
+void LevelSelectionManager::grantHint() {
+    if (hintsOwed_ > 0) --hintsOwed_;
+    PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + 1);
+}
+
+// Leaving the screen ends its reward animation; the hints it still owes are counted at once,
+// so a watched video never loses its reward.
+void LevelSelectionManager::onDestroy() {
+    if (hintsOwed_ > 0)
+        PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + hintsOwed_);
+    hintsOwed_ = 0;
+}
 
 // The video button stops wobbling, its two "+1" badges fly up one after the other, and the
 // hints arrive at 0.8 s and 1.4 s.
@@ -132,13 +147,13 @@ Task LevelSelectionManager::WaitCloseAnim() {
 
 void LevelSelectionManager::HintCountPlus() {
     SoundManager::click();
-    addHint();
+    grantHint();
     invoke(&LevelSelectionManager::HintCountPlus1, 0.6, "HintCountPlus1");
 }
 
 void LevelSelectionManager::HintCountPlus1() {
     SoundManager::click();
-    addHint();
+    grantHint();
 }
 
 }  // namespace dw

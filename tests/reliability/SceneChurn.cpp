@@ -93,7 +93,7 @@ void SceneChurn::finish() {
                 realProbes_, callbacks_, halfGestures_);
     // A bonus video reported while the level list is up is granted by the list's own
     // animation, which dies with the list: leaving within 1.4 s loses those hints.
-    std::printf("churn: bonus-video hints lost because the level list went before they landed: %d\n", bonusHintsLost_);
+    std::printf("churn: bonus-video hints counted when the level list went before they landed: %d\n", bonusHintsHandedOver_);
     EXPECT_GE(hints, base + minLanded_) << "a grant that had to land did not";
     EXPECT_LE(hints, base + maxLanded_) << "a grant ran after its scene had gone";
 }
@@ -145,12 +145,14 @@ void SceneChurn::load(int next) {
     session_.web().setMode(HeadlessWebClient::Mode::Silent);
 }
 
-// The old scene ended at `end`: its own grants landed if they were due before then.
+// The old scene ended at `end`: its own grants landed if they were due before then, and a
+// bonus video's hints always land (the ones its animation still owed are counted when the
+// level list goes).
 void SceneChurn::settleSceneWork(double end) {
     for (const Landing& l : sceneLandings_) {
-        if (l.due + late < end) ++minLanded_;
-        if (l.due - early < end) ++maxLanded_;
-        if (l.bonus && l.due - early >= end) ++bonusHintsLost_;
+        if (l.bonus || l.due + late < end) ++minLanded_;
+        if (l.bonus || l.due - early < end) ++maxLanded_;
+        if (l.bonus && l.due - early >= end) ++bonusHintsHandedOver_;
     }
     sceneLandings_.clear();
     if (pendingWin_.level >= 0) {

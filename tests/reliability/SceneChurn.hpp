@@ -77,7 +77,7 @@ private:
     std::vector<std::string> trail_;  // the last steps, for a failure's message
     long adGrants_ = 0, sceneGrants_ = 0, minLanded_ = 0, maxLanded_ = 0;
     int loads_ = 0, winsChecked_ = 0, winsRecorded_ = 0, winsDropped_ = 0, realProbes_ = 0, callbacks_ = 0,
-        halfGestures_ = 0, bonusHintsLost_ = 0;
+        halfGestures_ = 0, bonusHintsHandedOver_ = 0;
 };
 
 }  // namespace dw
