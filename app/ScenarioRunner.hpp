@@ -41,7 +41,6 @@ private:
     bool parsePoint(const std::string& text, Vec2& screenBottomLeft, std::string& error) const;
     Node* node(const std::string& path) const;
     Node* marker(int index, bool original) const;
-    bool missPoint(Vec2& screenBottomLeft) const;
     Node* clickableButton(const std::string& handler) const;
     std::string clipsSinceLastCheck();
 

@@ -1,5 +1,7 @@
 #include "tests/reliability/GameDriver.hpp"
 
+#include "app/BoardPoints.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,52 +125,9 @@ bool GameDriver::onBoard(Vec2 screen, const Node& marker) const {
 
 bool GameDriver::tapMiss() {
     Vec2 p;
-    if (!missPoint(p)) return false;
+    if (!BoardPoints::missPoint(p)) return false;
     tap(p);
     return true;
-}
-
-// The point nearest the picture's centre, inside the picture and its frame, that no marker
-// (enabled or not) and no other tap area covers, with a finger's width to spare.
-bool GameDriver::missPoint(Vec2& out) const {
-    Node* picture = find("MainOriginalImg");
-    if (!picture || !picture->parent() || !picture->parent()->parent()) return false;
-    Rect frame = EventSystem::screenRect(*picture->parent()->parent());
-    Rect area = EventSystem::screenRect(*picture);
-    float x0 = std::max(frame.x, area.x) + 30, x1 = std::min(frame.x + frame.w, area.x + area.w) - 30;
-    float y0 = std::max(frame.y, area.y) + 30, y1 = std::min(frame.y + frame.h, area.y + area.h) - 30;
-    std::vector<Collider2D*> markers;
-    for (int i = 0; i < picture->childCount(); ++i) {
-        Node* m = picture->child(i);
-        if (m->name().rfind("CircleImg", 0) != 0) continue;
-        for (auto& c : m->components())
-            if (auto* collider = dynamic_cast<Collider2D*>(c.get())) markers.push_back(collider);
-    }
-    auto covered = [&markers](Vec2 screen) {
-        Vec2 world = Camera::main().screenToWorld({screen.x, screen.y, 0}).xy();
-        for (Collider2D* c : markers)
-            if (c->overlapPoint(world)) return true;
-        return Physics2D::raycastPoint(world) != nullptr;
-    };
-    Vec2 centre{(x0 + x1) / 2, (y0 + y1) / 2};
-    std::vector<Vec2> candidates;
-    for (float y = y0; y <= y1; y += 20)
-        for (float x = x0; x <= x1; x += 20) candidates.push_back({x, y});
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [centre](Vec2 a, Vec2 b) { return (a - centre).sqrMagnitude() < (b - centre).sqrMagnitude(); });
-    for (Vec2 c : candidates) {
-        bool clear = true;
-        for (Vec2 d : {Vec2(0, 0), Vec2(12, 0), Vec2(-12, 0), Vec2(0, 12), Vec2(0, -12)})
-            if (covered(c + d)) {
-                clear = false;
-                break;
-            }
-        if (clear) {
-            out = c;
-            return true;
-        }
-    }
-    return false;
 }
 
 void GameDriver::tap(Vec2 screen) {

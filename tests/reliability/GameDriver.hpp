@@ -51,7 +51,6 @@ public:
     static Vec2 centreOf(const Node& node);
 
 private:
-    bool missPoint(Vec2& out) const;
     bool onBoard(Vec2 screen, const Node& marker) const;
 
     HeadlessSession& session_;
