@@ -142,11 +142,6 @@ int runDesktop(const std::vector<std::string>& args) {
         Log::error("the screenshot " + options.screenshot + " could not be written");
     store->checkpoint();
     Engine::reset();
-    Services::audio = nullptr;
-    Services::device = nullptr;
-    Services::store = nullptr;
-    Services::web = nullptr;
-    Services::reachability = nullptr;
-    Services::java = nullptr;
+    Services::clear();
     return 0;
 }

@@ -56,12 +56,7 @@ HeadlessSession::HeadlessSession(Options options) : options_(std::move(options))
 HeadlessSession::~HeadlessSession() {
     // The scene goes first: its components may still hold requests and voices.
     Engine::reset();
-    Services::store = nullptr;
-    Services::audio = nullptr;
-    Services::device = nullptr;
-    Services::reachability = nullptr;
-    Services::web = nullptr;
-    Services::java = nullptr;
+    Services::clear();
     if (store_) store_->checkpoint();
     store_.reset();
     web_.reset();

@@ -18,6 +18,16 @@ struct Services {
     static inline WebClient* web = nullptr;
     static inline ReachabilitySource* reachability = nullptr;
     static inline JavaBridge* java = nullptr;
+
+    // Forgets every backend, when the program that chose them is done with them.
+    static void clear() {
+        store = nullptr;
+        audio = nullptr;
+        device = nullptr;
+        web = nullptr;
+        reachability = nullptr;
+        java = nullptr;
+    }
 };
 
 }  // namespace dw
