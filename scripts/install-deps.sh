@@ -7,11 +7,11 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libspng-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-wqy-microhei
-  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   openjdk-17-jdk-headless libcairo2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth iproute2
 )
 
 missing=()
