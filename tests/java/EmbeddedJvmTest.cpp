@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "engine/Log.hpp"
 #include "platform/java/EmbeddedJvm.hpp"
@@ -27,8 +26,10 @@ TEST(EmbeddedJvmTest, StartsOnceForTheProcess) {
 }
 
 // The count must see the checked VM's findings, or "no warnings" elsewhere proves nothing.
-// Two mistakes the bridge guards against: calling on without asking whether Java threw,
-// and piling up local references in a thread that has no Java frame to drop them.
+// Two mistakes the bridge guards against: calling on without asking whether Java threw, and
+// handing FindClass a type descriptor where it wants a class name (the bridge builds names
+// itself). Both are reported by every JDK 17 update; the local-reference capacity warning is
+// not (later updates dropped it), so it cannot stand for "the VM's findings are counted".
 TEST(EmbeddedJvmTest, CountsWhatTheCheckedVmWarnsAbout) {
     EmbeddedJvm& jvm = EmbeddedJvm::start();
     JNIEnv* env = JniThreadAttachment::currentEnv(jvm.vm());
@@ -44,10 +45,9 @@ TEST(EmbeddedJvmTest, CountsWhatTheCheckedVmWarnsAbout) {
     EXPECT_EQ(jvm.warningCount(), before + 1);
 
     before = jvm.warningCount();
-    std::vector<JniLocalRef> pile;
-    for (int i = 0; i < 40; ++i) pile.emplace_back(env, env->NewStringUTF("x"));
-    ASSERT_FALSE(env->ExceptionCheck());
-    EXPECT_GE(jvm.warningCount(), before + 1);
+    JniLocalRef descriptor(env, env->FindClass("Ljava/lang/String;"));
+    env->ExceptionClear();
+    EXPECT_EQ(jvm.warningCount(), before + 1);
 
     bool logged = false;
     for (const std::string& line : Log::lines()) {
