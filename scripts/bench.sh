@@ -8,7 +8,8 @@
 # Environment:
 #   DW_BENCH_BUILD_DIR=DIR   build and run in DIR (configured Release) instead of the release
 #                            preset's build/release
-#   DW_BENCH_RUNS=N          cold-start runs of each program (default 15)
+#   DW_BENCH_RUNS=N          cold-start runs of each program (default 15), in
+#   DW_BENCH_BATCHES=N       alternating batches (default 5, at least 3)
 #   DW_BENCH_DIR=DIR         where the settings-store benchmark keeps its files (default: the
 #                            system's temporary folder; the figures are that file system's)
 #
@@ -34,6 +35,9 @@ else
   cmake --build --preset release -j"$(nproc)" || exit 1
 fi
 runs=${DW_BENCH_RUNS:-15}
+batches=${DW_BENCH_BATCHES:-5}
+[ "$batches" -ge 3 ] || batches=3
+. "$root/scripts/bench-numbers.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/dw-bench-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -46,8 +50,6 @@ verdict() {
   if ! [[ "$1" =~ [0-9]+.*[\<\>=].*[0-9]+ ]] || [[ "$1" =~ ^[[:space:]]*[\<\>] ]]; then echo "no figure"; return; fi
   if awk "BEGIN { exit !($1) }" 2>/dev/null; then echo met; else echo MISSED; fi
 }
-# The first number after PATTERN in FILE.
-number_after() { grep -oE "$1 *[-+]?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?" "$2" | head -n 1 | grep -oE "[-+]?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?$"; }
 heading() { printf '\n== %s\n' "$1"; }
 need() {
   if [ ! -x "$1" ]; then
@@ -63,84 +65,144 @@ if need "$cold" && need "$build/app/dapplewick"; then
   game=("$build/app/dapplewick" --print-first-present --quit-after 0.2 --data-dir "$scratch/cold-start-data")
   # One run of each first: the page cache holds both programs and their libraries after it.
   "$cold" --runs 1 >/dev/null && "$cold" --runs 1 "${game[@]}" >/dev/null
-  # Alternating batches, so a change of machine load touches both alike.
-  : >"$scratch/minimal.txt"
-  : >"$scratch/game.txt"
-  for batch in 1 2 3; do
-    "$cold" --runs $(((runs + 2) / 3)) | grep '^run' >>"$scratch/minimal.txt"
-    "$cold" --runs $(((runs + 2) / 3)) "${game[@]}" | grep '^run' >>"$scratch/game.txt"
+  # Alternating batches, so a change of machine load touches both alike; each batch gives
+  # one ratio of medians, and the verdict is the median of those ratios with their spread.
+  : >"$scratch/ratios.txt"
+  per_batch=$(((runs + batches - 1) / batches))
+  for batch in $(seq 1 "$batches"); do
+    minimal_ms=$("$cold" --runs "$per_batch" | number_after "median first-present-ms" /dev/stdin)
+    game_ms=$("$cold" --runs "$per_batch" "${game[@]}" | number_after "median first-present-ms" /dev/stdin)
+    if [ -z "$minimal_ms" ] || [ -z "$game_ms" ]; then
+      echo "batch $batch: a cold-start run gave no figure"
+      failed=1
+      continue
+    fi
+    ratio=$(awk "BEGIN { printf \"%.3f\", $game_ms / $minimal_ms }")
+    echo "$ratio" >>"$scratch/ratios.txt"
+    printf 'batch %d: minimal SDL program %s ms, game %s ms (medians of %d runs): ratio %s\n' "$batch" "$minimal_ms" "$game_ms" "$per_batch" "$ratio"
   done
-  median() { grep -oE '[0-9.]+$' "$1" | sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-  minimal_ms=$(median "$scratch/minimal.txt")
-  game_ms=$(median "$scratch/game.txt")
-  if [ "$minimal_ms" = nan ] || [ "$game_ms" = nan ]; then
-    echo "a cold-start run gave no figure"
-    failed=1
-  else
-    ratio=$(awk "BEGIN { printf \"%.2f\", $game_ms / $minimal_ms }")
-    printf 'minimal SDL program: median %s ms; game: median %s ms (%s runs each)\n' "$minimal_ms" "$game_ms" "$(wc -l <"$scratch/game.txt")"
-    printf 'ratio %s (target <= 1.5)\n' "$ratio"
-    row "cold start, game / minimal SDL" "$ratio ($game_ms / $minimal_ms ms)" "<= 1.5" "$(verdict "$ratio <= 1.5")"
-  fi
+  read -r ratio low high < <(median_spread "$scratch/ratios.txt")
+  printf 'cold start ratio: median %s over %d batches, spread %s - %s (target <= 1.3)\n' "$ratio" "$(wc -l <"$scratch/ratios.txt")" "$low" "$high"
+  row "cold start, game / minimal SDL" "$ratio (batches $low - $high)" "<= 1.3" "$(verdict "$ratio <= 1.3")"
 fi
 
-heading "2. level start (dw_bench_levelstart)"
+heading "2. level start, cold, against the two-thread decode floor (dw_bench_levelstart)"
 if need "$build/bench/game/dw_bench_levelstart"; then
   "$build/bench/game/dw_bench_levelstart" | tee "$scratch/levelstart.txt"
-  ratio=$(number_after "ratio start / decode:" "$scratch/levelstart.txt")
-  if [ -n "$ratio" ]; then
-    row "level start, start / decode" "$ratio" "<= 1.2" "$(verdict "$ratio <= 1.2")"
-  else
-    echo "no ratio in the level-start output"
-    failed=1
-  fi
+  ratio=$(number_after "ratio start / floor:" "$scratch/levelstart.txt")
+  row "level start / two-thread decode floor" "${ratio:-none}" "<= 1.2" "$(verdict "${ratio:-} <= 1.2")"
+  ratio=$(number_after "ratio first / warm:" "$scratch/levelstart.txt")
+  row "first level start after the list / warm start" "${ratio:-none}" "<= 1.5" "$(verdict "${ratio:-} <= 1.5")"
+  [ -n "$ratio" ] || failed=1
 fi
 
 heading "3. frame cost of the game's logic (dw_bench_frame, dw_bench_levelselect)"
 if need "$build/bench/game/dw_bench_frame"; then
   "$build/bench/game/dw_bench_frame" | tee "$scratch/frame.txt"
   p99=$(number_after "p99" "$scratch/frame.txt")
-  row "gameplay frame logic, p99" "$p99 ms" "< 0.5 ms" "$(verdict "$p99 < 0.5")"
+  row "gameplay frame logic, p99" "${p99:-none} ms" "< 0.5 ms" "$(verdict "${p99:-} < 0.5")"
 fi
-if [ -x "$build/bench/levelselect/dw_bench_levelselect" ]; then
-  "$build/bench/levelselect/dw_bench_levelselect" | tee "$scratch/levelselect.txt"
-  p99=$(grep 'frame logic' "$scratch/levelselect.txt" | grep -oE 'p99 [0-9.]+' | grep -oE '[0-9.]+$')
-  row "level list frame logic (310 cards), p99" "$p99 ms" "< 0.5 ms" "$(verdict "$p99 < 0.5")"
-else
-  echo "dw_bench_levelselect is not built: the level list's frame cost is not measured"
-  row "level list frame logic (310 cards), p99" "not built" "< 0.5 ms" "-"
+# list_bench LABEL [ARGS]: one run of the level list's benchmark, two rows.
+list_bench() {
+  local label=$1 out="$scratch/levelselect-$1.txt"
+  shift
+  "$build/bench/levelselect/dw_bench_levelselect" "$@" | tee "$out"
+  local p99 open
+  p99=$(number_after "frame logic and draw list, p99" "$out")
+  open=$(number_after "scene build:" "$out")
+  row "level list frame logic ($label), p99" "${p99:-none} ms" "< 0.5 ms" "$(verdict "${p99:-} < 0.5")"
+  echo "$open" >"$scratch/open-$label.txt"
+  row "level list opening ($label)" "${open:-none} ms" "-" "-"
+}
+if need "$build/bench/levelselect/dw_bench_levelselect"; then
+  list_bench "310 levels"
+  # The large pack: drawn once into the build folder with the generator's default seed.
+  big="$build/pack-3000"
+  if [ ! -f "$big/.pack.stamp" ]; then
+    rm -rf "$big"
+    mkdir -p "$big"
+    echo "drawing a 3,000-level pack into $big (once)"
+    if "$build/tools/dapplewick-levelgen" --out "$big" --levels 3000 >"$scratch/levelgen-3000.txt" 2>&1; then
+      touch "$big/.pack.stamp"
+    else
+      echo "the generator could not draw 3,000 levels with its default seed:"
+      tail -n 3 "$scratch/levelgen-3000.txt"
+    fi
+  fi
+  if [ -f "$big/.pack.stamp" ]; then
+    list_bench "3000 levels" --assets "$big"
+    open310=$(cat "$scratch/open-310 levels.txt")
+    open3000=$(cat "$scratch/open-3000 levels.txt")
+    row "opening 3000 / opening 310" "$(awk "BEGIN { printf \"%.2f\", $open3000 / $open310 }" 2>/dev/null)" "<= 1.2" "$(verdict "$open3000 <= 1.2 * $open310")"
+  else
+    row "level list frame logic (3000 levels), p99" "no pack" "< 0.5 ms" "-"
+  fi
 fi
 
-heading "4. memory: paging all 310 levels, then 20 levels won (dw_bench_memory)"
+heading "4. memory, drawn: paging all 310 levels, then 20 levels won (dw_bench_memory)"
 if need "$build/bench/suite/dw_bench_memory"; then
   "$build/bench/suite/dw_bench_memory" | tee "$scratch/memory.txt"
   peak=$(number_after "peak resident" "$scratch/memory.txt")
   flat=$(grep -oE 'flat: (yes|NO)' "$scratch/memory.txt" | grep -oE '(yes|NO)$')
-  row "peak resident memory" "$peak MB, flat: $flat" "< 200 MB, flat" "$( [ "$flat" = yes ] && verdict "$peak < 200" || echo MISSED)"
+  row "peak resident memory" "${peak:-none} MB, flat from level 1: ${flat:-?}" "<= 200 MB, flat" "$( [ "$flat" = yes ] && verdict "${peak:-} <= 200" || echo MISSED)"
 fi
 
 heading "5. settings store (dw_store_bench)"
 if need "$build/bench/store/dw_store_bench"; then
   "$build/bench/store/dw_store_bench" | tee "$scratch/store.txt"
   # The worst of the write benchmarks (a checkpoint every 200 and every 5000 writes).
-  p50=$(grep '^BM_SetInt' "$scratch/store.txt" | grep -oE 'p50_us=[0-9.e+-]+' | cut -d= -f2 | sort -g | tail -n 1)
-  max=$(grep '^BM_SetInt' "$scratch/store.txt" | grep -oE 'max_us=[0-9.e+-]+' | cut -d= -f2 | sort -g | tail -n 1)
-  row "store write, p50" "$p50 us" "<= 30 us" "$(verdict "$p50 <= 30")"
-  row "store write, slowest" "$max us" "<= 1000 us" "$(verdict "$max <= 1000")"
+  p50=$(counter_values p50_us "$scratch/store.txt" BM_SetInt | sort -g | tail -n 1)
+  max=$(counter_values max_us "$scratch/store.txt" BM_SetInt | sort -g | tail -n 1)
+  row "store write, p50" "${p50:-none} us" "<= 30 us" "$(verdict "${p50:-} <= 30")"
+  row "store write, slowest" "${max:-none} us" "<= 1000 us" "$(verdict "${max:-} <= 1000")"
 fi
 
-heading "6. level pack generation on 2 cores (dw_bench_levelgen)"
+heading "6. idle screens in the window: CPU while nothing changes"
+if need "$build/app/dapplewick"; then
+  # The CPU of a run of 2 s, taken from one of 2 + idle_s s of the same screen: what is left
+  # is the idle screen's own cost, the start and the scene's first frames cancelled out.
+  cpu_seconds() {
+    local TIMEFORMAT='%U %S' times
+    times=$( { time "$build/app/dapplewick" --data-dir "$scratch/idle-data" "$@" >/dev/null 2>&1; } 2>&1 | tail -n 1)
+    awk -v t="$times" 'BEGIN { split(t, p, " "); printf "%.3f", p[1] + p[2] }'
+  }
+  idle_s=6
+  for screen in "home 1" "level list 2"; do
+    name=${screen% *}
+    scene=${screen##* }
+    short=$(cpu_seconds --scene "$scene" --quit-after 2)
+    long=$(cpu_seconds --scene "$scene" --quit-after $((2 + idle_s)))
+    cpus=$(awk "BEGIN { v = ($long - $short) / $idle_s; if (v < 0) v = 0; printf \"%.3f\", v }")
+    printf 'idle %s: %s s of CPU in 2 s, %s s in %d s: %s CPUs (target <= 0.1)\n' "$name" "$short" "$long" $((2 + idle_s)) "$cpus"
+    row "idle $name, CPUs" "$cpus" "<= 0.1" "$(verdict "$cpus <= 0.1")"
+  done
+fi
+
+heading "7. level pack generation on 2 cores (dw_bench_levelgen)"
 if need "$build/bench/levelgen/dw_bench_levelgen"; then
   pin=()
   if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then pin=(taskset -c 0,1); fi
   "${pin[@]}" "$build/bench/levelgen/dw_bench_levelgen" | tee "$scratch/levelgen.txt"
-  seconds=$(grep -oE 'seconds_total=[0-9.e+-]+' "$scratch/levelgen.txt" | cut -d= -f2 | head -n 1)
+  seconds=$(counter_values seconds_total "$scratch/levelgen.txt" | head -n 1)
   if [ -n "$seconds" ]; then
     row "level pack (310 levels, 2 cores)" "$seconds s" "<= 30 s" "$(verdict "$seconds <= 30")"
   else
     echo "no time in the generator benchmark's output"
     failed=1
   fi
+fi
+
+heading "8. the Java bridge (dw_java_bench)"
+if [ -x "$build/bench/java/dw_java_bench" ]; then
+  "$build/bench/java/dw_java_bench" | tee "$scratch/java.txt"
+  request=$(grep '^BM_AdRequest' "$scratch/java.txt" | awk '{ print $2 " " $3 }')
+  message=$(grep '^BM_MessageFromJava' "$scratch/java.txt" | awk '{ print $2 " " $3 }')
+  row "ad request through the bridge" "${request:-none}" "-" "$([ -n "$request" ] && echo ran || echo "no figure")"
+  row "message from Java" "${message:-none}" "-" "$([ -n "$message" ] && echo ran || echo "no figure")"
+  [ -n "$request" ] && [ -n "$message" ] || failed=1
+else
+  echo "dw_java_bench is not built (no JDK found at configure time)"
+  row "ad request through the bridge" "not built" "-" "-"
 fi
 
 heading "summary"

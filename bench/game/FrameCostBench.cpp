@@ -1,12 +1,15 @@
-// The cost of the game's own logic per frame (updates, sequences, point queries) in the
-// gameplay scene while a player taps, misses, zooms and asks for hints. Rendering is not
-// counted: it belongs to the backend.
+// The cost of the game's own logic per frame (updates, sequences, point queries, the draw
+// list handed to the renderer) in the gameplay scene while a player taps, misses, zooms and
+// pans with the board in play: a level that ends (won or out of hearts) is started again, and
+// only frames with the board playable are timed. Rasterising is not counted: it belongs to
+// the backend.
 #include <cstdio>
 #include <random>
 
 #include "BenchStats.hpp"
 #include "app/HeadlessSession.hpp"
 #include "engine/Camera.hpp"
+#include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
@@ -26,8 +29,15 @@ int main(int argc, char** argv) {
     std::mt19937 random(7);
     BenchStats cost;
     int level = 0;
+    int restarts = 0;
+    auto shown = [](const char* name) {
+        Node* node = Engine::instance().find(name);
+        return node && node->activeInHierarchy();
+    };
     for (int f = 0; f < frames; ++f) {
-        if (f % 600 == 0) {
+        bool ended = shown("WinCan") || shown("LoseCan");
+        if (ended) ++restarts;
+        if (f % 600 == 0 || ended) {
             ScrollSnapRect::lvlselect = level++ % 20;
             PlayerPrefs::setInt("TipsCount", 3);
             Engine::instance().loadSceneNow(3);
@@ -44,9 +54,10 @@ int main(int argc, char** argv) {
         }
         double t0 = BenchStats::nowMs();
         session.frame();
+        DrawList list = DrawListBuilder::build();
         cost.add(BenchStats::nowMs() - t0);
     }
-    std::printf("gameplay frame logic over %d frames: p50 %.4f ms, p99 %.4f ms, max %.4f ms (target p99 < 0.5 ms)\n", frames,
-                cost.median(), cost.percentile(99), cost.percentile(100));
+    std::printf("gameplay frame logic and draw list over %d frames, board in play (%d ended levels started again): p50 %.4f ms, p99 %.4f ms, max %.4f ms (target p99 < 0.5 ms)\n",
+                frames, restarts, cost.median(), cost.percentile(99), cost.percentile(100));
     return 0;
 }

@@ -1,23 +1,61 @@
-// The gameplay scene's start (text load, split, parse, both pictures, markers, the first
-// frame's logic and draw list, texture upload of the two pictures) against decoding the
-// same two pictures one after the other, side by side in one run. The screen's own sprites
-// are warm, as they are in play (the level list and the previous level used them); only
-// the level's pictures are new each time.
+// The gameplay scene's start as a player meets it (text load and parse, both pictures, the
+// markers, the first frame's logic and draw list, the texture upload) against the floor: the
+// same two pictures decoded by a plain libspng loop on two threads, side by side in one run.
+//
+// Nothing is warmed first. The first level is started after browsing the level list through
+// the renderer (thumbnails and list sprites in both caches), and is compared with the warm
+// starts that follow, where only the level's own pictures are new.
+//
+//   dw_bench_levelstart [levels]    (default 20)
+#include <spng.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "BenchStats.hpp"
 #include "app/HeadlessSession.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "engine/Picture.hpp"
+#include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
-#include "game/gameplay/GamePlayScript.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
 using namespace dw;
+
+namespace {
+// One picture decoded to RGBA8 the plain way: the file read whole, one context, one buffer.
+bool plainDecode(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    spng_ctx* ctx = spng_ctx_new(0);
+    if (!ctx) return false;
+    size_t size = 0;
+    bool ok = spng_set_png_buffer(ctx, bytes.data(), bytes.size()) == 0 &&
+              spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
+    std::vector<unsigned char> pixels;
+    if (ok) {
+        pixels.resize(size);
+        ok = spng_decode_image(ctx, pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+    }
+    spng_ctx_free(ctx);
+    return ok;
+}
+
+// Both pictures at once, one thread each: the least a level start can cost.
+bool decodeFloor(const std::string& a, const std::string& b) {
+    bool okA = false;
+    std::thread other([&] { okA = plainDecode(a); });
+    bool okB = plainDecode(b);
+    other.join();
+    return okA && okB;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     int levels = argc > 1 ? std::stoi(argv[1]) : 20;
@@ -25,73 +63,74 @@ int main(int argc, char** argv) {
     HeadlessSession session({});
     if (!session.ready()) return 2;
     auto renderer = SdlRenderer::createOffscreen(HeadlessSession::screenWidth, HeadlessSession::screenHeight);
+    if (!renderer) {
+        std::fprintf(stderr, "no offscreen renderer\n");
+        return 2;
+    }
     Resources& r = Resources::instance();
-    // Warm the screen's sprites and textures with one level that is not measured.
-    ScrollSnapRect::lvlselect = levels;
-    Engine::instance().loadSceneNow(3);
-    session.frame();
-    if (renderer) renderer->render(DrawListBuilder::build());
+    auto frame = [&] {
+        session.frame();
+        renderer->render(DrawListBuilder::build());
+    };
+    // The game's own start: the home screen, then the list, browsed for 40 pages.
+    Engine::instance().loadSceneNow(1);
+    frame();
+    PlayerPrefs::setInt("SelectPage", 0);
+    Engine::instance().loadSceneNow(2);
+    frame();
+    auto* pager = Engine::instance().find("LvlScrollView")->getComponent<ScrollSnapRect>();
+    for (int page = 0; page < 40; ++page) {
+        pager->NextScreen();
+        for (int f = 0; f < 600 && pager->lerping(); ++f) frame();
+        frame();
+    }
 
-    BenchStats decode, build, logic, upload, start, played;
-    for (int level = 0; level < levels; ++level) {
+    // One level start: the scene, its first frame, the draw list, the upload of what it draws.
+    auto startLevel = [&](int level) {
+        ScrollSnapRect::lvlselect = level;
+        double t0 = BenchStats::nowMs();
+        Engine::instance().loadSceneNow(3);
+        session.frame();
+        renderer->preloadTextures(DrawListBuilder::build());
+        return BenchStats::nowMs() - t0;
+    };
+    auto picturePaths = [&](int level, std::string& a, std::string& b) {
         std::string k = std::to_string(level + 1);
-        std::string originalName = "OriginalImg/img_original_" + k, differentName = "DiffrentImg/img_different_" + k;
-        std::string original = r.pathFor(originalName, ".png"), different = r.pathFor(differentName, ".png");
-        if (original.empty() || different.empty()) {
-            std::fprintf(stderr, "level %d: pictures missing; build the level pack first\n", level);
+        a = r.pathFor("OriginalImg/img_original_" + k, ".png");
+        b = r.pathFor("DiffrentImg/img_different_" + k, ".png");
+        return !a.empty() && !b.empty();
+    };
+
+    std::string a, b;
+    int firstLevel = pager->currentPage();
+    if (!picturePaths(firstLevel, a, b)) {
+        std::fprintf(stderr, "level %d: pictures missing; build the level pack first\n", firstLevel + 1);
+        return 2;
+    }
+    double first = startLevel(firstLevel);
+    renderer->render(DrawListBuilder::build());
+
+    BenchStats floor, warm;
+    for (int i = 0; i < levels; ++i) {
+        int level = (firstLevel + 1 + i) % 310;
+        if (!picturePaths(level, a, b)) {
+            std::fprintf(stderr, "level %d: pictures missing; build the level pack first\n", level + 1);
             return 2;
         }
-        std::string error;
         double t0 = BenchStats::nowMs();
-        auto a = PngDecoder::decodeFile(original, error);
-        auto b = PngDecoder::decodeFile(different, error);
-        decode.add(BenchStats::nowMs() - t0);
-        if (!a || !b) return 2;
-
-        for (auto& name : {originalName, differentName}) {
-            r.evict(name);
-            if (renderer) renderer->forgetTexture(name);
+        if (!decodeFloor(a, b)) {
+            std::fprintf(stderr, "level %d: libspng could not decode its pictures\n", level + 1);
+            return 2;
         }
-        ScrollSnapRect::lvlselect = level;
-        double t1 = BenchStats::nowMs();
-        Engine::instance().loadSceneNow(3);
-        double tBuilt = BenchStats::nowMs();
-        session.frame();
-        DrawList list = DrawListBuilder::build();
-        double t2 = BenchStats::nowMs();
-        build.add(tBuilt - t1);
-        if (renderer) {
-            renderer->preloadTextures(list);
-        }
-        double t3 = BenchStats::nowMs();
-        logic.add(t2 - t1);
-        upload.add(t3 - t2);
-        start.add(t3 - t1);
-
-        // As the game plays it: the pictures are asked for when the player presses next or
-        // start, and the scene loads after the panel's 0.45 s exit (27 frames of logic).
-        for (auto& name : {originalName, differentName}) {
-            r.evict(name);
-            if (renderer) renderer->forgetTexture(name);
-        }
-        GamePlayScript::prefetchLevel(level);
-        for (int f = 0; f < 27; ++f) Engine::instance().runFrame(1.0 / 60, 0);
-        double t4 = BenchStats::nowMs();
-        Engine::instance().loadSceneNow(3);
-        Engine::instance().runFrame(1.0 / 60, 0);
-        DrawList again = DrawListBuilder::build();
-        if (renderer) renderer->preloadTextures(again);
-        played.add(BenchStats::nowMs() - t4);
+        floor.add(BenchStats::nowMs() - t0);
+        warm.add(startLevel(level));
+        renderer->render(DrawListBuilder::build());
     }
-    double ratio = start.median() / decode.median();
-    std::printf("level start over %d levels (median, p99 in ms):\n", levels);
-    std::printf("  decode two pictures one after the other: %6.2f  %6.2f\n", decode.median(), decode.percentile(99));
-    std::printf("  scene layout built:                      %6.2f  %6.2f\n", build.median(), build.percentile(99));
-    std::printf("  scene start to the first frame's logic:  %6.2f  %6.2f\n", logic.median(), logic.percentile(99));
-    std::printf("  texture upload of the new pictures:      %6.2f  %6.2f\n", upload.median(), upload.percentile(99));
-    std::printf("  gameplay scene start, total:             %6.2f  %6.2f\n", start.median(), start.percentile(99));
-    std::printf("  ratio start / decode: %.2f (target <= 1.2)\n", ratio);
-    std::printf("  in play (pictures asked for at the press): %6.2f  %6.2f, ratio %.2f\n", played.median(),
-                played.percentile(99), played.median() / decode.median());
+    std::printf("level start over %d levels (median, p99 in ms), textures uploaded:\n", levels);
+    std::printf("  two-thread decode floor (plain libspng):  %6.2f  %6.2f\n", floor.median(), floor.percentile(99));
+    std::printf("  level start, warm (its pictures new):     %6.2f  %6.2f\n", warm.median(), warm.percentile(99));
+    std::printf("  first level start after the list:         %6.2f\n", first);
+    std::printf("  ratio start / floor: %.2f (target <= 1.2)\n", warm.median() / floor.median());
+    std::printf("  ratio first / warm: %.2f (target <= 1.5)\n", first / warm.median());
     return 0;
 }

@@ -1,9 +1,13 @@
-// The level-selection screen with its 310 cards, paged through from the first level to the
-// last and round to the first again, headless: the cost of one frame of the game's logic
-// (updates of the controller, the pager, the culling and 310 card scripts, thumbnail loads),
-// the time to build the screen, how many pictures the resource cache holds, and the peak
-// resident memory. Rendering is the backend's and is not counted; the draw list the game
-// hands it is measured apart. Pages turn by the next arrow, by fast swipes and by slow drags.
+// The level-selection screen with one card per level of the pack, paged through up to the
+// last level and round to the first again, headless: the cost of one frame of the game's
+// logic (updates of the controller, the pager, the culling, the card scripts, thumbnail
+// loads) together with the walk that lists what to draw, the time to build the screen, how
+// many pictures the resource cache holds, and the peak resident memory. Rasterising is the
+// backend's and is not counted. Pages turn by the next arrow, by fast swipes and by slow drags.
+//
+//   dw_bench_levelselect [--assets DIR]   a pack in DIR (its LevelInfo gives the level count)
+//
+// A pack of more than 400 levels is paged over its last 400 and the wrap to the first.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "game/shell/HomeManagerScript.hpp"
 
 using namespace dw;
 
@@ -45,20 +50,30 @@ double statusMb(const char* field) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Log::setEchoToStderr(false);
-    HeadlessSession session({});
+    HeadlessSession::Options options;
+    for (int i = 1; i < argc; ++i) options.gameArguments.push_back(argv[i]);
+    HeadlessSession session(options);
     if (!session.ready()) {
         std::fprintf(stderr, "headless session: %s\n", session.error().c_str());
         return 2;
     }
-    if (Resources::instance().pathFor("OriginalImg/img_original_310", ".png").empty()) {
-        std::fprintf(stderr, "the level pack is not in the build's assets folder; build the tools first\n");
+    int levels = 0;
+    if (auto info = Resources::instance().loadText("LevelInfo")) {
+        for (char c : *info) levels += c == '\n';
+        if (!info->empty() && info->back() != '\n') ++levels;  // the last line needs no newline
+    }
+    if (levels < 2 || Resources::instance().pathFor("OriginalImg/img_original_" + std::to_string(levels), ".png").empty()) {
+        std::fprintf(stderr, "no level pack in the assets folders (%d levels listed); build the tools first\n", levels);
         return 2;
     }
     Engine::instance().loadSceneNow(1);
     session.frame();
-    PlayerPrefs::setInt("SelectPage", 0);
+    // The home screen sets the game's level count; the pack under test may hold more.
+    HomeManagerScript::TotalLvlCount = levels;
+    int turns = std::min(levels, 400);
+    PlayerPrefs::setInt("SelectPage", levels - turns);
     double rssBefore = statusMb("VmRSS:");
 
     double t0 = nowMs();
@@ -68,7 +83,6 @@ int main() {
     auto* pager = Engine::instance().find("LvlScrollView")->getComponent<ScrollSnapRect>();
 
     std::vector<double> frameMs;
-    std::vector<double> drawListMs;
     size_t mostEntries = 0, mostBytes = 0, mostDrawItems = 0;
     auto frame = [&] {
         // The game's own frame: background decodes asked for last frame are waited for
@@ -76,22 +90,18 @@ int main() {
         Resources::instance().waitForPending();
         double start = nowMs();
         session.frame();
+        DrawList list = DrawListBuilder::build();
         frameMs.push_back(nowMs() - start);
+        mostDrawItems = std::max(mostDrawItems, list.items.size());
         mostEntries = std::max(mostEntries, Resources::instance().cachedCount());
         mostBytes = std::max(mostBytes, Resources::instance().cachedBytes());
-        if (frameMs.size() % 10 == 0) {
-            double d0 = nowMs();
-            DrawList list = DrawListBuilder::build();
-            drawListMs.push_back(nowMs() - d0);
-            mostDrawItems = std::max(mostDrawItems, list.items.size());
-        }
     };
     auto settle = [&] {
         while (session.input().busy() || pager->lerping()) frame();
     };
-    // 310 turns: three of every four by the arrow, the rest alternately by a fast swipe and a
-    // slow drag of most of a page; the last turn wraps around to the first level.
-    for (int turn = 0; turn < 310; ++turn) {
+    // Three of every four turns by the arrow, the rest alternately by a fast swipe and a slow
+    // drag of most of a page; the last turn wraps around to the first level.
+    for (int turn = 0; turn < turns; ++turn) {
         if (turn % 4 != 3) {
             pager->NextScreen();
         } else if (turn % 8 == 3) {
@@ -103,12 +113,11 @@ int main() {
     }
     int landedOn = ScrollSnapRect::lvlselect;
 
-    std::printf("level selection, 310 cards, paged through all levels and round (ended on level %d)\n", landedOn);
+    std::printf("level selection, %d cards, %d pages turned up to the last level and round (ended on level %d)\n", levels,
+                turns, landedOn + 1);
     std::printf("  scene build: %.1f ms\n", buildMs);
-    std::printf("  frame logic over %zu frames: p50 %.4f ms, p99 %.4f ms, max %.3f ms\n", frameMs.size(),
-                percentile(frameMs, 50), percentile(frameMs, 99), percentile(frameMs, 100));
-    std::printf("  draw list (every 10th frame): p50 %.4f ms, p99 %.4f ms, at most %zu items\n", percentile(drawListMs, 50),
-                percentile(drawListMs, 99), mostDrawItems);
+    std::printf("  frame logic and draw list, p99 %.4f ms (p50 %.4f ms, max %.3f ms, %zu frames, at most %zu items drawn)\n",
+                percentile(frameMs, 99), percentile(frameMs, 50), percentile(frameMs, 100), frameMs.size(), mostDrawItems);
     std::printf("  resource cache: at most %zu entries, %.1f MB\n", mostEntries, static_cast<double>(mostBytes) / (1 << 20));
     std::printf("  resident memory: %.1f MB before the screen, peak (VmHWM) %.1f MB\n", rssBefore, statusMb("VmHWM:"));
     return landedOn == 0 ? 0 : 1;

@@ -1,21 +1,24 @@
-// Peak resident memory of the game, headless and in this process, after a player pages the
-// level list through all 310 levels (by the next arrow, as a finger presses it) and then
-// wins 20 levels in a row from the list's start button, each by tapping the centre of every
-// marker and going on with the win panel's next button. Resident memory is taken after each
-// page group and each level, and must stay flat over the levels: the picture cache is full
-// once the list has been paged through, so each new level only replaces pictures in it.
+// Peak resident memory of the game in this process, drawn through the offscreen renderer so
+// that textures count as they do in a window, after a player pages the level list through
+// all 310 levels (by the next arrow, as a finger presses it) and then wins 20 levels in a
+// row from the list's start button, each by tapping the centre of every marker and going on
+// with the win panel's next button. Resident memory is taken after each page group and each
+// level, and must stay flat from the first level on: both caches are full once the list has
+// been paged through, so each new level only replaces pictures in them.
 //
 //   dw_bench_memory [levels]       (default 20)
 #include <cstdio>
 #include <string>
 
 #include "app/HeadlessSession.hpp"
+#include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
 #include "tests/reliability/GameDriver.hpp"
 #include "tests/reliability/MemoryTrend.hpp"
 
@@ -25,14 +28,22 @@ namespace {
 constexpr double targetMb = 200;
 constexpr double flatTolerance = 0.10;
 
-double cacheMb() { return static_cast<double>(Resources::instance().cachedBytes()) / (1 << 20); }
+SdlRenderer* renderer = nullptr;
 
-// Runs frames until `done` holds, for at most `seconds` of game time.
+double cacheMb() {
+    size_t bytes = Resources::instance().cachedBytes() + (renderer ? renderer->textureBytes() : 0);
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+void draw() { renderer->render(DrawListBuilder::build()); }
+
+// Runs and draws frames until `done` holds, for at most `seconds` of game time.
 template <class Done>
 bool waitFor(HeadlessSession& session, Done done, double seconds) {
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
         if (done()) return true;
         session.frame();
+        draw();
     }
     return done();
 }
@@ -62,6 +73,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the level pack is not in the build's assets folder; build the tools first\n");
         return 2;
     }
+    auto offscreen = SdlRenderer::createOffscreen(HeadlessSession::screenWidth, HeadlessSession::screenHeight);
+    if (!offscreen) {
+        std::fprintf(stderr, "no offscreen renderer\n");
+        return 2;
+    }
+    renderer = offscreen.get();
     GameDriver driver(session);
     Engine::instance().loadSceneNow(1);
     session.frame();
@@ -88,9 +105,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the next arrow could not be pressed at page %d\n", page);
             return 1;
         }
+        draw();
         waitFor(session, [pager] { return !pager->lerping(); }, 3);
         if (page % 62 == 0)
-            std::printf("memory: level list, %3d pages turned: %.1f MB resident, picture cache %.1f MB\n", page,
+            std::printf("memory: level list, %3d pages turned: %.1f MB resident, pictures and textures %.1f MB\n", page,
                         MemoryTrend::residentMb(), cacheMb());
     }
     double afterPaging = MemoryTrend::residentMb();
@@ -102,13 +120,14 @@ int main(int argc, char** argv) {
     }
     for (int played = 1; played <= levels; ++played) {
         session.frame();
+        draw();
         int level = ScrollSnapRect::lvlselect;
         if (!winBoard(driver)) {
             std::fprintf(stderr, "level %d was not won by tapping its markers\n", level + 1);
             return 1;
         }
         trend.add(played, MemoryTrend::residentMb());
-        std::printf("memory: level %3d won (%2d of %d): %.1f MB resident, picture cache %.1f MB\n", level + 1, played, levels,
+        std::printf("memory: level %3d won (%2d of %d): %.1f MB resident, pictures and textures %.1f MB\n", level + 1, played, levels,
                     trend.samples().back().mb, cacheMb());
         if (played == levels) break;
         // A handle, not the pointer: the next board may well be made at the same address.
@@ -123,16 +142,15 @@ int main(int argc, char** argv) {
     }
 
     double peak = MemoryTrend::peakResidentMb();
-    // The allocator keeps some of the freed picture buffers of the first levels for reuse
-    // (glibc's sliding mmap threshold; a fixed MALLOC_MMAP_THRESHOLD_ makes the rise go), so
-    // the first half of the levels is warm-up and the second half is judged.
+    // Judged from the first level: the list has filled both caches already, so a rise over the
+    // levels is memory that a player keeps paying for.
     std::string why;
-    bool flat = trend.flat(levels / 2 + 1, flatTolerance, why);
+    bool flat = trend.flat(1, flatTolerance, why);
     const auto& s = trend.samples();
     std::printf("memory: rise over the levels: %+.1f MB from the first to the middle, %+.1f MB from the middle to the last\n",
                 s[s.size() / 2].mb - s.front().mb, s.back().mb - s[s.size() / 2].mb);
     std::printf("memory: after paging %.1f MB resident; over the levels %s\n", afterPaging, why.c_str());
-    std::printf("memory: peak resident %.1f MB after paging 310 levels and winning %d (target < %.0f MB): %s; flat: %s\n", peak,
-                levels, targetMb, peak < targetMb ? "met" : "MISSED", flat ? "yes" : "NO");
+    std::printf("memory: peak resident %.1f MB after paging 310 levels and winning %d (target <= %.0f MB): %s; flat: %s\n", peak,
+                levels, targetMb, peak <= targetMb ? "met" : "MISSED", flat ? "yes" : "NO");
     return 0;
 }
