@@ -82,10 +82,19 @@ Sprite Resources::loadSprite(const std::string& name) {
         return {name, it->second->picture->width, it->second->picture->height};
     }
     if (failed_.count(name)) return {name, 0, 0};  // logged when it failed
+    // A picture already decoding in the background is waited for, not decoded twice.
+    if (auto pending = pending_.find(name); pending != pending_.end()) {
+        pending->second.picture.wait();
+        adoptFinished();
+        if (auto it = index_.find(name); it != index_.end()) return {name, it->second->picture->width, it->second->picture->height};
+        return {name, 0, 0};  // it failed, and adoptFinished logged why
+    }
     std::string error;
     auto picture = decode(name, error);
     if (!picture) {
+        // Once: a card on screen asks for its picture every frame.
         Log::error("picture " + name + " could not be loaded: " + error);
+        failed_[name] = true;
         return {name, 0, 0};
     }
     Sprite sprite{name, picture->width, picture->height};

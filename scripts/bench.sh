@@ -113,6 +113,9 @@ list_bench() {
   row "level list frame logic ($label), p99" "${p99:-none} ms" "< 0.5 ms" "$(verdict "${p99:-} < 0.5")"
   echo "$open" >"$scratch/open-$label.txt"
   row "level list opening ($label)" "${open:-none} ms" "-" "-"
+  local thumb
+  thumb=$(number_after "thumbnail decode, p99" "$out")
+  row "card thumbnail decode ($label), p99" "${thumb:-none} ms" "<= 0.5 ms" "$(verdict "${thumb:-} <= 0.5")"
 }
 if need "$build/bench/levelselect/dw_bench_levelselect"; then
   list_bench "310 levels"

@@ -20,6 +20,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
+#include "engine/Picture.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
@@ -113,11 +114,27 @@ int main(int argc, char** argv) {
     }
     int landedOn = ScrollSnapRect::lvlselect;
 
+    // What a card that comes into view pays when its thumbnail is not cached: one decode.
+    std::vector<double> thumbMs;
+    for (int level = 1; level <= std::min(levels, 310); ++level) {
+        std::string path = Resources::instance().pathFor("Thumbs/img_original_" + std::to_string(level), ".png");
+        std::string error;
+        double d0 = nowMs();
+        auto picture = path.empty() ? nullptr : PngDecoder::decodeFile(path, error);
+        if (!picture) {
+            std::fprintf(stderr, "thumbnail of level %d: %s\n", level, path.empty() ? "missing" : error.c_str());
+            return 2;
+        }
+        thumbMs.push_back(nowMs() - d0);
+    }
+
     std::printf("level selection, %d cards, %d pages turned up to the last level and round (ended on level %d)\n", levels,
                 turns, landedOn + 1);
     std::printf("  scene build: %.1f ms\n", buildMs);
     std::printf("  frame logic and draw list, p99 %.4f ms (p50 %.4f ms, max %.3f ms, %zu frames, at most %zu items drawn)\n",
                 percentile(frameMs, 99), percentile(frameMs, 50), percentile(frameMs, 100), frameMs.size(), mostDrawItems);
+    std::printf("  thumbnail decode, p99 %.3f ms (p50 %.3f ms, %zu thumbnails)\n", percentile(thumbMs, 99),
+                percentile(thumbMs, 50), thumbMs.size());
     std::printf("  resource cache: at most %zu entries, %.1f MB\n", mostEntries, static_cast<double>(mostBytes) / (1 << 20));
     std::printf("  resident memory: %.1f MB before the screen, peak (VmHWM) %.1f MB\n", rssBefore, statusMb("VmHWM:"));
     return landedOn == 0 ? 0 : 1;

@@ -52,6 +52,11 @@ void LevelSelectionManager::LoadLblBtn() {
 }
 
 void LevelSelectionManager::update() {
+    if (int open = PlayerPrefs::getInt(SavedKeys::LvlCount); open != locksFor_ && container) {
+        locksFor_ = open;
+        for (int i = 0; i < container->childCount(); ++i)
+            if (auto* card = container->child(i)->getComponent<LevelLockUnlockScript>()) card->updateLock();
+    }
     if (TopTipsText) TopTipsText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));
     if (TopStarText) TopStarText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::StarCount));
     if (ButtomCoinText)

@@ -61,6 +61,9 @@ private:
 
     // Hints of a watched bonus video not yet counted up by the animation.
     int hintsOwed_ = 0;
+    // "LvlCount" when the cards' locks were last brought up to date: the pager leaves cards
+    // out of view inactive, so their own updates do not run.
+    int locksFor_ = -1;
 };
 
 }  // namespace dw

@@ -11,6 +11,7 @@
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/ScrollRect.hpp"
+#include "game/levelselect/LevelLockUnlockScript.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/progress/NotEnoughStarsMessage.hpp"
 #include "game/progress/SavedKeys.hpp"
@@ -115,12 +116,48 @@ void ScrollSnapRect::update() {
             if (_scrollRectComponent) _scrollRectComponent->velocity = {};
         }
     }
+    showCardsInView();
     if (_pagePositions.empty() || _currentPage >= _container->childCount()) return;
     Node* page = _container->child(_currentPage);
     Node* lockOverlay = page->childCount() > 0 ? page->child(0) : nullptr;
     isLock = lockOverlay && lockOverlay->activeSelf();
     lvlselect = _currentPage;
     if (LvlText) LvlText->text = std::to_string(_currentPage + 1);
+}
+
+// Only the cards in view and one on each side stay active: the frame's updates and the walk
+// that lists what to draw then visit a handful of cards whatever the size of the pack. The
+// cards in view show their thumbnails in this frame, even those a fast glide only passes.
+void ScrollSnapRect::showCardsInView() {
+    if (!_container || _pagePositions.empty()) return;
+    int count = std::min(static_cast<int>(_pagePositions.size()), _container->childCount());
+    Vec2 view = _scrollRectRect->rectSize();
+    Vec2 card = _container->child(0)->rectSize();
+    float pageSize = _horizontal ? view.x : view.y;
+    if (pageSize <= 0 || count == 0) return;
+    // The page whose card sits at the view's centre, as a fraction (page i rests at
+    // _pagePositions[i]), and how many pages away a card still shows an edge.
+    Vec2 at = _container->anchoredPosition();
+    float centre = _horizontal ? (_pagePositions[0].x - at.x) / pageSize : (at.y - _pagePositions[0].y) / pageSize;
+    float reach = ((_horizontal ? view.x + card.x : view.y + card.y) / 2) / pageSize;
+    int firstShown = std::max(0, static_cast<int>(std::floor(centre - reach)) + 1);
+    int lastShown = std::min(count - 1, static_cast<int>(std::ceil(centre + reach)) - 1);
+    int first = std::max(0, firstShown - 1), last = std::min(count - 1, lastShown + 1);
+    if (_activeFirst < 0) {
+        for (int i = 0; i < count; ++i) _container->child(i)->setActive(i >= first && i <= last);
+    } else {
+        for (int i = _activeFirst; i <= _activeLast && i < count; ++i)
+            if (i < first || i > last) _container->child(i)->setActive(false);
+        for (int i = first; i <= last; ++i)
+            if (i < _activeFirst || i > _activeLast) _container->child(i)->setActive(true);
+    }
+    _activeFirst = first;
+    _activeLast = last;
+    for (int i = firstShown; i <= lastShown; ++i)
+        if (auto* script = _container->child(i)->getComponent<LevelLockUnlockScript>()) script->SetOriginalImg();
+    // The neighbours' thumbnails decode in the background, so a page turn finds them ready.
+    for (int i : {firstShown - 1, lastShown + 1})
+        if (i >= 0 && i < count) Resources::instance().requestSprite(LevelLockUnlockScript::thumbnailName(i));
 }
 
 void ScrollSnapRect::NextScreen() {

@@ -18,7 +18,8 @@ class ScrollRect;
 // on exactly one: it lays the level cards out side by side, opens on the level saved in
 // "SelectPage", snaps to the nearest page when the finger lifts, turns one page on a fast
 // swipe and wraps around at both ends. The current page is the selected level, which the
-// gameplay scene reads to load the level and advances for the next one.
+// gameplay scene reads to load the level and advances for the next one. Only the cards in
+// view and their neighbours are active, so a pack of thousands costs a frame what ten cost.
 class ScrollSnapRect : public Component, public DragHandler {
 public:
     static inline int lvlselect = 0;  // 0-based; lives for the run, never saved
@@ -62,6 +63,7 @@ public:
 
 private:
     Task waitLoadScene();
+    void showCardsInView();
     int clampPage(int aPageIndex) const;
     bool isFastSwipe(float distance) const;
 
@@ -83,6 +85,9 @@ private:
     bool _showPageSelection = false;
     int _previousPageSelectionIndex = -1;
     std::vector<Image*> _pageSelectionImages;
+    // The cards left active last frame: those in view and one on each side (-1: none yet).
+    int _activeFirst = -1;
+    int _activeLast = -1;
 };
 
 }  // namespace dw

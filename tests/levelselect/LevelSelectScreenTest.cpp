@@ -1,9 +1,11 @@
-// The level-selection screen in the headless game, with the build's level pack: lazy
-// thumbnails, the resource cache and the draw list while paging through every level, the
-// locked-level notice, and the layout's touch targets and text sizes.
+// The level-selection screen in the headless game, with the build's level pack: thumbnails
+// on every card in view, the cards left active, the resource cache and the draw list while
+// paging through every level, the locked-level notice, and the layout's touch targets and
+// text sizes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@
 namespace dw {
 namespace {
 
-constexpr size_t pictureBytes = 1042u * 763u * 4u;
+constexpr size_t thumbnailBytes = 261u * 191u * 4u;
 constexpr size_t cacheBudget = 96u << 20;
 
 class LevelSelectScreenTest : public ::testing::Test {
@@ -56,40 +58,79 @@ protected:
     static Node* card(int level) { return node("Lvl" + std::to_string(level)); }
     static bool thumbnailLoaded(int level) {
         Image* image = card(level)->getComponent<Image>();
-        return image->sprite.valid() && image->sprite.name == "OriginalImg/img_original_" + std::to_string(level + 1);
+        return image->sprite.valid() && image->sprite.name == "Thumbs/img_original_" + std::to_string(level + 1);
     }
     static ScrollSnapRect* pager() { return node("LvlScrollView")->getComponent<ScrollSnapRect>(); }
-    // The level pictures the renderer would draw this frame.
+    // The thumbnails the renderer would draw this frame.
     static std::vector<std::string> drawnThumbnails() {
         std::vector<std::string> drawn;
         for (const DrawItem& item : DrawListBuilder::build().items)
-            if (item.sprite.rfind("OriginalImg/", 0) == 0) drawn.push_back(item.sprite);
+            if (item.sprite.rfind("Thumbs/", 0) == 0) drawn.push_back(item.sprite);
         return drawn;
+    }
+    // Cards this frame whose centre is on screen: with their frame drawn, and with their
+    // thumbnail drawn as well.
+    static void cardsOnScreen(int& framed, int& pictured) {
+        framed = pictured = 0;
+        DrawList list = DrawListBuilder::build();
+        for (const DrawItem& item : list.items) {
+            float x = (item.corners[0].x + item.corners[2].x) / 2;
+            if (x < 0 || x > static_cast<float>(list.width)) continue;
+            if (item.sprite == "Sprites/LvlCard") ++framed;
+            if (item.sprite.rfind("Thumbs/", 0) == 0) ++pictured;
+        }
+    }
+    static int activeCards() {
+        int active = 0;
+        for (int level = 0; level < 310; ++level) active += card(level)->activeSelf();
+        return active;
     }
 
     std::unique_ptr<HeadlessSession> session;
     std::vector<std::string> roots;
 };
 
-TEST_F(LevelSelectScreenTest, OnlyTheSelectedLevelAndItsNeighboursLoadTheirPictures) {
+// Every way the cards move: a slow drag, a fast swipe, the arrows, and the wraps from the
+// last level to the first and back, which glide past every card in a few frames.
+TEST_F(LevelSelectScreenTest, EveryCardOnScreenShowsItsThumbnailInTheFrameItAppears) {
     if (!packPresent()) GTEST_SKIP() << "the build's level pack is not there (tools not built)";
-    PlayerPrefs::setInt("SelectPage", 5);
-    openScreen();
-    for (int level = 2; level <= 8; ++level)
-        EXPECT_EQ(thumbnailLoaded(level), level >= 4 && level <= 6) << "level " << level << " on opening";
-
-    // A slow drag four pages on: the page changes only when the finger lifts.
-    session->input().drag({1000, 1020}, {1000 - 4 * 1080, 1020}, 2.0);
-    session->frames(60);
-    EXPECT_EQ(ScrollSnapRect::lvlselect, 5) << "while the finger moves";
-    EXPECT_FALSE(thumbnailLoaded(7));
-    EXPECT_FALSE(thumbnailLoaded(8));
-    session->playQueuedInput();
-    session->frame();
-    EXPECT_EQ(ScrollSnapRect::lvlselect, 9);
-    for (int level : {8, 9, 10}) EXPECT_TRUE(thumbnailLoaded(level)) << "level " << level << " after the release";
-    EXPECT_FALSE(thumbnailLoaded(7)) << "a level the finger only passed keeps the picture it had: none";
-    EXPECT_TRUE(thumbnailLoaded(5)) << "level 5 keeps its picture";
+    struct Move {
+        const char* name;
+        int from;
+        std::function<void()> start;
+        int landsOn;
+    };
+    const std::vector<Move> moves = {
+        {"slow drag of four pages", 5, [&] { session->input().drag({1000, 1020}, {1000 - 4 * 1080, 1020}, 2.0); }, 9},
+        {"fast swipe", 20, [&] { session->input().drag({700, 1020}, {520, 1020}, 0.15); }, 21},
+        {"next arrow", 40, [] { pager()->NextScreen(); }, 41},
+        {"previous arrow from the first level", 0, [] { pager()->PreviousScreen(); }, 309},
+        {"next arrow from the last level", 309, [] { pager()->NextScreen(); }, 0},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        PlayerPrefs::setInt("SelectPage", move.from);
+        Engine::instance().loadSceneNow(2);
+        session->frame();
+        int framed = 0, pictured = 0, frames = 0, mostActive = 0;
+        auto check = [&] {
+            cardsOnScreen(framed, pictured);
+            EXPECT_EQ(pictured, framed) << "frame " << frames << ": a card on screen without its picture";
+            mostActive = std::max(mostActive, activeCards());
+            ++frames;
+        };
+        check();
+        move.start();
+        for (int f = 0; f < 600 && (session->input().busy() || pager()->lerping() || f < 2); ++f) {
+            session->frame();
+            check();
+        }
+        EXPECT_EQ(ScrollSnapRect::lvlselect, move.landsOn);
+        EXPECT_TRUE(thumbnailLoaded(move.landsOn));
+        EXPECT_LE(mostActive, 5) << "only the cards in view and their neighbours are active";
+        EXPECT_TRUE(card(move.landsOn)->activeSelf());
+        EXPECT_FALSE(card((move.landsOn + 155) % 310)->activeSelf()) << "a card far from the view";
+    }
 }
 
 // Eighty pages are enough to cycle the cache more than twice; the benchmark pages all 310.
@@ -113,13 +154,13 @@ TEST_F(LevelSelectScreenTest, PagingOnKeepsTheCacheInBudgetAndDrawsOnlyTheCardsO
                 static_cast<double>(mostBytes) / (1 << 20), turns);
     EXPECT_EQ(ScrollSnapRect::lvlselect, turns);
     EXPECT_LE(mostBytes, cacheBudget);
-    EXPECT_LE(most, atOpening + cacheBudget / pictureBytes);
+    EXPECT_LE(most, atOpening + cacheBudget / thumbnailBytes);
     for (int level = 0; level < 310; ++level)
-        EXPECT_EQ(thumbnailLoaded(level), level <= turns + 1) << "level " << level;
+        EXPECT_EQ(thumbnailLoaded(level), level <= turns) << "level " << level << ": shown only once on screen";
     std::vector<std::string> drawn = drawnThumbnails();
     std::sort(drawn.begin(), drawn.end());
-    EXPECT_EQ(drawn, (std::vector<std::string>{"OriginalImg/img_original_81"}))
-        << "of the 82 cards that have shown their picture only the one on screen is drawn";
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Thumbs/img_original_81"}))
+        << "of the 81 cards that have shown their picture only the one on screen is drawn";
 }
 
 TEST_F(LevelSelectScreenTest, ALevelOpenedSinceTheLastFrameShowsTheNoticeWithTheTextItHad) {
@@ -158,8 +199,9 @@ TEST_F(LevelSelectScreenTest, AMissingPictureIsLoggedOnceAndLeavesItsCardEmpty) 
     session->frames(30);
     auto lines = Log::lines();
     for (int level : {4, 5, 6}) {
-        std::string line = "error: picture OriginalImg/img_original_" + std::to_string(level + 1) +
+        std::string line = "error: picture Thumbs/img_original_" + std::to_string(level + 1) +
                            " could not be loaded: no such picture";
+        // The card in view and its neighbours (fetched ahead), each logged once.
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
         EXPECT_FALSE(card(level)->getComponent<Image>()->sprite.valid());
     }
