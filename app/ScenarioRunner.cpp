@@ -1,9 +1,6 @@
 #include "app/ScenarioRunner.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,18 +8,13 @@
 
 #include "app/BoardPoints.hpp"
 #include "app/OffscreenRenderer.hpp"
-#include "engine/Animator.hpp"
+#include "app/ScenarioWords.hpp"
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
-#include "engine/Collider2D.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
-#include "engine/Image.hpp"
-#include "engine/Input.hpp"
-#include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
-#include "engine/Text.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
 #include "platform/net/ScriptedReachability.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
@@ -30,86 +22,191 @@
 
 namespace dw {
 
+using namespace scenario;
+
 namespace {
 constexpr int screenW = HeadlessSession::screenWidth;
 constexpr int screenH = HeadlessSession::screenHeight;
+constexpr int gameplayScene = 3;
 
-std::string shortName(const std::string& resource) {
-    size_t slash = resource.rfind('/');
-    return slash == std::string::npos ? resource : resource.substr(slash + 1);
+// The "fixtures" folder beside the script, or beside one of the folders it is in.
+std::string fixturesFor(const std::string& scriptPath) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(scriptPath, ec).parent_path();
+    for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
+        if (std::filesystem::is_directory(at / "fixtures", ec)) return (at / "fixtures").string();
+        if (at == at.parent_path()) break;
+    }
+    return (folder / "fixtures").string();
 }
 
-bool parseFloat(const std::string& s, float& out) {
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+// The words of a "#! ARGS" first line; @FIXTURES@ stands for the script's fixtures folder.
+std::vector<std::string> scriptArguments(const std::string& text, const std::string& scriptPath) {
+    if (text.rfind("#!", 0) != 0) return {};
+    std::string line = text.substr(2, text.find('\n') - 2);
+    std::string fixtures = fixturesFor(scriptPath);
+    for (size_t at; (at = line.find("@FIXTURES@")) != std::string::npos;) line.replace(at, 10, fixtures);
+    std::vector<ScenarioCommand> parsed;
+    std::string error;
+    if (!ScenarioScript::parse(line, parsed, error) || parsed.empty()) return {};
+    return parsed[0].words;
+}
+}  // namespace
+
+const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
+    using R = ScenarioRunner;
+    // Add rows, never rename them: scripts outside this repository use these words.
+    static const std::vector<Command> table = {
+        {"start", 0, 1, "start [SCENE]", &R::doStart, true},
+        {"scene", 1, 1, "scene N", &R::doScene, false},
+        {"level", 1, 1, "level N", &R::doLevel, false},
+        {"wait", 1, 1, "wait SECONDS", &R::doWait, true},
+        {"frames", 1, 1, "frames N", &R::doFrames, true},
+        {"tap", 1, 2, "tap POINT [N]", &R::doTap, false},
+        {"drag", 3, 3, "drag POINT POINT SECONDS", &R::doDrag, false},
+        {"pinch", 4, 4, "pinch POINT FROM TO SECONDS", &R::doPinch, false},
+        {"lift", 1, 1, "lift FINGER", &R::doLift, true},
+        {"click", 1, 1, "click HANDLER", &R::doClick, false},
+        {"tap-diff", 1, 2, "tap-diff I [original|different]", &R::doTapDiff, false},
+        {"tap-miss", 0, 0, "tap-miss", &R::doTapMiss, false},
+        {"key", 2, 2, "key NAME down|up", &R::doKey, false},
+        {"set key", 2, 2, "set key NAME VALUE", &R::doSetKey, true},
+        {"erase store", 0, 0, "erase store", &R::doEraseStore, true},
+        {"web", 1, 1, "web real|ok|error|silent", &R::doWeb, true},
+        {"reachability", 1, 1, "reachability none|carrier|lan", &R::doReachability, true},
+        {"sdk-callback", 1, 1, "sdk-callback NAME", &R::doSdkCallback, false},
+        {"screenshot", 1, 1, "screenshot FILE", &R::doScreenshot, false},
+        {"expect active", 1, 1, "expect active NODE", &R::expectActive, false},
+        {"expect inactive", 1, 1, "expect inactive NODE", &R::expectInactive, false},
+        {"expect visible", 2, 2, "expect visible NODE true|false", &R::expectVisible, false},
+        {"expect interactable", 2, 2, "expect interactable NODE true|false", &R::expectInteractable, false},
+        {"expect clickable", 2, 2, "expect clickable HANDLER true|false", &R::expectClickable, false},
+        {"expect children", 2, 2, "expect children NODE N", &R::expectChildren, false},
+        {"expect sprite", 2, 2, "expect sprite NODE NAME", &R::expectSprite, false},
+        {"expect fill", 2, 3, "expect fill NODE F [TOL]", &R::expectFill, false},
+        {"expect scale", 2, 3, "expect scale NODE S [SY]", &R::expectScale, false},
+        {"expect rotation", 2, 2, "expect rotation NODE DEG", &R::expectRotation, false},
+        {"expect trigger", 2, 2, "expect trigger NODE NAME", &R::expectTrigger, false},
+        {"expect position", 3, 3, "expect position NODE X Y", &R::expectPosition, false},
+        {"expect found", 1, 1, "expect found I", &R::expectFound, false},
+        {"expect unfound", 1, 1, "expect unfound I", &R::expectUnfound, false},
+        {"expect key", 2, 2, "expect key NAME VALUE", &R::expectKey, true},
+        {"expect nokey", 1, 1, "expect nokey NAME", &R::expectNoKey, true},
+        {"expect text", 2, 2, "expect text NODE \"TEXT\"", &R::expectText, false},
+        {"expect log", 1, 1, "expect log \"LINE\"", &R::expectLog, true},
+        {"expect nolog", 1, 1, "expect nolog \"LINE\"", &R::expectNoLog, true},
+        {"expect sounds", 1, 1, "expect sounds \"A,B\"", &R::expectSounds, false},
+        {"expect music", 1, 1, "expect music CLIP|none", &R::expectMusic, false},
+        {"expect volume", 2, 2, "expect volume sfx|music V", &R::expectVolume, false},
+        {"expect vibrations", 1, 1, "expect vibrations N", &R::expectVibrations, false},
+        {"expect opened", 1, 1, "expect opened \"ADDRESS\"", &R::expectOpened, false},
+        {"expect shared", 2, 2, "expect shared \"SUBJECT\" \"TEXT\"", &R::expectShared, false},
+        {"expect scene", 1, 1, "expect scene N", &R::expectScene, false},
+        {"expect level", 1, 1, "expect level N", &R::expectLevel, false},
+        {"expect quit", 0, 0, "expect quit", &R::expectQuit, false},
+    };
+    return table;
 }
 
-bool parseInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || !end || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
+const ScenarioRunner::Command* ScenarioRunner::lookUp(const std::vector<std::string>& words, size_t& nameWords) {
+    // Two-word names ("expect fill", "set key") before one-word ones.
+    for (size_t n : {size_t(2), size_t(1)}) {
+        if (words.size() < n) continue;
+        std::string name = words[0];
+        for (size_t i = 1; i < n; ++i) name += " " + words[i];
+        for (const Command& command : commands())
+            if (name == command.name) {
+                nameWords = n;
+                return &command;
+            }
+    }
+    return nullptr;
+}
+
+void ScenarioRunner::printCommands(std::ostream& out) {
+    out << "scenario commands (one a line, # starts a comment; POINT is X,Y or @NODE[:DX,DY]):\n";
+    for (const Command& command : commands()) out << "  " << command.form << "\n";
+}
+
+bool ScenarioRunner::readArguments(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--script" && hasValue) {
+            o.scriptPath = args[++i];
+        } else if (a == "--data-dir" && hasValue) {
+            o.dataDir = args[++i];
+        } else if (a == "--seed" && hasValue) {
+            int seed = 0;
+            if (!parseInt(args[++i], seed) || seed < 0) {
+                error = "--seed wants a whole number from 0, not " + quote(args[i]);
+                return false;
+            }
+            o.seed = static_cast<unsigned>(seed);
+        } else if (a == "--platform" && hasValue) {
+            const std::string& p = args[++i];
+            if (p != "android" && p != "desktop") {
+                error = "--platform wants desktop or android, not " + quote(p);
+                return false;
+            }
+            o.android = p == "android";
+        } else if (a == "--timeout" && hasValue) {
+            double s = 0;
+            // A year of virtual time is more than any scenario needs, and keeps frame counts exact.
+            if (!parseDouble(args[++i], s) || s <= 0 || s > 365.0 * 24 * 3600) {
+                error = "--timeout wants a number of seconds above 0, not " + quote(args[i]);
+                return false;
+            }
+            o.timeoutSeconds = s;
+        } else {
+            continue;
+        }
+    }
     return true;
 }
-
-std::string quote(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
-    return out + "\"";
-}
-
-std::string fmt(float v) {
-    std::ostringstream o;
-    o << v;
-    return o.str();
-}
-
-// A log line matches with or without the level word the log puts before warnings/errors.
-bool logMatches(const std::string& line, const std::string& wanted) {
-    if (line == wanted) return true;
-    for (const char* prefix : {"warning: ", "error: "})
-        if (line.rfind(prefix, 0) == 0 && line.substr(std::string(prefix).size()) == wanted) return true;
-    return false;
-}
-
-void collect(Node* n, std::vector<Node*>& out) {
-    out.push_back(n);
-    for (int i = 0; i < n->childCount(); ++i) collect(n->child(i), out);
-}
-
-std::vector<Node*> allNodes() {
-    std::vector<Node*> out;
-    for (auto& r : Engine::instance().roots()) collect(r.get(), out);
-    return out;
-}
-
-Image* fillImage(Node* marker) {
-    Node* target = marker->childCount() > 0 ? marker->child(0) : marker;
-    return target->getComponent<Image>();
-}
-
-Vec2 screenOfWorld(Vec2 world) { return Camera::main().worldToScreen(world); }
-}  // namespace
 
 ScenarioRunner::ScenarioRunner(Options options) : options_(std::move(options)) {}
 
 ScenarioRunner::~ScenarioRunner() = default;
 
-int ScenarioRunner::run() {
-    std::ifstream in(options_.scriptPath, std::ios::binary);
-    if (!in) {
-        std::cerr << options_.scriptPath << ": cannot read the script\n";
-        return 2;
+bool ScenarioRunner::readScript(std::vector<ScenarioCommand>& out) {
+    const std::string& path = options_.scriptPath;
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: it would pass as an empty script.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        std::cerr << path << ": not a script file\n";
+        return false;
     }
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
-    text << in.rdbuf();
-    std::vector<ScenarioCommand> commands;
-    std::string error;
-    if (!ScenarioScript::parse(text.str(), commands, error)) {
-        std::cerr << options_.scriptPath << ": " << error << "\n";
-        return 2;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        std::cerr << path << ": cannot read the script\n";
+        return false;
     }
+    std::string error;
+    if (!ScenarioScript::parse(text.str(), out, error)) {
+        std::cerr << path << ": " << error << "\n";
+        return false;
+    }
+    if (out.empty()) {
+        std::cerr << path << ": the script has no commands\n";
+        return false;
+    }
+    // The first line's arguments come first, so the command line overrides them.
+    std::vector<std::string> args = scriptArguments(text.str(), path);
+    args.insert(args.end(), options_.gameArguments.begin(), options_.gameArguments.end());
+    if (!readArguments(args, options_, error)) {
+        std::cerr << path << ": " << error << "\n";
+        return false;
+    }
+    options_.gameArguments = args;
+    return true;
+}
+
+int ScenarioRunner::run() {
+    std::vector<ScenarioCommand> script;
+    if (!readScript(script)) return 2;
 
     HeadlessSession::Options session;
     session.dataDir = options_.dataDir;
@@ -122,7 +219,7 @@ int ScenarioRunner::run() {
         return 2;
     }
 
-    for (const ScenarioCommand& c : commands)
+    for (const ScenarioCommand& c : script)
         if (!execute(c)) return 1;
     return 0;
 }
@@ -133,9 +230,58 @@ bool ScenarioRunner::fail(const ScenarioCommand& c, const std::string& expected,
     return false;
 }
 
-bool ScenarioRunner::usage(const ScenarioCommand& c, const std::string& form) {
-    return fail(c, "a command of the form '" + form + "'", "'" + c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "") + "'");
+bool ScenarioRunner::usage(const ScenarioCommand& c) {
+    std::string line;
+    for (const std::string& w : c.words) line += (line.empty() ? "" : " ") + w;
+    return fail(c, "a command of the form '" + std::string(current_ ? current_->form : "?") + "'", quote(line));
 }
+
+bool ScenarioRunner::execute(const ScenarioCommand& c) {
+    size_t nameWords = 0;
+    const Command* command = lookUp(c.words, nameWords);
+    if (!command) {
+        std::string name = c.words[0] == "expect" && c.words.size() > 1 ? "expect " + c.words[1] : c.words[0];
+        return fail(c, "a known command (dapplewick --headless --help lists them)", quote(name));
+    }
+    current_ = command;
+    Args args(c.words.begin() + static_cast<long>(nameWords), c.words.end());
+    if (static_cast<int>(args.size()) < command->minArgs || static_cast<int>(args.size()) > command->maxArgs)
+        return usage(c);
+    if (!started_ && !command->beforeStart)
+        return fail(c, "'start' before '" + std::string(command->name) + "'", "a game that has not started");
+    return (this->*command->handler)(c, args);
+}
+
+// --- the clock ----------------------------------------------------------------------------
+
+bool ScenarioRunner::withinTimeout(const ScenarioCommand& c, double seconds) {
+    double now = static_cast<double>(session_->frameCount()) * ScriptedInput::frameSeconds;
+    // A frame's worth of slack: rounding to whole frames never trips it.
+    if (now + seconds <= options_.timeoutSeconds + ScriptedInput::frameSeconds / 2) return true;
+    return fail(c, "the scenario to finish within its --timeout of " + fmt(static_cast<float>(options_.timeoutSeconds)) +
+                       " s of virtual time",
+                "a command that runs the clock from " + fmt(static_cast<float>(now)) + " s to " +
+                    fmt(static_cast<float>(now + seconds)) + " s");
+}
+
+bool ScenarioRunner::advance(const ScenarioCommand& c, double frames) {
+    if (!withinTimeout(c, frames * ScriptedInput::frameSeconds)) return false;
+    for (long i = 0; i < static_cast<long>(frames); ++i) session_->frame();
+    return true;
+}
+
+bool ScenarioRunner::playQueuedInput(const ScenarioCommand& c) {
+    while (session_->input().busy()) {
+        if (!advance(c, 1)) return false;
+    }
+    return true;
+}
+
+bool ScenarioRunner::parseSeconds(const std::string& text, double& seconds) const {
+    return parseDouble(text, seconds) && seconds >= 0;
+}
+
+// --- points and nodes ---------------------------------------------------------------------
 
 Node* ScenarioRunner::node(const std::string& path) const { return Engine::instance().find(path); }
 
@@ -145,11 +291,10 @@ Node* ScenarioRunner::marker(int index, bool original) const {
 }
 
 bool ScenarioRunner::parsePoint(const std::string& text, Vec2& out, std::string& error) const {
-    std::string base = text;
-    Vec2 offset;
     if (!text.empty() && text[0] == '@') {
         size_t colon = text.find(':');
         std::string name = text.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+        Vec2 offset;
         if (colon != std::string::npos) {
             std::string delta = text.substr(colon + 1);
             size_t comma = delta.find(',');
@@ -169,9 +314,9 @@ bool ScenarioRunner::parsePoint(const std::string& text, Vec2& out, std::string&
         out = {r.x + r.w / 2 + offset.x, r.y + r.h / 2 - offset.y};
         return true;
     }
-    size_t comma = base.find(',');
+    size_t comma = text.find(',');
     Vec2 p;
-    if (comma == std::string::npos || !parseFloat(base.substr(0, comma), p.x) || !parseFloat(base.substr(comma + 1), p.y)) {
+    if (comma == std::string::npos || !parseFloat(text.substr(0, comma), p.x) || !parseFloat(text.substr(comma + 1), p.y)) {
         error = "a point X,Y or @NODE";
         return false;
     }
@@ -179,6 +324,8 @@ bool ScenarioRunner::parsePoint(const std::string& text, Vec2& out, std::string&
     return true;
 }
 
+// The button bound to a handler that a finger could press: shown with all its ancestors,
+// its centre on screen, and nothing drawn over that centre.
 Node* ScenarioRunner::clickableButton(const std::string& handler) const {
     for (Node* n : allNodes()) {
         auto* b = n->getComponent<Button>();
@@ -206,297 +353,155 @@ std::string ScenarioRunner::clipsSinceLastCheck() {
     return list;
 }
 
-bool ScenarioRunner::execute(const ScenarioCommand& c) {
-    const auto& w = c.words;
-    const std::string& cmd = w[0];
-    std::string error;
-    if (cmd == "start") {
-        int scene = 0;
-        if (w.size() > 1 && !parseInt(w[1], scene)) return usage(c, "start [SCENE]");
-        started_ = true;
-        Engine::instance().loadSceneNow(scene);
-        return true;
-    }
-    if (cmd == "expect") return expect(c);
-    if (cmd == "set" && w.size() == 4 && w[1] == "key") {
-        int v = 0;
-        if (!parseInt(w[3], v)) return usage(c, "set key NAME VALUE");
-        PlayerPrefs::setInt(w[2], v);
-        return true;
-    }
-    if (cmd == "erase" && w.size() == 2 && w[1] == "store") {
-        PlayerPrefs::deleteAll();
-        return true;
-    }
-    if (cmd == "web") {
-        if (w.size() != 2 || !session_->web().setModeByName(w[1])) return usage(c, "web real|ok|error|silent");
-        return true;
-    }
-    if (cmd == "reachability") {
-        if (w.size() != 2 || !session_->reachability().setByName(w[1])) return usage(c, "reachability none|carrier|lan");
-        return true;
-    }
-    if (!started_ && cmd != "wait" && cmd != "frames")
-        return fail(c, "'start' before '" + cmd + "'", "a game that has not started");
-    if (cmd == "scene" || cmd == "level") {
-        int n = 0;
-        if (w.size() != 2 || !parseInt(w[1], n)) return usage(c, cmd + " N");
-        if (cmd == "level") {
-            ScrollSnapRect::lvlselect = n;
-            n = 3;
-        }
-        Engine::instance().loadScene(n);
-        frame();
-        return true;
-    }
-    if (cmd == "wait") {
-        float s = 0;
-        if (w.size() != 2 || !parseFloat(w[1], s) || s < 0) return usage(c, "wait SECONDS");
-        frames(static_cast<int>(std::lround(s / ScriptedInput::frameSeconds)));
-        return true;
-    }
-    if (cmd == "frames") {
-        int n = 0;
-        if (w.size() != 2 || !parseInt(w[1], n) || n < 0) return usage(c, "frames N");
-        frames(n);
-        return true;
-    }
-    if (cmd == "tap") {
-        Vec2 p;
-        if (w.size() != 2) return usage(c, "tap POINT");
-        if (!parsePoint(w[1], p, error)) return fail(c, error, quote(w[1]));
-        session_->input().tap(p);
-        runQueuedInput();
-        return true;
-    }
-    if (cmd == "drag") {
-        Vec2 a, b;
-        float s = 0;
-        if (w.size() != 4 || !parseFloat(w[3], s)) return usage(c, "drag POINT POINT SECONDS");
-        if (!parsePoint(w[1], a, error) || !parsePoint(w[2], b, error)) return fail(c, error, quote(w[1] + " " + w[2]));
-        session_->input().drag(a, b, s);
-        runQueuedInput();
-        return true;
-    }
-    if (cmd == "pinch") {
-        Vec2 p;
-        float from = 0, to = 0, s = 0;
-        if (w.size() != 5 || !parseFloat(w[2], from) || !parseFloat(w[3], to) || !parseFloat(w[4], s))
-            return usage(c, "pinch POINT FROM TO SECONDS");
-        if (!parsePoint(w[1], p, error)) return fail(c, error, quote(w[1]));
-        session_->input().pinch(p, from, to, s);
-        runQueuedInput();
-        return true;
-    }
-    if (cmd == "click") {
-        if (w.size() != 2) return usage(c, "click HANDLER");
-        Node* b = clickableButton(w[1]);
-        if (!b) return fail(c, "a shown button bound to " + w[1] + ", top-most at its centre", "none");
-        Rect r = EventSystem::screenRect(*b);
-        session_->input().tap({r.x + r.w / 2, r.y + r.h / 2});
-        runQueuedInput();
-        return true;
-    }
-    if (cmd == "tap-diff") {
-        int i = 0;
-        if (w.size() < 2 || w.size() > 3 || !parseInt(w[1], i)) return usage(c, "tap-diff I [original|different]");
-        bool original = w.size() == 2 || w[2] == "original";
-        if (w.size() == 3 && w[2] != "original" && w[2] != "different") return usage(c, "tap-diff I [original|different]");
-        Node* m = marker(i, original);
-        if (!m) return fail(c, "marker " + std::to_string(i), "none");
-        session_->input().tap(screenOfWorld(m->worldPosition().xy()));
-        runQueuedInput();
-        return true;
-    }
-    if (cmd == "tap-miss") {
-        Vec2 p;
-        if (!BoardPoints::missPoint(p)) return fail(c, "a point of the original picture away from every marker", "none");
-        session_->input().tap(p);
-        runQueuedInput();
-        return true;
-    }
-    if (cmd == "key") {
-        if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return usage(c, "key NAME down|up");
-        session_->input().key(w[1], w[2] == "down");
-        frame();
-        return true;
-    }
-    if (cmd == "sdk-callback") {
-        if (w.size() != 2) return usage(c, "sdk-callback NAME");
-        Engine::instance().sendMessage("Nimbadeck", w[1]);
-        frame();
-        return true;
-    }
-    if (cmd == "screenshot") {
-        if (w.size() != 2) return usage(c, "screenshot FILE");
-        if (!renderer_) renderer_ = makeOffscreenRenderer(screenW, screenH);
-        if (!renderer_) return fail(c, "an offscreen renderer", "none in this build");
-        renderer_->render(DrawListBuilder::build());
-        if (!renderer_->saveScreenshot(w[1])) return fail(c, "a screenshot written to " + w[1], "a write error");
-        return true;
-    }
-    return fail(c, "a known command", quote(cmd));
+bool ScenarioRunner::tapAt(const ScenarioCommand& c, Vec2 point, int tapCount) {
+    session_->input().tap(point, tapCount);
+    return playQueuedInput(c);
 }
 
-bool ScenarioRunner::expect(const ScenarioCommand& c) {
-    const auto& w = c.words;
-    if (w.size() < 2) return usage(c, "expect WHAT ...");
-    const std::string& what = w[1];
-    auto needNode = [&](const std::string& path, Node*& out) {
-        out = node(path);
-        if (!out) fail(c, "a node " + path, "none");
-        return out != nullptr;
-    };
-    Node* n = nullptr;
-    if ((what == "active" || what == "inactive") && w.size() == 3) {
-        if (!needNode(w[2], n)) return false;
-        bool want = what == "active";
-        if (n->activeSelf() != want) return fail(c, w[2] + " " + what, n->activeSelf() ? "active" : "inactive");
-        return true;
-    }
-    if (what == "interactable" && w.size() == 4) {
-        if (!needNode(w[2], n)) return false;
-        auto* b = n->getComponent<Button>();
-        if (!b) return fail(c, "a button on " + w[2], "none");
-        std::string got = b->interactable() ? "true" : "false";
-        if (got != w[3]) return fail(c, w[2] + " interactable " + w[3], got);
-        return true;
-    }
-    if (what == "clickable" && w.size() == 4) {
-        Button* found = nullptr;
-        for (Node* each : allNodes())
-            if (auto* b = each->getComponent<Button>(); b && b->hasHandler(w[2]) && (!found || each->activeInHierarchy())) {
-                found = b;
-                if (each->activeInHierarchy()) break;
-            }
-        if (!found) return fail(c, "a button bound to " + w[2], "none");
-        std::string got = found->interactable() ? "true" : "false";
-        if (got != w[3]) return fail(c, w[2] + " clickable " + w[3], got);
-        return true;
-    }
-    if (what == "children" && w.size() == 4) {
-        int want = 0;
-        if (!parseInt(w[3], want)) return usage(c, "expect children NODE N");
-        if (!needNode(w[2], n)) return false;
-        if (n->childCount() != want) return fail(c, w[2] + " with " + w[3] + " children", std::to_string(n->childCount()));
-        return true;
-    }
-    if (what == "sprite" && w.size() == 4) {
-        if (!needNode(w[2], n)) return false;
-        auto* image = n->getComponent<Image>();
-        if (!image) return fail(c, "an image on " + w[2], "none");
-        std::string got = shortName(image->sprite.name);
-        if (got != w[3]) return fail(c, w[2] + " showing " + w[3], got.empty() ? "no sprite" : got);
-        return true;
-    }
-    if (what == "scale" && (w.size() == 4 || w.size() == 5)) {
-        // One value for both axes, or x and y apart (a mirrored node).
-        float sx = 0, sy = 0;
-        if (!parseFloat(w[3], sx) || (w.size() == 5 && !parseFloat(w[4], sy))) return usage(c, "expect scale NODE S [SY]");
-        if (w.size() == 4) sy = sx;
-        if (!needNode(w[2], n)) return false;
-        Vec3 got = n->localScale();
-        if (std::fabs(got.x - sx) > 0.01f || std::fabs(got.y - sy) > 0.01f)
-            return fail(c, w[2] + " at scale " + fmt(sx) + " " + fmt(sy), fmt(got.x) + " " + fmt(got.y));
-        return true;
-    }
-    if (what == "trigger" && w.size() == 4) {
-        if (!needNode(w[2], n)) return false;
-        auto* animator = n->getComponent<Animator>();
-        if (!animator) return fail(c, "an animator on " + w[2], "none");
-        if (animator->lastTrigger() != w[3]) return fail(c, w[2] + " last triggered " + w[3], quote(animator->lastTrigger()));
-        return true;
-    }
-    if (what == "position" && w.size() == 5) {
-        if (!needNode(w[2], n)) return false;
-        Vec2 got = n->anchoredPosition();
-        float want[2] = {0, 0};
-        for (int axis = 0; axis < 2; ++axis) {
-            const std::string& word = w[3 + axis];
-            if (word == "*") continue;
-            if (!parseFloat(word, want[axis])) return usage(c, "expect position NODE X Y");
-            float value = axis == 0 ? got.x : got.y;
-            if (std::fabs(value - want[axis]) > 0.01f)
-                return fail(c, w[2] + " at " + w[3] + " " + w[4], fmt(got.x) + " " + fmt(got.y));
-        }
-        return true;
-    }
-    if ((what == "found" || what == "unfound") && w.size() == 3) {
-        int i = 0;
-        if (!parseInt(w[2], i)) return usage(c, "expect " + what + " I");
-        for (bool original : {true, false}) {
-            Node* m = marker(i, original);
-            if (!m) return fail(c, "marker " + w[2], "none");
-            Image* image = fillImage(m);
-            float fill = image ? image->fillAmount : 0;
-            bool found = fill > 0;
-            if (found != (what == "found"))
-                return fail(c, "marker " + w[2] + " " + what + (original ? " in the original" : " in the changed picture"),
-                            "fill " + fmt(fill));
-        }
-        return true;
-    }
-    if (what == "key" && w.size() == 4) {
-        int want = 0;
-        if (!parseInt(w[3], want)) return usage(c, "expect key NAME VALUE");
-        if (!PlayerPrefs::hasKey(w[2])) return fail(c, "key " + w[2] + " = " + w[3], "no such key");
-        int got = PlayerPrefs::getInt(w[2]);
-        if (got != want) return fail(c, "key " + w[2] + " = " + w[3], std::to_string(got));
-        return true;
-    }
-    if (what == "nokey" && w.size() == 3) {
-        if (PlayerPrefs::hasKey(w[2])) return fail(c, "no key " + w[2], std::to_string(PlayerPrefs::getInt(w[2])));
-        return true;
-    }
-    if (what == "text" && w.size() == 4) {
-        if (!needNode(w[2], n)) return false;
-        auto* t = n->getComponent<Text>();
-        if (!t) return fail(c, "a text on " + w[2], "none");
-        if (t->text != w[3]) return fail(c, w[2] + " reading " + quote(w[3]), quote(t->text));
-        return true;
-    }
-    if ((what == "log" || what == "nolog") && w.size() == 3) {
-        auto lines = Log::lines();
-        for (size_t i = logCursor_; i < lines.size(); ++i) {
-            if (!logMatches(lines[i], w[2])) continue;
-            if (what == "nolog") return fail(c, "no log line " + quote(w[2]), "it at line " + std::to_string(i + 1) + " of the log");
-            logCursor_ = i + 1;
-            return true;
-        }
-        if (what == "log") return fail(c, "a log line " + quote(w[2]) + " after the previous match", "none");
-        return true;
-    }
-    if (what == "sounds" && w.size() == 3) {
-        std::string got = clipsSinceLastCheck();
-        if (got != w[2]) return fail(c, "sounds " + quote(w[2]), quote(got));
-        return true;
-    }
-    if (what == "vibrations" && w.size() == 3) {
-        int want = 0;
-        if (!parseInt(w[2], want)) return usage(c, "expect vibrations N");
-        int got = session_->device().vibrations() - vibrationsSeen_;
-        vibrationsSeen_ = session_->device().vibrations();
-        if (got != want) return fail(c, w[2] + " vibrations", std::to_string(got));
-        return true;
-    }
-    if (what == "opened" && w.size() == 3) {
-        if (session_->device().lastOpened() != w[2]) return fail(c, "opened " + quote(w[2]), quote(session_->device().lastOpened()));
-        return true;
-    }
-    if (what == "shared" && w.size() == 4) {
-        if (session_->device().lastShareSubject() != w[2] || session_->device().lastShareText() != w[3])
-            return fail(c, "shared " + quote(w[2]) + " " + quote(w[3]),
-                        quote(session_->device().lastShareSubject()) + " " + quote(session_->device().lastShareText()));
-        return true;
-    }
-    if ((what == "scene" || what == "level") && w.size() == 3) {
-        int want = 0;
-        if (!parseInt(w[2], want)) return usage(c, "expect " + what + " N");
-        int got = what == "scene" ? Engine::instance().activeSceneIndex() : ScrollSnapRect::lvlselect;
-        if (got != want) return fail(c, what + " " + w[2], std::to_string(got));
-        return true;
-    }
-    return fail(c, "a known expect form", quote(what));
+// --- commands -------------------------------------------------------------------------------
+
+bool ScenarioRunner::doStart(const ScenarioCommand& c, const Args& a) {
+    int scene = 0;
+    if (!a.empty() && !parseInt(a[0], scene)) return usage(c);
+    started_ = true;
+    Engine::instance().loadSceneNow(scene);
+    return true;
+}
+
+bool ScenarioRunner::doScene(const ScenarioCommand& c, const Args& a) {
+    int n = 0;
+    if (!parseInt(a[0], n)) return usage(c);
+    Engine::instance().loadScene(n);
+    return advance(c, 1);
+}
+
+bool ScenarioRunner::doLevel(const ScenarioCommand& c, const Args& a) {
+    int n = 0;
+    if (!parseInt(a[0], n)) return usage(c);
+    // Loaded at once, between frames: the level list, still up for one more frame, would
+    // otherwise write its own page over the selection.
+    ScrollSnapRect::lvlselect = n;
+    Engine::instance().loadSceneNow(gameplayScene);
+    return advance(c, 1);
+}
+
+bool ScenarioRunner::doWait(const ScenarioCommand& c, const Args& a) {
+    double s = 0;
+    if (!parseSeconds(a[0], s)) return usage(c);
+    if (!withinTimeout(c, s)) return false;
+    return advance(c, std::round(s / ScriptedInput::frameSeconds));
+}
+
+bool ScenarioRunner::doFrames(const ScenarioCommand& c, const Args& a) {
+    double n = 0;
+    if (!parseSeconds(a[0], n) || n != std::floor(n)) return usage(c);
+    return advance(c, n);
+}
+
+bool ScenarioRunner::doTap(const ScenarioCommand& c, const Args& a) {
+    Vec2 p;
+    std::string error;
+    int taps = 1;
+    if (a.size() == 2 && (!parseInt(a[1], taps) || taps < 1)) return usage(c);
+    if (!parsePoint(a[0], p, error)) return fail(c, error, quote(a[0]));
+    return tapAt(c, p, taps);
+}
+
+bool ScenarioRunner::doDrag(const ScenarioCommand& c, const Args& a) {
+    Vec2 from, to;
+    double s = 0;
+    std::string error;
+    if (!parseSeconds(a[2], s)) return usage(c);
+    if (!parsePoint(a[0], from, error) || !parsePoint(a[1], to, error)) return fail(c, error, quote(a[0] + " " + a[1]));
+    // The gesture is queued a frame at a time: one longer than the time-out is refused first.
+    if (!withinTimeout(c, s)) return false;
+    session_->input().drag(from, to, s);
+    return playQueuedInput(c);
+}
+
+bool ScenarioRunner::doPinch(const ScenarioCommand& c, const Args& a) {
+    Vec2 p;
+    float from = 0, to = 0;
+    double s = 0;
+    std::string error;
+    if (!parseFloat(a[1], from) || !parseFloat(a[2], to) || from < 0 || to < 0 || !parseSeconds(a[3], s)) return usage(c);
+    if (!parsePoint(a[0], p, error)) return fail(c, error, quote(a[0]));
+    if (!withinTimeout(c, s)) return false;
+    session_->input().pinch(p, from, to, s, liftFirst_);
+    liftFirst_ = -1;
+    return playQueuedInput(c);
+}
+
+bool ScenarioRunner::doLift(const ScenarioCommand& c, const Args& a) {
+    // The next two-finger gesture ends with this finger (0 or 1) lifted a frame before the other.
+    int finger = 0;
+    if (!parseInt(a[0], finger) || finger < 0 || finger > 1) return usage(c);
+    liftFirst_ = finger;
+    return true;
+}
+
+bool ScenarioRunner::doClick(const ScenarioCommand& c, const Args& a) {
+    Node* b = clickableButton(a[0]);
+    if (!b) return fail(c, "a shown button bound to " + a[0] + ", top-most at its centre", "none");
+    if (!b->getComponent<Button>()->interactable())
+        return fail(c, "an interactable button bound to " + a[0], b->name() + " not interactable");
+    Rect r = EventSystem::screenRect(*b);
+    return tapAt(c, {r.x + r.w / 2, r.y + r.h / 2});
+}
+
+bool ScenarioRunner::doTapDiff(const ScenarioCommand& c, const Args& a) {
+    int i = 0;
+    if (!parseInt(a[0], i)) return usage(c);
+    if (a.size() == 2 && a[1] != "original" && a[1] != "different") return usage(c);
+    bool original = a.size() == 1 || a[1] == "original";
+    Node* m = marker(i, original);
+    if (!m) return fail(c, "marker " + std::to_string(i), "none");
+    return tapAt(c, Camera::main().worldToScreen(m->worldPosition().xy()));
+}
+
+bool ScenarioRunner::doTapMiss(const ScenarioCommand& c, const Args&) {
+    Vec2 p;
+    if (!BoardPoints::missPoint(p)) return fail(c, "a point of the original picture away from every marker", "none");
+    return tapAt(c, p);
+}
+
+bool ScenarioRunner::doKey(const ScenarioCommand& c, const Args& a) {
+    if (a[1] != "down" && a[1] != "up") return usage(c);
+    session_->input().key(a[0], a[1] == "down");
+    return advance(c, 1);
+}
+
+bool ScenarioRunner::doSetKey(const ScenarioCommand& c, const Args& a) {
+    int v = 0;
+    if (!parseInt(a[1], v)) return usage(c);
+    PlayerPrefs::setInt(a[0], v);
+    return true;
+}
+
+bool ScenarioRunner::doEraseStore(const ScenarioCommand&, const Args&) {
+    PlayerPrefs::deleteAll();
+    return true;
+}
+
+bool ScenarioRunner::doWeb(const ScenarioCommand& c, const Args& a) {
+    return session_->web().setModeByName(a[0]) || usage(c);
+}
+
+bool ScenarioRunner::doReachability(const ScenarioCommand& c, const Args& a) {
+    return session_->reachability().setByName(a[0]) || usage(c);
+}
+
+bool ScenarioRunner::doSdkCallback(const ScenarioCommand& c, const Args& a) {
+    Engine::instance().sendMessage("Nimbadeck", a[0]);
+    return advance(c, 1);
+}
+
+bool ScenarioRunner::doScreenshot(const ScenarioCommand& c, const Args& a) {
+    if (!renderer_) renderer_ = makeOffscreenRenderer(screenW, screenH);
+    if (!renderer_) return fail(c, "an offscreen renderer", "none in this build");
+    renderer_->render(DrawListBuilder::build());
+    if (!renderer_->saveScreenshot(a[0])) return fail(c, "a screenshot written to " + a[0], "a write error");
+    return true;
 }
 
 }  // namespace dw

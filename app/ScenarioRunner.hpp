@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,34 +23,114 @@ public:
         std::string dataDir;  // empty: a fresh temporary store
         unsigned seed = 1;
         bool android = false;
+        double timeoutSeconds = 600;  // of virtual time
         std::vector<std::string> gameArguments;
     };
+
+    // Reads the runner's own options out of command-line words (the rest are the game's and
+    // stay in gameArguments). False with a message on a malformed value.
+    static bool readArguments(const std::vector<std::string>& args, Options& options, std::string& error);
+    // Every command a script may use, one a line, for --help.
+    static void printCommands(std::ostream& out);
 
     explicit ScenarioRunner(Options options);
     ~ScenarioRunner();
     int run();
 
-private:
-    bool execute(const ScenarioCommand& c);
-    bool expect(const ScenarioCommand& c);
-    bool fail(const ScenarioCommand& c, const std::string& expected, const std::string& got);
-    bool usage(const ScenarioCommand& c, const std::string& form);
+    // One row of the command table: the words that name it ("tap", "expect fill"), how many
+    // words may follow, its form for messages and --help, and whether it runs before start.
+    struct Command {
+        const char* name;
+        int minArgs;
+        int maxArgs;
+        const char* form;
+        bool (ScenarioRunner::*handler)(const ScenarioCommand&, const std::vector<std::string>& args);
+        bool beforeStart;
+    };
 
-    void frame() { session_->frame(); }
-    void frames(int n) { session_->frames(n); }
-    void runQueuedInput() { session_->playQueuedInput(); }
+private:
+    using Args = std::vector<std::string>;
+    static const std::vector<Command>& commands();
+    static const Command* lookUp(const std::vector<std::string>& words, size_t& nameWords);
+
+    bool readScript(std::vector<ScenarioCommand>& out);
+    bool execute(const ScenarioCommand& c);
+    bool fail(const ScenarioCommand& c, const std::string& expected, const std::string& got);
+    bool usage(const ScenarioCommand& c);
+
+    // The clock: every frame passes through here, so none runs past the time-out.
+    bool advance(const ScenarioCommand& c, double frames);
+    bool playQueuedInput(const ScenarioCommand& c);
+    bool withinTimeout(const ScenarioCommand& c, double seconds);
     bool parsePoint(const std::string& text, Vec2& screenBottomLeft, std::string& error) const;
+    bool parseSeconds(const std::string& text, double& seconds) const;
     Node* node(const std::string& path) const;
     Node* marker(int index, bool original) const;
     Node* clickableButton(const std::string& handler) const;
     std::string clipsSinceLastCheck();
+    bool tapAt(const ScenarioCommand& c, Vec2 point, int tapCount = 1);
+
+    // Commands.
+    bool doStart(const ScenarioCommand& c, const Args& a);
+    bool doScene(const ScenarioCommand& c, const Args& a);
+    bool doLevel(const ScenarioCommand& c, const Args& a);
+    bool doWait(const ScenarioCommand& c, const Args& a);
+    bool doFrames(const ScenarioCommand& c, const Args& a);
+    bool doTap(const ScenarioCommand& c, const Args& a);
+    bool doDrag(const ScenarioCommand& c, const Args& a);
+    bool doPinch(const ScenarioCommand& c, const Args& a);
+    bool doLift(const ScenarioCommand& c, const Args& a);
+    bool doClick(const ScenarioCommand& c, const Args& a);
+    bool doTapDiff(const ScenarioCommand& c, const Args& a);
+    bool doTapMiss(const ScenarioCommand& c, const Args& a);
+    bool doKey(const ScenarioCommand& c, const Args& a);
+    bool doSetKey(const ScenarioCommand& c, const Args& a);
+    bool doEraseStore(const ScenarioCommand& c, const Args& a);
+    bool doWeb(const ScenarioCommand& c, const Args& a);
+    bool doReachability(const ScenarioCommand& c, const Args& a);
+    bool doSdkCallback(const ScenarioCommand& c, const Args& a);
+    bool doScreenshot(const ScenarioCommand& c, const Args& a);
+
+    // Expectations (ScenarioExpects.cpp).
+    bool expectActive(const ScenarioCommand& c, const Args& a);
+    bool expectInactive(const ScenarioCommand& c, const Args& a);
+    bool expectVisible(const ScenarioCommand& c, const Args& a);
+    bool expectInteractable(const ScenarioCommand& c, const Args& a);
+    bool expectClickable(const ScenarioCommand& c, const Args& a);
+    bool expectChildren(const ScenarioCommand& c, const Args& a);
+    bool expectSprite(const ScenarioCommand& c, const Args& a);
+    bool expectFill(const ScenarioCommand& c, const Args& a);
+    bool expectScale(const ScenarioCommand& c, const Args& a);
+    bool expectRotation(const ScenarioCommand& c, const Args& a);
+    bool expectTrigger(const ScenarioCommand& c, const Args& a);
+    bool expectPosition(const ScenarioCommand& c, const Args& a);
+    bool expectFound(const ScenarioCommand& c, const Args& a);
+    bool expectUnfound(const ScenarioCommand& c, const Args& a);
+    bool expectMarker(const ScenarioCommand& c, const Args& a, bool wantFound);
+    bool expectKey(const ScenarioCommand& c, const Args& a);
+    bool expectNoKey(const ScenarioCommand& c, const Args& a);
+    bool expectText(const ScenarioCommand& c, const Args& a);
+    bool expectLog(const ScenarioCommand& c, const Args& a);
+    bool expectNoLog(const ScenarioCommand& c, const Args& a);
+    bool expectSounds(const ScenarioCommand& c, const Args& a);
+    bool expectMusic(const ScenarioCommand& c, const Args& a);
+    bool expectVolume(const ScenarioCommand& c, const Args& a);
+    bool expectVibrations(const ScenarioCommand& c, const Args& a);
+    bool expectOpened(const ScenarioCommand& c, const Args& a);
+    bool expectShared(const ScenarioCommand& c, const Args& a);
+    bool expectScene(const ScenarioCommand& c, const Args& a);
+    bool expectLevel(const ScenarioCommand& c, const Args& a);
+    bool expectQuit(const ScenarioCommand& c, const Args& a);
+    bool needNode(const ScenarioCommand& c, const std::string& path, Node*& out);
 
     Options options_;
     std::unique_ptr<HeadlessSession> session_;
     std::unique_ptr<Renderer> renderer_;
+    const Command* current_ = nullptr;
     size_t logCursor_ = 0;
     size_t soundCursor_ = 0;
     int vibrationsSeen_ = 0;
+    int liftFirst_ = -1;  // the finger the next pinch lifts first, or -1 for both at once
     bool started_ = false;
 };
 

@@ -10,7 +10,8 @@ namespace {
 void printUsage() {
     std::cerr << "usage: dapplewick [--scene N] [--level N] [--data-dir DIR] [--platform desktop|android]\n"
                  "                  [--store-url URL] [--probe-url URL] [--support-address ADDRESS] [--dev]\n"
-                 "       dapplewick --headless --script FILE [--data-dir DIR] [--seed N] [--verbose] [same options]\n";
+                 "       dapplewick --headless --script FILE [--data-dir DIR] [--seed N] [--timeout SECONDS] [--verbose]\n"
+                 "                  [same options]\n";
 }
 }  // namespace
 
@@ -22,27 +23,23 @@ int main(int argc, char** argv) {
     bool verbose = false;
     dw::ScenarioRunner::Options options;
     options.gameArguments = args;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool hasValue = i + 1 < args.size();
+    for (const std::string& a : args) {
         if (a == "--headless")
             headless = true;
-        else if (a == "--script" && hasValue)
-            options.scriptPath = args[++i];
-        else if (a == "--data-dir" && hasValue)
-            options.dataDir = args[++i];
-        else if (a == "--seed" && hasValue)
-            options.seed = static_cast<unsigned>(std::stoul(args[++i]));
-        else if (a == "--platform" && hasValue)
-            options.android = args[++i] == "android";
         else if (a == "--verbose")
             verbose = true;
         else if (a == "--help" || a == "-h") {
             printUsage();
+            dw::ScenarioRunner::printCommands(std::cerr);
             return 0;
         }
     }
     if (!headless) return runDesktop(args);
+    std::string error;
+    if (!dw::ScenarioRunner::readArguments(args, options, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
     if (options.scriptPath.empty()) {
         printUsage();
         return 2;

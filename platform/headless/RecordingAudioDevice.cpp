@@ -35,4 +35,9 @@ bool RecordingAudioDevice::playing(int voice) const {
     return it != voices_.end() && it->second.playing;
 }
 
+std::string RecordingAudioDevice::clip(int voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? std::string() : it->second.clip;
+}
+
 }  // namespace dw

@@ -26,6 +26,8 @@ public:
     const std::vector<Start>& starts() const { return starts_; }
     float volume(int voice) const;
     bool playing(int voice) const;
+    // The clip last started on a voice ("" if none).
+    std::string clip(int voice) const;
 
 private:
     struct Voice {

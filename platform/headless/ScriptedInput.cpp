@@ -45,7 +45,7 @@ void ScriptedInput::drag(Vec2 from, Vec2 to, double seconds) {
     queue_.push_back(up);
 }
 
-void ScriptedInput::pinch(Vec2 centre, float from, float to, double seconds) {
+void ScriptedInput::pinch(Vec2 centre, float from, float to, double seconds, int liftFirst) {
     int steps = framesFor(seconds);
     auto fingers = [&centre](float separation) {
         return std::pair<Vec2, Vec2>{centre - Vec2(separation / 2, 0), centre + Vec2(separation / 2, 0)};
@@ -65,6 +65,18 @@ void ScriptedInput::pinch(Vec2 centre, float from, float to, double seconds) {
         queue_.push_back(f);
         pa = a;
         pb = b;
+    }
+    if (liftFirst == 0 || liftFirst == 1) {
+        // One finger up, the other still down: the gesture is no longer two fingers.
+        InputFrame one = pointerFrame(pa, false, true, false);
+        one.touches.push_back({0, pa, {0, 0}, liftFirst == 0 ? TouchPhase::Ended : TouchPhase::Stationary, 1});
+        one.touches.push_back({1, pb, {0, 0}, liftFirst == 1 ? TouchPhase::Ended : TouchPhase::Stationary, 1});
+        queue_.push_back(one);
+        Vec2 rest = liftFirst == 0 ? pb : pa;
+        InputFrame up = pointerFrame(rest, false, false, true);
+        up.touches.push_back({liftFirst == 0 ? 1 : 0, rest, {0, 0}, TouchPhase::Ended, 1});
+        queue_.push_back(up);
+        return;
     }
     InputFrame up = pointerFrame(pa, false, false, true);
     up.touches.push_back({0, pa, {0, 0}, TouchPhase::Ended, 1});

@@ -18,8 +18,9 @@ public:
     void tap(Vec2 position, int tapCount = 1);
     void drag(Vec2 from, Vec2 to, double seconds);
     // Two fingers placed symmetrically about a centre, their separation going from `from`
-    // to `to` pixels along the x axis.
-    void pinch(Vec2 centre, float from, float to, double seconds);
+    // to `to` pixels along the x axis. Both lift together at the end, or finger
+    // `liftFirst` (0 or 1) lifts a frame before the other, which holds still meanwhile.
+    void pinch(Vec2 centre, float from, float to, double seconds, int liftFirst = -1);
     void key(const std::string& name, bool down);
 
     bool busy() const { return !queue_.empty(); }
