@@ -50,27 +50,39 @@ void Animator::setTrigger(const std::string& trigger) {
 }
 
 void Animator::play(const AnimationClip& clip) {
-    current_ = &clip;
-    time_ = 0;
+    // The default loop gives way to any trigger; other clips give up only the tracks the new
+    // clip animates (the same property of the same node).
+    std::erase_if(running_, [this](const Playing& p) { return p.clip == &default_; });
+    for (Playing& p : running_)
+        for (size_t i = 0; i < p.clip->tracks.size(); ++i)
+            for (const AnimationTrack& track : clip.tracks)
+                if (track.property == p.clip->tracks[i].property && track.target == p.clip->tracks[i].target) p.taken[i] = true;
+    std::erase_if(running_, [](const Playing& p) { return std::find(p.taken.begin(), p.taken.end(), false) == p.taken.end(); });
+    running_.push_back({&clip, 0, std::vector<bool>(clip.tracks.size(), false)});
     playing_ = clip.name;
-    sample(clip, 0);
+    sample(running_.back(), 0);
 }
 
 void Animator::start() {
-    if (!current_ && hasDefault_) play(default_);
+    if (running_.empty() && hasDefault_) play(default_);
 }
 
 void Animator::update() {
-    if (!current_) return;
-    time_ += Time::deltaTime();
-    float length = current_->length();
-    float t = time_;
-    if (current_->loop && length > 0) t = std::fmod(time_, length);
-    sample(*current_, std::min(t, length));
+    for (Playing& p : running_) {
+        p.time += Time::deltaTime();
+        float length = p.clip->length();
+        float t = p.time;
+        if (p.clip->loop && length > 0) t = std::fmod(p.time, length);
+        sample(p, std::min(t, length));
+    }
+    // A finished clip has shown its last key; it holds that pose without playing on.
+    std::erase_if(running_, [](const Playing& p) { return !p.clip->loop && p.time >= p.clip->length(); });
 }
 
-void Animator::sample(const AnimationClip& clip, float t) {
-    for (auto& track : clip.tracks) {
+void Animator::sample(const Playing& p, float t) {
+    for (size_t i = 0; i < p.clip->tracks.size(); ++i) {
+        if (p.taken[i]) continue;
+        const AnimationTrack& track = p.clip->tracks[i];
         Node* target = track.target.empty() ? &node() : node().findPath(track.target);
         if (!target) continue;
         Vec2 v = valueAt(track, t);

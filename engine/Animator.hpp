@@ -28,13 +28,15 @@ struct AnimationClip {
 };
 
 // Plays small keyframe clips on its node: a named trigger starts its clip from the first
-// key at once, so the first frame already shows it. A looping default clip plays until a
-// trigger takes over. Disabled, it holds the pose it has.
+// key at once, so the first frame already shows it. A clip already playing keeps the tracks
+// the new one does not animate, so a pop started during a fill lets the fill finish. A
+// looping default clip plays until a trigger takes over. Disabled, it holds the pose it has.
 class Animator : public Component {
 public:
     void addClip(const std::string& trigger, AnimationClip clip);
     void setDefaultClip(AnimationClip clip);
     void setTrigger(const std::string& trigger);
+    // The clip started last, while it or an older one still plays.
     const std::string& playing() const { return playing_; }
     // The trigger fired last, for tests and scenarios.
     const std::string& lastTrigger() const { return lastTrigger_; }
@@ -43,14 +45,19 @@ public:
     void update() override;
 
 private:
+    // A clip under way, and which of its tracks a later clip has taken over.
+    struct Playing {
+        const AnimationClip* clip = nullptr;
+        float time = 0;
+        std::vector<bool> taken;
+    };
     void play(const AnimationClip& clip);
-    void sample(const AnimationClip& clip, float t);
+    void sample(const Playing& p, float t);
 
     std::vector<std::pair<std::string, AnimationClip>> clips_;
     AnimationClip default_;
     bool hasDefault_ = false;
-    const AnimationClip* current_ = nullptr;
-    float time_ = 0;
+    std::vector<Playing> running_;
     std::string playing_;
     std::string lastTrigger_;
 };
