@@ -28,6 +28,9 @@ void GamePlayScript::start() {
     isnotanyclick = false;
     isStop = false;
     ishitsingle = false;
+    // The hint's own 0.1 s clears this too, but a level left within that time never runs it:
+    // zoom would stay dead until the game restarts.
+    isShowHintZoom = false;
     GameData::getInstance().init();
     LoadAndSetMainImag();
     if (ischeckshowad) {

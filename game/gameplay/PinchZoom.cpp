@@ -1,9 +1,11 @@
 #include "game/gameplay/PinchZoom.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
+#include "engine/EventSystem.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -98,25 +100,15 @@ void PinchZoom::checkForMultiTouch() {
     const Touch& t1 = Input::getTouch(1);
     if (t0.phase == TouchPhase::Moved && t1.phase == TouchPhase::Moved) {
         iszoomtouch = true;
-        // Only the original picture's controller takes its pivot from the fingers; the other
-        // converts its stored pivot again, as the two always have.
-        if (parentObject->name() == "MainOriginalImg1") midPoint = (t0.position + t1.position) * 0.5f;
-        midPoint = Camera::main().screenToWorld({midPoint.x, midPoint.y, 0}).xy();
-        curDist = t0.position - t1.position;
-        prevDist = (t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition);
-        float d = curDist.length() - prevDist.length();
-        Vec3 s = parentObject->localScale();
-        Vec3 next;
-        if (d > 0) {
-            if (s.x >= MAXSCALE || s.y >= MAXSCALE) return;
-            next = {std::min(s.x + scale_factor, MAXSCALE), std::min(s.y + scale_factor, MAXSCALE), 1};
-        } else if (d < 0) {
-            if (s.x <= MIN_SCALE || s.y <= MIN_SCALE) return;
-            next = {std::max(s.x - scale_factor, MIN_SCALE), std::max(s.y - scale_factor, MIN_SCALE), 1};
-        } else {
-            return;
-        }
-        scaleFromPosition(next, {midPoint.x, midPoint.y, 0});
+        Vec2 p0 = t0.position - t0.deltaPosition;
+        Vec2 p1 = t1.position - t1.deltaPosition;
+        float before = (p0 - p1).length();
+        float after = (t0.position - t1.position).length();
+        if (before <= 0 || after <= 0) return;
+        // The scale follows the fingers' spread, so the picture grows as fast as they part.
+        float s = parentObject->localScale().x;
+        float next = std::clamp(s * after / before, MIN_SCALE, MAXSCALE);
+        zoomAbout((p0 + p1) * 0.5f, (t0.position + t1.position) * 0.5f, next);
         return;
     }
     auto lifted = [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; };
@@ -129,17 +121,41 @@ void PinchZoom::checkForMultiTouch() {
     }
 }
 
-// The pivot is in world units and the position in canvas units; the step combines them as
-// the zoom always has.
-void PinchZoom::scaleFromPosition(Vec3 scale, Vec3 fromPos) {
-    if (!(fromPos == prevPos)) {
-        Vec2 a = parentObject->anchoredPosition();
-        Vec3 s = parentObject->localScale();
-        Vec2 p{fromPos.x, fromPos.y};
-        parentObject->setAnchoredPosition({p.x - (p.x - a.x) / s.x, p.y - (p.y - a.y) / s.y});
+// The frame (the clipped window a zoom node sits in) under a screen point: this picture's or
+// its twin's, so both pictures take the same pivot and move alike. Off both, this one's.
+Node* PinchZoom::frameUnder(Vec2 screen) const {
+    Node* own = parentObject->parent();
+    Node* board = own ? own->parent() : nullptr;
+    if (!board) return own;
+    for (int i = 0; i < board->childCount(); ++i) {
+        Node* frame = board->child(i);
+        bool holdsZoom = false;
+        for (int k = 0; k < frame->childCount(); ++k) holdsZoom = holdsZoom || frame->child(k)->getComponent<PinchZoom>();
+        if (holdsZoom && frame->activeInHierarchy() && EventSystem::containsScreenPoint(*frame, screen)) return frame;
     }
-    parentObject->setLocalScale(scale);
-    prevPos = fromPos;
+    return own;
+}
+
+// The picture point that was under `from` at the old scale is under `to` at the new one,
+// within the pan bounds. Points are taken in the frame's own units about its centre, the
+// units of the zoom node's anchored position.
+void PinchZoom::zoomAbout(Vec2 from, Vec2 to, float scale) {
+    Node* frame = frameUnder(from);
+    Rect r = frame ? EventSystem::screenRect(*frame) : Rect{};
+    if (r.w <= 0 || r.h <= 0) {
+        // A picture outside any frame has no point to hold still: it scales in place.
+        parentObject->setLocalScale({scale, scale, 1});
+        parentObject->setAnchoredPosition(clamped(parentObject->anchoredPosition()));
+        return;
+    }
+    Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    Vec2 units{frame->sizeDelta().x / r.w, frame->sizeDelta().y / r.h};
+    Vec2 q0{(from.x - centre.x) * units.x, (from.y - centre.y) * units.y};
+    Vec2 q1{(to.x - centre.x) * units.x, (to.y - centre.y) * units.y};
+    Vec2 a = parentObject->anchoredPosition() - originalPos;
+    float ratio = scale / parentObject->localScale().x;
+    parentObject->setLocalScale({scale, scale, 1});
+    parentObject->setAnchoredPosition(clamped(originalPos + q1 - (q0 - a) * ratio));
 }
 
 }  // namespace dw

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.hpp"
 
@@ -110,11 +111,12 @@ bool SdlInput::indirectTouch(int64_t touchId) const {
     return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
-void SdlInput::addPinch(float pixels) {
+void SdlInput::addPinch(float pixels, float notches) {
     // The wheel pinches only while nothing presses the screen: a pinch over a held button
     // would be two gestures at once.
     if (!fingers_.empty()) return;
     pinchPending_ += pixels;
+    pinchNotches_ += notches;
 }
 
 void SdlInput::handleMouseButton(const SDL_Event& event) {
@@ -229,7 +231,7 @@ void SdlInput::handle(const SDL_Event& event) {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
             float notches = event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            addPinch(notches * pinchStepFraction * shortSide());
+            addPinch(0, notches);
             break;
         }
         case SDL_MULTIGESTURE:
@@ -302,7 +304,7 @@ bool SdlInput::emitFinger(Finger& f, Touch& touch) {
 void SdlInput::emitPinch(InputFrame& frame) {
     TouchPhase phase;
     if (!pinch_.active) {
-        if (pinchPending_ == 0) return;
+        if (pinchPending_ == 0 && pinchNotches_ == 0) return;
         // The first notch starts the pinch; its step shows as the move of the next frame.
         pinch_.active = true;
         pinch_.idleFrames = 0;
@@ -310,10 +312,12 @@ void SdlInput::emitPinch(InputFrame& frame) {
         phase = TouchPhase::Began;
     } else if (!fingers_.empty()) {
         phase = TouchPhase::Ended;  // a press ends the pinch at once
-    } else if (pinchPending_ != 0) {
-        pinch_.separation = clampf(pinch_.separation + pinchPending_, pinchMinFraction * shortSide(),
+    } else if (pinchPending_ != 0 || pinchNotches_ != 0) {
+        float spread = pinch_.separation * std::pow(pinchNotchRatio, pinchNotches_) + pinchPending_;
+        pinch_.separation = clampf(spread, pinchMinFraction * shortSide(),
                                    pinchMaxFraction * shortSide());
         pinchPending_ = 0;
+        pinchNotches_ = 0;
         pinch_.idleFrames = 0;
         phase = TouchPhase::Moved;
     } else if (++pinch_.idleFrames >= pinchEndFrames) {
@@ -336,13 +340,14 @@ void SdlInput::emitPinch(InputFrame& frame) {
     if (phase == TouchPhase::Ended) {
         pinch_.active = false;
         pinchPending_ = 0;
+        pinchNotches_ = 0;
     }
 }
 
 void SdlInput::finishFrame(InputFrame& frame) {
     frame = InputFrame{};
     frame.pointerPosition = pointer_;
-    bool pinching = pinch_.active || pinchPending_ != 0;
+    bool pinching = pinch_.active || pinchPending_ != 0 || pinchNotches_ != 0;
     emitPinch(frame);
     // While the wheel pinch runs (and in the frame it ends) the real fingers wait.
     if (!pinching) {

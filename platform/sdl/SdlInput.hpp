@@ -52,9 +52,10 @@ public:
     static constexpr uint32_t doubleTapMilliseconds = 300;
     static constexpr float doubleTapPixels = 20;
     // The wheel pinch, as fractions of the screen's shorter side: the fingers' separation at
-    // the start, the change per wheel notch, and its bounds.
+    // the start and its bounds; each wheel notch spreads (or closes) the fingers by the same
+    // ratio, so the picture doubles in five notches wherever the zoom stands.
     static constexpr float pinchStartFraction = 0.4f;
-    static constexpr float pinchStepFraction = 0.04f;
+    static constexpr float pinchNotchRatio = 1.148698f;  // the fifth root of 2
     static constexpr float pinchMinFraction = 0.08f;
     static constexpr float pinchMaxFraction = 2.0f;
     // Frames without a notch before the pinch ends.
@@ -95,7 +96,7 @@ private:
     int freeId(int preferred) const;
     int touchTapCount(Vec2 position, uint32_t timestamp);
     bool indirectTouch(int64_t touchId) const;
-    void addPinch(float pixels);
+    void addPinch(float pixels, float notches = 0);
     float shortSide() const;
 
     void handleMouseButton(const SDL_Event& event);
@@ -117,6 +118,7 @@ private:
     Vec2 pointer_;  // where the mouse (or the primary finger) last was
     std::vector<Finger> fingers_;
     float pinchPending_ = 0;  // separation change waiting for the next frame
+    float pinchNotches_ = 0;  // wheel notches waiting for the next frame
     Pinch pinch_;
     uint32_t lastTapTime_ = 0;
     Vec2 lastTapPosition_;

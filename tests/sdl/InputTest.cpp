@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 #include "platform/sdl/SdlInput.hpp"
 
@@ -208,7 +209,8 @@ TEST_F(InputTest, WheelPinchesAboutThePointerWithGrowingSeparation) {
     wheel(1);
     f = next();
     float s2 = separation(f);
-    EXPECT_NEAR(s2 - s1, s1 - s0, 1e-3f) << "a fixed step per notch";
+    EXPECT_NEAR(s2 / s1, s1 / s0, 1e-4f) << "a fixed ratio per notch";
+    EXPECT_NEAR(std::pow(s1 / s0, 5.0f), 2.0f, 1e-3f) << "five notches double the spread, and so the zoom";
     EXPECT_LT((middle(f) - Vec2{100, 50}).length(), 1e-3f);
 
     wheel(-1);
