@@ -1,5 +1,7 @@
 // LevelSelectionManager: the screen's panels — back home, the locked-level notice, the
 // bonus video offer behind the connectivity probe with its reward animation, the hint shop.
+#include <climits>
+
 #include "engine/Animator.hpp"
 #include "engine/Engine.hpp"
 #include "engine/PlayerPrefs.hpp"
@@ -111,16 +113,23 @@ void LevelSelectionManager::GetRewardHintAnim() {
     startCoroutine(WaitPlayHintAnim(), "WaitPlayHintAnim");
 }
 
+namespace {
+// Hints stop at the largest count, as the ad manager's grant does, rather than wrap negative.
+void addHints(int count) {
+    int hints = PlayerPrefs::getInt(SavedKeys::TipsCount);
+    PlayerPrefs::setInt(SavedKeys::TipsCount, hints > INT_MAX - count ? INT_MAX : hints + count);
+}
+}  // namespace
+
 void LevelSelectionManager::grantHint() {
     if (hintsOwed_ > 0) --hintsOwed_;
-    PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + 1);
+    addHints(1);
 }
 
 // Leaving the screen ends its reward animation; the hints it still owes are counted at once,
 // so a watched video never loses its reward.
 void LevelSelectionManager::onDestroy() {
-    if (hintsOwed_ > 0)
-        PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + hintsOwed_);
+    if (hintsOwed_ > 0) addHints(hintsOwed_);
     hintsOwed_ = 0;
 }
 
