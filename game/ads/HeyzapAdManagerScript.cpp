@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Device.hpp"
+#include "engine/Localization.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
@@ -13,6 +14,7 @@
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SoundManager.hpp"
+#include "game/shell/Toast.hpp"
 
 
 namespace dw {
@@ -81,6 +83,15 @@ void HeyzapAdManagerScript::RequestInterstitialAd1() {}
 void HeyzapAdManagerScript::ShowRewardAdVideo() {
     Log::line("Show RewardAdVideo Ad");
     KorvaloAds::getInstance()->videoAds();
+    if (!KorvaloAds::sdkPresent()) answerNoVideo();
+}
+
+// Without an SDK nothing would ever answer the request: say so, as an SDK that has no video
+// to show does. The buttons stay usable and nothing is granted.
+void HeyzapAdManagerScript::answerNoVideo() {
+    const char* message = "No video available right now";
+    Log::line(message);
+    if (Toast::current) Toast::current->show(Localization::instance().translate(message));
 }
 
 void HeyzapAdManagerScript::GetRewardCoin() {

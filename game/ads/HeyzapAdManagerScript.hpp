@@ -45,6 +45,7 @@ private:
     void HintCountPlus();
     void HintCountPlus1();
     void grantBonusVideo();
+    void answerNoVideo();
 };
 
 }  // namespace dw

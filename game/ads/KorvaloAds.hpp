@@ -22,6 +22,8 @@ public:
 
     // The live bridge, made on first use (and again if its node was destroyed).
     static KorvaloAds* getInstance();
+    // Whether an advertising SDK is there to answer requests (only on Android).
+    static bool sdkPresent() { return onAndroid(); }
 
     // Tells the SDK the name of this bridge's node as its listener.
     void setlistener();

@@ -3,6 +3,9 @@
 #include "engine/AudioSource.hpp"
 #include "engine/Engine.hpp"
 #include "game/progress/SoundManager.hpp"
+#include "game/scenes/Palette.hpp"
+#include "game/scenes/Ui.hpp"
+#include "game/shell/Toast.hpp"
 
 namespace dw {
 
@@ -28,6 +31,15 @@ void addSoundManager() {
     sm.truediff = clip("truediff");
     sm.wrongdiff = clip("wrongdiff");
     sm.GameAward = clip("GameAward");
+}
+
+void addToast(Node& canvas) {
+    Image& bg = ui::image(canvas, "Toast", "ToastBg", {0, -620}, {800, 140});
+    bg.raycastTarget = false;
+    Toast& t = bg.node().addComponent<Toast>();
+    t.label = &ui::text(bg.node(), "ToastText", "", {0, 0}, {740, 110}, 42, Palette::white);
+    // A notice never takes a press meant for the button under it.
+    t.label->raycastTarget = false;
 }
 
 }  // namespace dw

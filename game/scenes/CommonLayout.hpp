@@ -6,4 +6,10 @@ namespace dw {
 // manager (the first one made survives, later copies remove themselves).
 void addSoundManager();
 
+class Node;
+
+// The short notice at the bottom of the screen ("Link copied to the clipboard", "No video
+// available right now"), made last so it draws over the scene's panels.
+void addToast(Node& canvas);
+
 }  // namespace dw

@@ -217,6 +217,7 @@ void buildGamePlayScene() {
     c.DotBlack = ui::sprite("DotBlack");
     c.Dotwhite = ui::sprite("Dotwhite");
     panels(canvas, c);
+    addToast(canvas);
 }
 
 }  // namespace dw

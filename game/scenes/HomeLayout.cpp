@@ -5,7 +5,6 @@
 #include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
 #include "game/shell/HomeManagerScript.hpp"
-#include "game/shell/Toast.hpp"
 
 namespace dw {
 
@@ -116,12 +115,6 @@ void panels(Node& canvas, HomeManagerScript& c) {
     c.ShopNotInternet = &noNet;
 }
 
-void toast(Node& canvas) {
-    Image& bg = ui::image(canvas, "Toast", "ToastBg", {0, -620}, {800, 140});
-    bg.raycastTarget = false;
-    Toast& t = bg.node().addComponent<Toast>();
-    t.label = &ui::text(bg.node(), "ToastText", "", {0, 0}, {740, 110}, 42, Palette::white);
-}
 }  // namespace
 
 void buildHomeScene() {
@@ -142,7 +135,7 @@ void buildHomeScene() {
     bottomBars(canvas, c);
     settingsPanel(canvas, c);
     panels(canvas, c);
-    toast(canvas);
+    addToast(canvas);
 }
 
 }  // namespace dw

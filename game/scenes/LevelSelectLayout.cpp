@@ -198,6 +198,7 @@ void buildLevelSelectScene() {
     c.VideoBtn = nodes.videoBtn;
     panels(canvas, c);
     bindHandlers(canvas, c);
+    addToast(canvas);
 }
 
 }  // namespace dw

@@ -189,7 +189,8 @@ TEST_F(HeyzapAdManagerScriptTest, EachOperationWritesItsLine) {
         {&HeyzapAdManagerScript::DestroyBannerAd, {"Destroy Banner"}},
         {&HeyzapAdManagerScript::ShowInterstitialAd, {"Show interstitial Ad"}},
         {&HeyzapAdManagerScript::RequestInterstitialAd1, {}},
-        {&HeyzapAdManagerScript::ShowRewardAdVideo, {"Show RewardAdVideo Ad"}},
+        // Off Android no SDK answers: the manager says there is no video.
+        {&HeyzapAdManagerScript::ShowRewardAdVideo, {"Show RewardAdVideo Ad", "No video available right now"}},
     };
     for (const Case& c : cases) {
         (HeyzapAdManagerScript::instance->*c.op)();

@@ -70,7 +70,7 @@ TEST_F(ShopScriptTest, TheVideoButtonEarnsTwoHintsThatShowWhileOpen) {
     PlayerPrefs::setInt(SavedKeys::TipsCount, 4);
     ASSERT_TRUE(AdsTestWorld::click("RewardVideoBtnClick", shop));
     EXPECT_EQ(world.takeSounds(), std::vector<std::string>{"Sounds/Click"});
-    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"Show RewardAdVideo Ad"});
+    EXPECT_EQ(world.takeLog(), (std::vector<std::string>{"Show RewardAdVideo Ad", "No video available right now"}));
     EXPECT_EQ(HeyzapAdManagerScript::instance->RewardStr, "RewardVideo");
 
     Engine::instance().sendMessage(KorvaloAds::nodeName, "VideoAdsCallBack");
