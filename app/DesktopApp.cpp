@@ -56,6 +56,8 @@ DesktopOptions readOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+constexpr double frameSeconds = 1.0 / 60;
+
 double seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -104,7 +106,10 @@ int runDesktop(const std::vector<std::string>& args) {
         input.setScreenSize(w, h);
     };
     resize();
-    input.setResizeCallback([&resize](int, int) { resize(); });
+    input.setResizeCallback([&resize, &renderer](int, int) {
+        resize();
+        renderer->redraw();
+    });
     input.setPauseCallback([&store](bool paused) {
         Engine::instance().pauseApplication(paused);
         // A paused app may never come back: make what was saved durable now.
@@ -117,6 +122,7 @@ int runDesktop(const std::vector<std::string>& args) {
 
     double start = seconds();
     double last = start;
+    double lastDrawn = start;
     bool presented = false;
     while (!device.quitRequested()) {
         InputFrame frame;
@@ -128,7 +134,10 @@ int runDesktop(const std::vector<std::string>& args) {
         last = now;
         web.poll();
         if (java) deliverJavaMessages(*java);
-        renderer->render(DrawListBuilder::build());
+        // An unchanged screen is not drawn again; once a second it is, whatever happened to
+        // the window meanwhile.
+        if (now - lastDrawn >= 1.0) renderer->redraw();
+        if (renderer->renderChanged(DrawListBuilder::build())) lastDrawn = now;
         if (!presented) {
             presented = true;
             // The cold-start benchmark reads this line, as it does the bare SDL program's.
@@ -137,6 +146,11 @@ int runDesktop(const std::vector<std::string>& args) {
         }
         if (options.quitAfter >= 0 && now - start >= options.quitAfter) break;
         if (input.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // At most 60 frames a second: without vsync (a software renderer, a virtual display)
+        // the loop would otherwise spin a whole core. With vsync the present has waited
+        // already and the deadline has passed.
+        double spent = seconds() - now;
+        if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
     }
     if (!options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot))
         Log::error("the screenshot " + options.screenshot + " could not be written");

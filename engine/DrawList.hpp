@@ -29,6 +29,8 @@ struct DrawItem {
     // Clipping to a mask, in the same screen frame.
     bool clipped = false;
     Rect clip;
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
@@ -37,6 +39,10 @@ struct DrawList {
     Color clear{0, 0, 0, 1};
     Rect viewport;  // the letterboxed game area, top-left origin
     std::vector<DrawItem> items;
+
+    // Equal lists draw equal frames: a screen whose list did not change needs no redraw
+    // (nothing moved, faded, filled or changed its text, whatever the cause).
+    bool operator==(const DrawList&) const = default;
 };
 
 // Walks the scene graph and lists what is visible.

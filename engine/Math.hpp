@@ -64,6 +64,7 @@ struct Affine2 {
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // x, y: the corner with the smallest coordinates
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    constexpr bool operator==(const Rect&) const = default;
 };
 
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -11,8 +11,11 @@ namespace dw {
 
 namespace {
 struct SpngContext {
-    spng_ctx* ctx = spng_ctx_new(0);
+    explicit SpngContext(int flags = 0) : ctx(spng_ctx_new(flags)) {}
     ~SpngContext() { spng_ctx_free(ctx); }
+    SpngContext(const SpngContext&) = delete;
+    SpngContext& operator=(const SpngContext&) = delete;
+    spng_ctx* ctx;
 };
 
 // One read of the whole file: pictures are a few hundred kilobytes.
@@ -37,7 +40,9 @@ void Picture::swapRedAndBlue() {
 }
 
 std::shared_ptr<Picture> PngDecoder::decodeMemory(const uint8_t* data, size_t size, std::string& error) {
-    SpngContext c;
+    // zlib's adler32 over the inflated pixels is a tenth of a decode; every chunk's CRC is
+    // still checked (below), which catches a damaged file all the same.
+    SpngContext c(SPNG_CTX_IGNORE_ADLER32);
     if (!c.ctx) {
         error = "out of memory";
         return nullptr;

@@ -6,6 +6,10 @@
 #include <future>
 #include <sstream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -15,6 +19,16 @@ namespace dw {
 Resources& Resources::instance() {
     static Resources r;
     return r;
+}
+
+Resources::Resources() {
+#ifdef __GLIBC__
+    // Picture buffers are megabytes each and short-lived. glibc raises its mmap threshold
+    // past a buffer's size once such a buffer is freed, after which every later picture
+    // comes from the heap and its pages stay with the process when freed; a fixed threshold
+    // keeps them mapped on their own, so a freed picture goes back to the system at once.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 void Resources::setRoots(std::vector<std::string> folders) {
@@ -53,7 +67,14 @@ std::shared_ptr<Picture> Resources::decode(const std::string& name, std::string&
     return picture;
 }
 
+std::optional<Sprite> Resources::knownSize(const std::string& name) const {
+    auto it = sizes_.find(name);
+    if (it == sizes_.end()) return std::nullopt;
+    return Sprite{name, it->second.first, it->second.second};
+}
+
 void Resources::insert(const std::string& name, std::shared_ptr<Picture> picture) {
+    sizes_[name] = {picture->width, picture->height};
     if (auto it = index_.find(name); it != index_.end()) {
         cachedBytes_ -= it->second->picture->bytes();
         lru_.erase(it->second);
@@ -82,6 +103,7 @@ Sprite Resources::loadSprite(const std::string& name) {
         return {name, it->second->picture->width, it->second->picture->height};
     }
     if (failed_.count(name)) return {name, 0, 0};  // logged when it failed
+    if (auto known = knownSize(name)) return *known;
     // A picture already decoding in the background is waited for, not decoded twice.
     if (auto pending = pending_.find(name); pending != pending_.end()) {
         pending->second.picture.wait();
@@ -165,6 +187,7 @@ Sprite Resources::requestSprite(const std::string& name) {
         return {name, it->second->picture->width, it->second->picture->height};
     }
     if (failed_.count(name)) return {name, 0, 0};
+    if (auto known = knownSize(name)) return *known;
     auto pending = pending_.find(name);
     if (pending == pending_.end()) {
         auto error = std::make_shared<std::string>();
@@ -210,6 +233,7 @@ void Resources::clearCache() {
         if (job.picture.valid()) job.picture.wait();
     pending_.clear();
     failed_.clear();
+    sizes_.clear();
     lru_.clear();
     index_.clear();
     cachedBytes_ = 0;

@@ -63,6 +63,10 @@ public:
     void clearCache();
     // Drops one picture from the cache (it is decoded again when next needed).
     void evict(const std::string& name);
+    // The pixels of a picture that a renderer now holds as a texture: dropped, so each
+    // picture is held once. Its size stays known, so asking for the sprite again decodes
+    // nothing; pixels() decodes it again if the texture goes.
+    void releasePixels(const std::string& name) { evict(name); }
 
     void registerTemplate(const std::string& name, std::function<std::unique_ptr<Node>()> factory);
     bool hasTemplate(const std::string& name) const;
@@ -73,6 +77,7 @@ public:
     std::string pathFor(const std::string& name, const std::string& extension) const;
 
 private:
+    Resources();
     struct Entry {
         std::string name;
         std::shared_ptr<Picture> picture;
@@ -97,6 +102,9 @@ private:
     };
     std::unordered_map<std::string, PendingDecode> pending_;
     std::unordered_map<std::string, bool> failed_;
+    // The size of every picture decoded since the folders were set (a few bytes each).
+    std::unordered_map<std::string, std::pair<int, int>> sizes_;
+    std::optional<Sprite> knownSize(const std::string& name) const;
 };
 
 }  // namespace dw

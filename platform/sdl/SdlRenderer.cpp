@@ -116,6 +116,13 @@ void SdlRenderer::render(const DrawList& list) {
     if (!surface_) SDL_RenderPresent(renderer_);
     last_ = list;
     rendered_ = true;
+    redrawDue_ = false;
+}
+
+bool SdlRenderer::renderChanged(const DrawList& list) {
+    if (rendered_ && !redrawDue_ && list == last_) return false;
+    render(list);
+    return true;
 }
 
 void SdlRenderer::draw(const DrawList& list) {
@@ -208,6 +215,8 @@ SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     sprites_.insert(name, texture, picture->bytes());
+    // The texture is the copy that is drawn; the decoded one would only double the memory.
+    Resources::instance().releasePixels(name);
     return texture;
 }
 

@@ -33,6 +33,11 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void render(const DrawList& list) override;
+    // Renders and presents only when the frame differs from the last one presented, or
+    // when redraw() was asked for: an unchanged screen costs no drawing. True when drawn.
+    bool renderChanged(const DrawList& list);
+    // The next renderChanged() draws whatever the list (the window was resized or exposed).
+    void redraw() { redrawDue_ = true; }
     // A PNG of the last frame rendered.
     bool saveScreenshot(const std::string& path) override;
     // The last frame's pixels, RGBA8 top row first (drawn again for a window, whose back
@@ -45,7 +50,10 @@ public:
     std::string rendererName() const;
 
     // Around the letterboxed game area.
-    void setBackdrop(Color color) { backdrop_ = color; }
+    void setBackdrop(Color color) {
+        backdrop_ = color;
+        redrawDue_ = true;
+    }
     static constexpr Color defaultBackdrop{0.06f, 0.06f, 0.08f, 1};
 
     // Sprite textures kept on the card, least recently used dropped first.
@@ -54,10 +62,15 @@ public:
     size_t textureCount() const { return sprites_.count(); }
     bool hasTexture(const std::string& sprite) const { return sprites_.contains(sprite); }
     // Drops the cached texture of a sprite whose picture changed.
-    void forgetTexture(const std::string& sprite) { sprites_.erase(sprite); }
+    void forgetTexture(const std::string& sprite) {
+        sprites_.erase(sprite);
+        redrawDue_ = true;
+    }
     // Makes the textures a frame will need without drawing it (uploads ahead of a frame).
     void preloadTextures(const DrawList& list);
-    static constexpr size_t defaultTextureBudget = 128u << 20;
+    // Every sprite of a screen, both level pictures and the cards in view fit several times
+    // over; the decoded copies go once uploaded, so this is most of the pictures' memory.
+    static constexpr size_t defaultTextureBudget = 64u << 20;
     SdlTextCache& text() { return *text_; }
 
 private:
@@ -79,6 +92,7 @@ private:
     std::vector<std::string> roots_;  // the asset folders the textures came from
     DrawList last_;
     bool rendered_ = false;
+    bool redrawDue_ = false;
     bool sizeWarned_ = false;
     long failedDraws_ = 0;
     bool clipSet_ = false;
