@@ -25,14 +25,17 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${DW_BENCH_UNDER_XVFB:-}" 
 fi
 
 bash scripts/install-deps.sh || exit 1
+# Build and generator threads: at most six, a fair share of a machine others build on too.
+jobs=$(nproc)
+[ "$jobs" -le 6 ] || jobs=6
 if [ -n "${DW_BENCH_BUILD_DIR:-}" ]; then
   build=$(realpath -m "$DW_BENCH_BUILD_DIR")
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-  cmake --build "$build" -j"$(nproc)" || exit 1
+  cmake --build "$build" -j"$jobs" || exit 1
 else
   build="$root/build/release"
   cmake --preset release >/dev/null || exit 1
-  cmake --build --preset release -j"$(nproc)" || exit 1
+  cmake --build --preset release -j"$jobs" || exit 1
 fi
 runs=${DW_BENCH_RUNS:-15}
 batches=${DW_BENCH_BATCHES:-5}
@@ -125,7 +128,8 @@ if need "$build/bench/levelselect/dw_bench_levelselect"; then
     rm -rf "$big"
     mkdir -p "$big"
     echo "drawing a 3,000-level pack into $big (once)"
-    if "$build/tools/dapplewick-levelgen" --out "$big" --levels 3000 >"$scratch/levelgen-3000.txt" 2>&1; then
+    if "$build/tools/dapplewick-levelgen" --out "$big" --levels 3000 --jobs "$jobs" >"$scratch/levelgen-3000.txt" 2>&1 &&
+      "$build/tools/dapplewick-thumbgen" --pack "$big" >>"$scratch/levelgen-3000.txt" 2>&1; then
       touch "$big/.pack.stamp"
     else
       echo "the generator could not draw 3,000 levels with its default seed:"

@@ -86,13 +86,21 @@ int main(int argc, char** argv) {
     }
 
     // One level start: the scene, its first frame, the draw list, the upload of what it draws.
+    BenchStats built, firstFrame, upload;
     auto startLevel = [&](int level) {
         ScrollSnapRect::lvlselect = level;
         double t0 = BenchStats::nowMs();
         Engine::instance().loadSceneNow(3);
+        double t1 = BenchStats::nowMs();
         session.frame();
-        renderer->preloadTextures(DrawListBuilder::build());
-        return BenchStats::nowMs() - t0;
+        DrawList list = DrawListBuilder::build();
+        double t2 = BenchStats::nowMs();
+        renderer->preloadTextures(list);
+        double t3 = BenchStats::nowMs();
+        built.add(t1 - t0);
+        firstFrame.add(t2 - t1);
+        upload.add(t3 - t2);
+        return t3 - t0;
     };
     auto picturePaths = [&](int level, std::string& a, std::string& b) {
         std::string k = std::to_string(level + 1);
@@ -130,6 +138,9 @@ int main(int argc, char** argv) {
     std::printf("  two-thread decode floor (plain libspng):  %6.2f  %6.2f\n", floor.median(), floor.percentile(99));
     std::printf("  level start, warm (its pictures new):     %6.2f  %6.2f\n", warm.median(), warm.percentile(99));
     std::printf("  first level start after the list:         %6.2f\n", first);
+    std::printf("    of which the scene built (both pictures): %6.2f  %6.2f\n", built.median(), built.percentile(99));
+    std::printf("    the first frame and its draw list:       %6.2f  %6.2f\n", firstFrame.median(), firstFrame.percentile(99));
+    std::printf("    the textures uploaded:                   %6.2f  %6.2f\n", upload.median(), upload.percentile(99));
     std::printf("  ratio start / floor: %.2f (target <= 1.2)\n", warm.median() / floor.median());
     std::printf("  ratio first / warm: %.2f (target <= 1.5)\n", first / warm.median());
     return 0;

@@ -18,8 +18,14 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const std::string& fontFile)
         return;
     }
     ttfStarted_ = true;
+    askedFontFile_ = fontFile;
+}
+
+void SdlTextCache::openFont() {
+    if (fontTried_ || !ttfStarted_) return;
+    fontTried_ = true;
     std::vector<std::string> candidates;
-    if (!fontFile.empty()) candidates.push_back(fontFile);
+    if (!askedFontFile_.empty()) candidates.push_back(askedFontFile_);
     candidates.push_back(DW_FONT_FILE);
     candidates.push_back(DW_FALLBACK_FONT_FILE);
     for (auto& path : candidates) {
@@ -62,6 +68,7 @@ bool SdlTextCache::loadFontFile(const std::string& path) {
 }
 
 TTF_Font* SdlTextCache::font(int pixels, bool bold) {
+    openFont();
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
         if (it->pixels == pixels && it->bold == bold) {
             fonts_.splice(fonts_.begin(), fonts_, it);

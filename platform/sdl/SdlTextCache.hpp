@@ -32,8 +32,16 @@ public:
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    bool ready() const { return !fontData_.empty(); }
-    const std::string& fontFile() const { return fontFile_; }
+    // The typeface is read when the first text is drawn (a splash that shows none never
+    // waits for 5 MB); these read it now if it was not yet.
+    bool ready() {
+        openFont();
+        return !fontData_.empty();
+    }
+    const std::string& fontFile() {
+        openFont();
+        return fontFile_;
+    }
 
     // The text broken into lines no wider than wrapWidth (0: only at "\n"), each line aligned
     // within the block; an empty label when there is nothing to show or rendering failed.
@@ -53,6 +61,7 @@ private:
         bool bold = false;
         _TTF_Font* font = nullptr;
     };
+    void openFont();
     bool loadFontFile(const std::string& path);
     _TTF_Font* font(int pixels, bool bold);
     SDL_Texture* render(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align);
@@ -60,6 +69,8 @@ private:
 
     SDL_Renderer* renderer_;
     bool ttfStarted_ = false;
+    std::string askedFontFile_;
+    bool fontTried_ = false;
     std::string fontFile_;
     std::vector<unsigned char> fontData_;
     std::list<Font> fonts_;  // front: most recently used
