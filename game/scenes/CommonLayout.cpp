@@ -37,9 +37,9 @@ void addToast(Node& canvas) {
     Image& bg = ui::image(canvas, "Toast", "ToastBg", {0, -620}, {800, 140});
     bg.raycastTarget = false;
     Toast& t = bg.node().addComponent<Toast>();
-    t.label = &ui::text(bg.node(), "ToastText", "", {0, 0}, {740, 110}, 42, Palette::white);
+    t.ToastText = &ui::text(bg.node(), "ToastText", "", {0, 0}, {740, 110}, 42, Palette::white);
     // A notice never takes a press meant for the button under it.
-    t.label->raycastTarget = false;
+    t.ToastText->raycastTarget = false;
 }
 
 }  // namespace dw

@@ -67,8 +67,10 @@ void topBar(Node& canvas, GamePlayScript& c) {
     ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "BackBtnClick", call(c, &GamePlayScript::BackBtnClick), "IconBack");
     c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-160, 0}, {420, 100}, 60, Palette::navy);
     c.TopLvlText->bold = true;
-    ui::image(bar, "TipsBadge", "IconHint", {170, 0}, {80, 80}).color = Palette::gold;
-    c.TopTipsText = &ui::text(bar, "TopTipsText", "", {300, 0}, {180, 80}, 40, Palette::navy, TextAlign::Left);
+    // The count's box runs from the badge to the plus button: room for eight digits on one
+    // line at any window size, where rounding to whole pixels eats a little.
+    ui::image(bar, "TipsBadge", "IconHint", {125, 0}, {80, 80}).color = Palette::gold;
+    c.TopTipsText = &ui::text(bar, "TopTipsText", "", {290, 0}, {220, 80}, 40, Palette::navy, TextAlign::Left);
     c.TopTipsText->bold = true;
     c.shopPlusBtn = &ui::button(bar, "shopPlusBtn", "ButtonRound", {465, 0}, {120, 120}, "ShopPulsBtnClick",
                                 call(c, &GamePlayScript::ShopPulsBtnClick), "IconPlus");

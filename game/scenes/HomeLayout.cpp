@@ -39,7 +39,7 @@ void bottomBars(Node& canvas, HomeManagerScript& c) {
     round(bar1, c, "SettingBtn", "IconSettings", {-400, 0}, "SettingBtnClick", &HomeManagerScript::SettingBtnClick);
     round(bar1, c, "RateBtn", "IconRate", {-200, 0}, "RateBtnClick", &HomeManagerScript::RateBtnClick);
     round(bar1, c, "ShareBtn", "IconShare", {0, 0}, "ShareBtnClick", &HomeManagerScript::ShareBtnClick);
-    c.shopbtn = &round(bar1, c, "ShopBtn", "IconShop", {200, 0}, "ShopBtnClick", &HomeManagerScript::ShopBtnClick);
+    c.shopbtn = &round(bar1, c, "shopbtn", "IconShop", {200, 0}, "ShopBtnClick", &HomeManagerScript::ShopBtnClick);
     round(bar1, c, "ExitBtn", "IconExit", {400, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick);
     c.ButtomButton1 = &bar1;
 
@@ -70,7 +70,7 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
                           &HomeManagerScript::SettingMusicBtnClick);
     wide(card, c, "SettingHelpBtn", "ButtonBlue", {0, -100}, {560, 140}, "How to play", "SettingHelpBtnClick",
          &HomeManagerScript::SettingHelpBtnClick);
-    c.settingplaygooglebtn = &wide(card, c, "SettingSupportBtn", "ButtonOrange", {0, -270}, {560, 140}, "Support",
+    c.settingplaygooglebtn = &wide(card, c, "settingplaygooglebtn", "ButtonOrange", {0, -270}, {560, 140}, "Support",
                                    "SettingSupportBtnClick", &HomeManagerScript::SettingSupportBtnClick)
                                   .node();
     round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick", &HomeManagerScript::SettingCloseBtnClick);

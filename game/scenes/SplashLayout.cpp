@@ -18,7 +18,8 @@ void buildSplashScene() {
     spinner.raycastTarget = false;
     spinner.node().addComponent<CircleRotat>();
     SplashScript& splash = ui::node(canvas, "SplashManager", {0, 0}, {0, 0}).addComponent<SplashScript>();
-    AudioSource& sound = splash.node().addComponent<AudioSource>();
+    // The sound sits on a node of its own, named after the field that holds it.
+    AudioSource& sound = splash.node().createChild("AS").addComponent<AudioSource>();
     sound.clip = {"Sounds/Splash"};
     splash.AS = &sound;
 }

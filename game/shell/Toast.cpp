@@ -16,7 +16,7 @@ void Toast::onDestroy() {
 }
 
 void Toast::show(const std::string& message, double seconds) {
-    if (label) label->text = message;
+    if (ToastText) ToastText->text = message;
     node().setActive(true);
     startCoroutine(hideLater(seconds, ++shows_), "hideLater");
 }

@@ -11,7 +11,7 @@ class Text;
 // to the clipboard").
 class Toast : public Component {
 public:
-    Text* label = nullptr;
+    Text* ToastText = nullptr;
     static inline Toast* current = nullptr;
 
     void show(const std::string& message, double seconds = 2.5);
