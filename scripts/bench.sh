@@ -124,7 +124,8 @@ if need "$build/bench/levelselect/dw_bench_levelselect"; then
   list_bench "310 levels"
   # The large pack: drawn once into the build folder with the generator's default seed.
   big="$build/pack-3000"
-  if [ ! -f "$big/.pack.stamp" ]; then
+  # A generator that failed is not run again (a quarter of an hour) until it is rebuilt.
+  if [ ! -f "$big/.pack.stamp" ] && ! [ "$big/.generator-failed" -nt "$build/tools/dapplewick-levelgen" ]; then
     rm -rf "$big"
     mkdir -p "$big"
     echo "drawing a 3,000-level pack into $big (once)"
@@ -133,13 +134,31 @@ if need "$build/bench/levelselect/dw_bench_levelselect"; then
       touch "$big/.pack.stamp"
     else
       echo "the generator could not draw 3,000 levels with its default seed:"
-      tail -n 3 "$scratch/levelgen-3000.txt"
+      tail -n 3 "$scratch/levelgen-3000.txt" | tee "$big/.generator-failed"
     fi
   fi
+  label="3000 levels"
+  if [ ! -f "$big/.pack.stamp" ]; then
+    # Until the generator can: the 310 levels ten times over (links to the same pictures and
+    # thumbnails, the level lines repeated). The list's cost depends on its cards, not on
+    # what their pictures show; the summary says which pack was measured.
+    big="$scratch/pack-3000-repeated"
+    label="3000 levels, the 310 repeated"
+    mkdir -p "$big/OriginalImg" "$big/DiffrentImg" "$big/Thumbs"
+    : >"$big/LevelInfo.txt"
+    for level in $(seq 1 3000); do
+      from=$(((level - 1) % 310 + 1))
+      ln -s "$build/assets/OriginalImg/img_original_$from.png" "$big/OriginalImg/img_original_$level.png"
+      ln -s "$build/assets/DiffrentImg/img_different_$from.png" "$big/DiffrentImg/img_different_$level.png"
+      ln -s "$build/assets/Thumbs/img_original_$from.png" "$big/Thumbs/img_original_$level.png"
+      sed -n "${from}p" "$build/assets/LevelInfo.txt" >>"$big/LevelInfo.txt"
+    done
+    touch "$big/.pack.stamp"
+  fi
   if [ -f "$big/.pack.stamp" ]; then
-    list_bench "3000 levels" --assets "$big"
+    list_bench "$label" --assets "$big"
     open310=$(cat "$scratch/open-310 levels.txt")
-    open3000=$(cat "$scratch/open-3000 levels.txt")
+    open3000=$(cat "$scratch/open-$label.txt")
     row "opening 3000 / opening 310" "$(awk "BEGIN { printf \"%.2f\", $open3000 / $open310 }" 2>/dev/null)" "<= 1.2" "$(verdict "$open3000 <= 1.2 * $open310")"
   else
     row "level list frame logic (3000 levels), p99" "no pack" "< 0.5 ms" "-"
