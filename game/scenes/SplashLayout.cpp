@@ -1,6 +1,8 @@
 #include "game/scenes/SplashLayout.hpp"
 
 #include "engine/AudioSource.hpp"
+#include "engine/Image.hpp"
+#include "engine/Resources.hpp"
 #include "game/scenes/AdsLayout.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Ui.hpp"
@@ -13,7 +15,11 @@ void buildSplashScene() {
     addSoundManager();
     addAdManager();
     Node& canvas = ui::canvas();
-    ui::image(canvas, "Splash", "Splash", {0, 0}, {1080, 1920}).raycastTarget = false;
+    // The full-screen picture decodes on a thread: the first frame is presented without it
+    // and the script shows it once it is there, a frame or two later.
+    Image& picture = ui::colorBox(canvas, "Splash", Color(1, 1, 1, 1), {0, 0}, {1080, 1920});
+    picture.raycastTarget = false;
+    picture.sprite = Resources::instance().requestSprite(SplashScript::pictureName);
     Image& spinner = ui::image(canvas, "Spinner", "Spinner", {0, -620}, {120, 120});
     spinner.raycastTarget = false;
     spinner.node().addComponent<CircleRotat>();
@@ -22,6 +28,7 @@ void buildSplashScene() {
     AudioSource& sound = splash.node().createChild("AS").addComponent<AudioSource>();
     sound.clip = {"Sounds/Splash"};
     splash.AS = &sound;
+    splash.Splash = &picture;
 }
 
 }  // namespace dw

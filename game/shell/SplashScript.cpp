@@ -1,12 +1,17 @@
 #include "game/shell/SplashScript.hpp"
 
 #include "engine/Engine.hpp"
+#include "engine/Resources.hpp"
 
 namespace dw {
 
 void SplashScript::start() {
     if (AS) AS->play();
     startCoroutine(WaitForLoadScene(), "WaitForLoadScene");
+}
+
+void SplashScript::update() {
+    if (Splash && !Splash->sprite.valid()) Splash->sprite = Resources::instance().requestSprite(pictureName);
 }
 
 Task SplashScript::WaitForLoadScene() {

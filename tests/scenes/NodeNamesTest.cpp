@@ -98,7 +98,8 @@ std::vector<Controller> controllers() {
         {"game/ads/ShopScript.hpp", finder<ShopScript>(), {field("tophinttext", &ShopScript::tophinttext)}},
         {"game/progress/SoundManager.hpp", finder<SoundManager>(),
          {field("As1", &SoundManager::As1), field("As2", &SoundManager::As2), field("BGMusic", &SoundManager::BGMusic)}},
-        {"game/shell/SplashScript.hpp", finder<SplashScript>(), {field("AS", &SplashScript::AS)}},
+        {"game/shell/SplashScript.hpp", finder<SplashScript>(),
+         {field("AS", &SplashScript::AS), field("Splash", &SplashScript::Splash)}},
         {"game/shell/Toast.hpp", finder<Toast>(), {field("ToastText", &Toast::ToastText)}},
     };
 }
