@@ -7,11 +7,21 @@
 #include "engine/Localization.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
+#include "engine/RunResets.hpp"
 #include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"
+#include "game/ads/HeyzapAdManagerScript.hpp"
+#include "game/ads/KorvaloAds.hpp"
+#include "game/gameplay/GamePlayScript.hpp"
+#include "game/levelselect/LevelSelectionManager.hpp"
+#include "game/levelselect/ScrollSnapRect.hpp"
+#include "game/progress/GameData.hpp"
 #include "game/progress/GameSettings.hpp"
+#include "game/progress/Glob.hpp"
+#include "game/progress/SoundManager.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/shell/HomeManagerScript.hpp"
+#include "game/shell/Toast.hpp"
 
 namespace dw {
 
@@ -46,7 +56,38 @@ GameOptions Game::optionsFromArguments(const std::vector<std::string>& args) {
     return o;
 }
 
+void Game::registerRunResets() {
+    // The values each static has when the program starts: a run in the same process (a test,
+    // a benchmark, a relaunch) must not inherit the level, flags or zoom of the one before.
+    RunResets::add("gameplay flags", [] {
+        GamePlayScript::ishitsingle = false;
+        GamePlayScript::isStop = false;
+        GamePlayScript::showAdCount = 0;
+        GamePlayScript::ischeckshowad = true;
+        GamePlayScript::isnotanyclick = false;
+        GamePlayScript::isShowHintZoom = false;
+    });
+    RunResets::add("level selection", [] {
+        ScrollSnapRect::lvlselect = 0;
+        LevelSelectionManager::levelmanger = {};
+        HomeManagerScript::TotalLvlCount = 0;
+    });
+    RunResets::add("settings flags", [] {
+        Glob::isvibrate = true;
+        Glob::isvolume = true;
+        Glob::ismusic = true;
+    });
+    RunResets::add("level data", [] { GameData::getInstance().levelData = nlohmann::json::object(); });
+    RunResets::add("run-wide controllers", [] {
+        SoundManager::instance = nullptr;
+        Toast::current = nullptr;
+        KorvaloAds::instance = nullptr;
+        HeyzapAdManagerScript::instance = nullptr;
+    });
+}
+
 void Game::configure(const GameOptions& options) {
+    registerRunResets();
     GameSettings::storeUrl = options.storeUrl;
     GameSettings::probeUrl = options.probeUrl;
     GameSettings::supportAddress = options.supportAddress;

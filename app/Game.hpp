@@ -19,6 +19,9 @@ struct GameOptions {
 class Game {
 public:
     static void configure(const GameOptions& options);
+    // Registers the reset of every game static that lives for a run (MainLoop runs them when
+    // the next run starts). Configure does it; a test that makes no game may call it alone.
+    static void registerRunResets();
     // The build's generated assets, then the source assets (the term table); the
     // DAPPLEWICK_ASSETS environment variable, when set, comes first.
     static std::vector<std::string> defaultAssetRoots();

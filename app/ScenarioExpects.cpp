@@ -240,7 +240,7 @@ bool ScenarioRunner::expectSounds(const ScenarioCommand& c, const Args& a) {
 bool ScenarioRunner::expectMusic(const ScenarioCommand& c, const Args& a) {
     AudioSource* music = SoundManager::instance ? SoundManager::instance->BGMusic : nullptr;
     std::string got = "none";
-    if (music && session_->audio().playing(music->voice())) got = shortName(session_->audio().clip(music->voice()));
+    if (music && platform_->audio().playing(music->voice())) got = shortName(platform_->audio().clip(music->voice()));
     if (got != a[0]) return fail(c, "music " + a[0], got);
     return true;
 }
@@ -252,7 +252,7 @@ bool ScenarioRunner::expectVolume(const ScenarioCommand& c, const Args& a) {
     SoundManager* sound = SoundManager::instance;
     AudioSource* source = sound ? (a[0] == "sfx" ? sound->As1 : sound->BGMusic) : nullptr;
     if (!source) return fail(c, "a " + a[0] + " channel", "none");
-    float got = session_->audio().volume(source->voice());
+    float got = platform_->audio().volume(source->voice());
     if (std::fabs(got - want) > tolerance) return fail(c, a[0] + " volume " + a[1], fmt(got));
     return true;
 }
@@ -260,19 +260,19 @@ bool ScenarioRunner::expectVolume(const ScenarioCommand& c, const Args& a) {
 bool ScenarioRunner::expectVibrations(const ScenarioCommand& c, const Args& a) {
     int want = 0;
     if (!parseInt(a[0], want)) return usage(c);
-    int got = session_->device().vibrations() - vibrationsSeen_;
-    vibrationsSeen_ = session_->device().vibrations();
+    int got = platform_->device().vibrations() - vibrationsSeen_;
+    vibrationsSeen_ = platform_->device().vibrations();
     if (got != want) return fail(c, a[0] + " vibrations", std::to_string(got));
     return true;
 }
 
 bool ScenarioRunner::expectOpened(const ScenarioCommand& c, const Args& a) {
-    if (session_->device().lastOpened() != a[0]) return fail(c, "opened " + quote(a[0]), quote(session_->device().lastOpened()));
+    if (platform_->device().lastOpened() != a[0]) return fail(c, "opened " + quote(a[0]), quote(platform_->device().lastOpened()));
     return true;
 }
 
 bool ScenarioRunner::expectShared(const ScenarioCommand& c, const Args& a) {
-    const HeadlessDevice& d = session_->device();
+    const HeadlessDevice& d = platform_->device();
     if (d.lastShareSubject() != a[0] || d.lastShareText() != a[1])
         return fail(c, "shared " + quote(a[0]) + " " + quote(a[1]), quote(d.lastShareSubject()) + " " + quote(d.lastShareText()));
     return true;
@@ -295,7 +295,7 @@ bool ScenarioRunner::expectLevel(const ScenarioCommand& c, const Args& a) {
 }
 
 bool ScenarioRunner::expectQuit(const ScenarioCommand& c, const Args&) {
-    if (!session_->device().quitRequested()) return fail(c, "the game to have asked to quit", "no request");
+    if (!platform_->device().quitRequested()) return fail(c, "the game to have asked to quit", "no request");
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/BoardPoints.hpp"
+#include "app/Game.hpp"
 #include "app/OffscreenRenderer.hpp"
 #include "app/ScenarioWords.hpp"
 #include "engine/Button.hpp"
@@ -25,8 +26,8 @@ namespace dw {
 using namespace scenario;
 
 namespace {
-constexpr int screenW = HeadlessSession::screenWidth;
-constexpr int screenH = HeadlessSession::screenHeight;
+constexpr int screenW = HeadlessPlatform::screenWidth;
+constexpr int screenH = HeadlessPlatform::screenHeight;
 constexpr int gameplayScene = 3;
 
 // The "fixtures" folder beside the script, or beside one of the folders it is in.
@@ -208,16 +209,17 @@ int ScenarioRunner::run() {
     std::vector<ScenarioCommand> script;
     if (!readScript(script)) return 2;
 
-    HeadlessSession::Options session;
-    session.dataDir = options_.dataDir;
-    session.seed = options_.seed;
-    session.android = options_.android;
-    session.gameArguments = options_.gameArguments;
-    session_ = std::make_unique<HeadlessSession>(session);
-    if (!session_->ready()) {
-        std::cerr << session_->error() << "\n";
+    HeadlessPlatform::Options platform;
+    platform.dataDir = options_.dataDir;
+    platform.seed = options_.seed;
+    platform.android = options_.android;
+    platform_ = std::make_unique<HeadlessPlatform>(platform);
+    if (!platform_->ready()) {
+        std::cerr << platform_->error() << "\n";
         return 2;
     }
+    loop_ = std::make_unique<MainLoop>(*platform_);
+    Game::configure(Game::optionsFromArguments(options_.gameArguments));
 
     for (const ScenarioCommand& c : script)
         if (!execute(c)) return 1;
@@ -255,7 +257,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
 // --- the clock ----------------------------------------------------------------------------
 
 bool ScenarioRunner::withinTimeout(const ScenarioCommand& c, double seconds) {
-    double now = static_cast<double>(session_->frameCount()) * ScriptedInput::frameSeconds;
+    double now = static_cast<double>(platform_->frameCount()) * ScriptedInput::frameSeconds;
     // A frame's worth of slack: rounding to whole frames never trips it.
     if (now + seconds <= options_.timeoutSeconds + ScriptedInput::frameSeconds / 2) return true;
     return fail(c, "the scenario to finish within its --timeout of " + fmt(static_cast<float>(options_.timeoutSeconds)) +
@@ -266,12 +268,12 @@ bool ScenarioRunner::withinTimeout(const ScenarioCommand& c, double seconds) {
 
 bool ScenarioRunner::advance(const ScenarioCommand& c, double frames) {
     if (!withinTimeout(c, frames * ScriptedInput::frameSeconds)) return false;
-    for (long i = 0; i < static_cast<long>(frames); ++i) session_->frame();
+    for (long i = 0; i < static_cast<long>(frames); ++i) loop_->step();
     return true;
 }
 
 bool ScenarioRunner::playQueuedInput(const ScenarioCommand& c) {
-    while (session_->input().busy()) {
+    while (platform_->input().busy()) {
         if (!advance(c, 1)) return false;
     }
     return true;
@@ -343,7 +345,7 @@ Node* ScenarioRunner::clickableButton(const std::string& handler) const {
 std::string ScenarioRunner::clipsSinceLastCheck() {
     int effects = SoundManager::instance && SoundManager::instance->As1 ? SoundManager::instance->As1->voice() : -1;
     std::string list;
-    const auto& starts = session_->audio().starts();
+    const auto& starts = platform_->audio().starts();
     for (size_t i = soundCursor_; i < starts.size(); ++i) {
         if (starts[i].voice != effects) continue;
         if (!list.empty()) list += ",";
@@ -354,7 +356,7 @@ std::string ScenarioRunner::clipsSinceLastCheck() {
 }
 
 bool ScenarioRunner::tapAt(const ScenarioCommand& c, Vec2 point, int tapCount) {
-    session_->input().tap(point, tapCount);
+    platform_->input().tap(point, tapCount);
     return playQueuedInput(c);
 }
 
@@ -415,7 +417,7 @@ bool ScenarioRunner::doDrag(const ScenarioCommand& c, const Args& a) {
     if (!parsePoint(a[0], from, error) || !parsePoint(a[1], to, error)) return fail(c, error, quote(a[0] + " " + a[1]));
     // The gesture is queued a frame at a time: one longer than the time-out is refused first.
     if (!withinTimeout(c, s)) return false;
-    session_->input().drag(from, to, s);
+    platform_->input().drag(from, to, s);
     return playQueuedInput(c);
 }
 
@@ -427,7 +429,7 @@ bool ScenarioRunner::doPinch(const ScenarioCommand& c, const Args& a) {
     if (!parseFloat(a[1], from) || !parseFloat(a[2], to) || from < 0 || to < 0 || !parseSeconds(a[3], s)) return usage(c);
     if (!parsePoint(a[0], p, error)) return fail(c, error, quote(a[0]));
     if (!withinTimeout(c, s)) return false;
-    session_->input().pinch(p, from, to, s, liftFirst_);
+    platform_->input().pinch(p, from, to, s, liftFirst_);
     liftFirst_ = -1;
     return playQueuedInput(c);
 }
@@ -467,7 +469,7 @@ bool ScenarioRunner::doTapMiss(const ScenarioCommand& c, const Args&) {
 
 bool ScenarioRunner::doKey(const ScenarioCommand& c, const Args& a) {
     if (a[1] != "down" && a[1] != "up") return usage(c);
-    session_->input().key(a[0], a[1] == "down");
+    platform_->input().key(a[0], a[1] == "down");
     return advance(c, 1);
 }
 
@@ -484,11 +486,11 @@ bool ScenarioRunner::doEraseStore(const ScenarioCommand&, const Args&) {
 }
 
 bool ScenarioRunner::doWeb(const ScenarioCommand& c, const Args& a) {
-    return session_->web().setModeByName(a[0]) || usage(c);
+    return platform_->web().setModeByName(a[0]) || usage(c);
 }
 
 bool ScenarioRunner::doReachability(const ScenarioCommand& c, const Args& a) {
-    return session_->reachability().setByName(a[0]) || usage(c);
+    return platform_->reachability().setByName(a[0]) || usage(c);
 }
 
 bool ScenarioRunner::doSdkCallback(const ScenarioCommand& c, const Args& a) {

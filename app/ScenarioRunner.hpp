@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "app/ScenarioScript.hpp"
 #include "engine/Math.hpp"
 
@@ -124,7 +125,8 @@ private:
     bool needNode(const ScenarioCommand& c, const std::string& path, Node*& out);
 
     Options options_;
-    std::unique_ptr<HeadlessSession> session_;
+    std::unique_ptr<HeadlessPlatform> platform_;
+    std::unique_ptr<MainLoop> loop_;
     std::unique_ptr<Renderer> renderer_;
     const Command* current_ = nullptr;
     size_t logCursor_ = 0;

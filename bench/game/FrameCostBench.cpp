@@ -7,7 +7,9 @@
 #include <random>
 
 #include "BenchStats.hpp"
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
@@ -22,10 +24,12 @@ using namespace dw;
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::stoi(argv[1]) : 6000;
     Log::setEchoToStderr(false);
-    HeadlessSession session({});
-    if (!session.ready()) return 2;
+    HeadlessPlatform platform;
+    MainLoop loop(platform);
+    Game::configure(Game::optionsFromArguments({}));
+    if (!platform.ready()) return 2;
     Engine::instance().loadSceneNow(1);
-    session.frame();
+    loop.step();
     std::mt19937 random(7);
     BenchStats cost;
     int level = 0;
@@ -41,19 +45,19 @@ int main(int argc, char** argv) {
             ScrollSnapRect::lvlselect = level++ % 20;
             PlayerPrefs::setInt("TipsCount", 3);
             Engine::instance().loadSceneNow(3);
-            session.frame();
+            loop.step();
         }
-        if (!session.input().busy()) {
+        if (!platform.input().busy()) {
             Vec2 p{static_cast<float>(60 + random() % 960), static_cast<float>(200 + random() % 1500)};
             switch (random() % 4) {
-                case 0: session.input().tap(p); break;
-                case 1: session.input().drag(p, p + Vec2(80, 40), 0.3); break;
-                case 2: session.input().pinch({540, 1200}, 200, 500, 0.4); break;
+                case 0: platform.input().tap(p); break;
+                case 1: platform.input().drag(p, p + Vec2(80, 40), 0.3); break;
+                case 2: platform.input().pinch({540, 1200}, 200, 500, 0.4); break;
                 default: break;
             }
         }
         double t0 = BenchStats::nowMs();
-        session.frame();
+        loop.step();
         DrawList list = DrawListBuilder::build();
         cost.add(BenchStats::nowMs() - t0);
     }

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "BenchStats.hpp"
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -60,16 +62,18 @@ bool decodeFloor(const std::string& a, const std::string& b) {
 int main(int argc, char** argv) {
     int levels = argc > 1 ? std::stoi(argv[1]) : 20;
     Log::setEchoToStderr(false);
-    HeadlessSession session({});
-    if (!session.ready()) return 2;
-    auto renderer = SdlRenderer::createOffscreen(HeadlessSession::screenWidth, HeadlessSession::screenHeight);
+    HeadlessPlatform platform;
+    MainLoop loop(platform);
+    Game::configure(Game::optionsFromArguments({}));
+    if (!platform.ready()) return 2;
+    auto renderer = SdlRenderer::createOffscreen(HeadlessPlatform::screenWidth, HeadlessPlatform::screenHeight);
     if (!renderer) {
         std::fprintf(stderr, "no offscreen renderer\n");
         return 2;
     }
     Resources& r = Resources::instance();
     auto frame = [&] {
-        session.frame();
+        loop.step();
         renderer->render(DrawListBuilder::build());
     };
     // The game's own start: the home screen, then the list, browsed for 40 pages.
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
         double t0 = BenchStats::nowMs();
         Engine::instance().loadSceneNow(3);
         double t1 = BenchStats::nowMs();
-        session.frame();
+        loop.step();
         DrawList list = DrawListBuilder::build();
         double t2 = BenchStats::nowMs();
         renderer->preloadTextures(list);

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -53,11 +55,11 @@ double statusMb(const char* field) {
 
 int main(int argc, char** argv) {
     Log::setEchoToStderr(false);
-    HeadlessSession::Options options;
-    for (int i = 1; i < argc; ++i) options.gameArguments.push_back(argv[i]);
-    HeadlessSession session(options);
-    if (!session.ready()) {
-        std::fprintf(stderr, "headless session: %s\n", session.error().c_str());
+    HeadlessPlatform platform;
+    MainLoop loop(platform);
+    Game::configure(Game::optionsFromArguments(std::vector<std::string>(argv + 1, argv + argc)));
+    if (!platform.ready()) {
+        std::fprintf(stderr, "headless platform: %s\n", platform.error().c_str());
         return 2;
     }
     int levels = 0;
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::instance().loadSceneNow(1);
-    session.frame();
+    loop.step();
     // The home screen sets the game's level count; the pack under test may hold more.
     HomeManagerScript::TotalLvlCount = levels;
     int turns = std::min(levels, 400);
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
 
     double t0 = nowMs();
     Engine::instance().loadSceneNow(2);
-    session.frame();
+    loop.step();
     double buildMs = nowMs() - t0;
     auto* pager = Engine::instance().find("LvlScrollView")->getComponent<ScrollSnapRect>();
 
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
         // first, outside the measure, as a window frame never waits for them.
         Resources::instance().waitForPending();
         double start = nowMs();
-        session.frame();
+        loop.step();
         DrawList list = DrawListBuilder::build();
         frameMs.push_back(nowMs() - start);
         mostDrawItems = std::max(mostDrawItems, list.items.size());
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
         mostBytes = std::max(mostBytes, Resources::instance().cachedBytes());
     };
     auto settle = [&] {
-        while (session.input().busy() || pager->lerping()) frame();
+        while (platform.input().busy() || pager->lerping()) frame();
     };
     // Three of every four turns by the arrow, the rest alternately by a fast swipe and a slow
     // drag of most of a page; the last turn wraps around to the first level.
@@ -106,9 +108,9 @@ int main(int argc, char** argv) {
         if (turn % 4 != 3) {
             pager->NextScreen();
         } else if (turn % 8 == 3) {
-            session.input().drag({700, 1020}, {520, 1020}, 0.15);
+            platform.input().drag({700, 1020}, {520, 1020}, 0.15);
         } else {
-            session.input().drag({950, 1020}, {250, 1020}, 0.8);
+            platform.input().drag({950, 1020}, {250, 1020}, 0.8);
         }
         settle();
     }

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -39,10 +41,10 @@ void draw() { renderer->render(DrawListBuilder::build()); }
 
 // Runs and draws frames until `done` holds, for at most `seconds` of game time.
 template <class Done>
-bool waitFor(HeadlessSession& session, Done done, double seconds) {
+bool waitFor(MainLoop& loop, Done done, double seconds) {
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
         if (done()) return true;
-        session.frame();
+        loop.step();
         draw();
     }
     return done();
@@ -57,42 +59,44 @@ bool winBoard(GameDriver& driver) {
         if (unfound < 0) break;
         driver.tapMarker(unfound, true);
     }
-    return waitFor(driver.session(), [] { return GameDriver::shown("WinCan"); }, 3.0);
+    return waitFor(driver.loop(), [] { return GameDriver::shown("WinCan"); }, 3.0);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     Log::setEchoToStderr(false);
-    HeadlessSession session({});
-    if (!session.ready()) {
-        std::fprintf(stderr, "headless session: %s\n", session.error().c_str());
+    HeadlessPlatform platform;
+    MainLoop loop(platform);
+    Game::configure(Game::optionsFromArguments({}));
+    if (!platform.ready()) {
+        std::fprintf(stderr, "headless platform: %s\n", platform.error().c_str());
         return 2;
     }
     if (Resources::instance().pathFor("OriginalImg/img_original_310", ".png").empty()) {
         std::fprintf(stderr, "the level pack is not in the build's assets folder; build the tools first\n");
         return 2;
     }
-    auto offscreen = SdlRenderer::createOffscreen(HeadlessSession::screenWidth, HeadlessSession::screenHeight);
+    auto offscreen = SdlRenderer::createOffscreen(HeadlessPlatform::screenWidth, HeadlessPlatform::screenHeight);
     if (!offscreen) {
         std::fprintf(stderr, "no offscreen renderer\n");
         return 2;
     }
     renderer = offscreen.get();
-    GameDriver driver(session);
+    GameDriver driver(platform, loop);
     Engine::instance().loadSceneNow(1);
-    session.frame();
+    loop.step();
     PlayerPrefs::setInt("SelectPage", 0);
     double atHome = MemoryTrend::residentMb();
 
     // A first play shows the help panel; closing it goes on to the list.
     bool opened = driver.press("playBtnClick");
     if (opened && GameDriver::shown("HelpCan")) opened = driver.press("HelpCloseButtonClick");
-    if (!opened || !waitFor(session, [] { return Engine::instance().activeSceneIndex() == 2; }, 2)) {
+    if (!opened || !waitFor(loop, [] { return Engine::instance().activeSceneIndex() == 2; }, 2)) {
         std::fprintf(stderr, "the play button did not open the level list\n");
         return 1;
     }
-    session.frame();  // the list's first frame: its controllers start
+    loop.step();  // the list's first frame: its controllers start
     Node* pagerNode = GameDriver::find("LvlScrollView");
     auto* pager = pagerNode ? pagerNode->getComponent<ScrollSnapRect>() : nullptr;
     if (!pager) {
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         draw();
-        waitFor(session, [pager] { return !pager->lerping(); }, 3);
+        waitFor(loop, [pager] { return !pager->lerping(); }, 3);
         if (page % 62 == 0)
             std::printf("memory: level list, %3d pages turned: %.1f MB resident, pictures and textures %.1f MB\n", page,
                         MemoryTrend::residentMb(), cacheMb());
@@ -114,12 +118,12 @@ int main(int argc, char** argv) {
     double afterPaging = MemoryTrend::residentMb();
 
     MemoryTrend trend;
-    if (!driver.press("StartBtnClick") || !waitFor(session, [] { return Engine::instance().activeSceneIndex() == 3; }, 2)) {
+    if (!driver.press("StartBtnClick") || !waitFor(loop, [] { return Engine::instance().activeSceneIndex() == 3; }, 2)) {
         std::fprintf(stderr, "the start button did not open a level\n");
         return 1;
     }
     for (int played = 1; played <= levels; ++played) {
-        session.frame();
+        loop.step();
         draw();
         int level = ScrollSnapRect::lvlselect;
         if (!winBoard(driver)) {
@@ -135,7 +139,7 @@ int main(int argc, char** argv) {
         driver.press("NextLvlLoadBtnClick");
         // The rating prompt stops the way on once; later keeps going.
         if (GameDriver::shown("RateUsCan")) driver.press("RatUsLaterBtnClick");
-        if (!waitFor(session, [&board] { return !board && GameDriver::find("MainOriginalImg") && !GameDriver::shown("WinCan"); }, 3)) {
+        if (!waitFor(loop, [&board] { return !board && GameDriver::find("MainOriginalImg") && !GameDriver::shown("WinCan"); }, 3)) {
             std::fprintf(stderr, "the next button did not open level %d\n", level + 2);
             return 1;
         }

@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
 #include "engine/Button.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Image.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Text.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 
 namespace dw {
 namespace {
@@ -35,23 +37,25 @@ protected:
     void SetUp() override {
         Log::setEchoToStderr(false);
         Log::clear();
-        session = std::make_unique<HeadlessSession>(HeadlessSession::Options{});
-        ASSERT_TRUE(session->ready()) << session->error();
+        platform = std::make_unique<HeadlessPlatform>();
+        ASSERT_TRUE(platform->ready()) << platform->error();
+        loop = std::make_unique<MainLoop>(*platform);
+        Game::configure(Game::optionsFromArguments({}));
         // The home screen publishes the number of levels and writes the first-run keys.
         Engine::instance().loadSceneNow(1);
-        session->frame();
+        loop->step();
         roots = Resources::instance().roots();
     }
     void TearDown() override {
-        session.reset();
+        loop.reset();
+        platform.reset();
         Resources::instance().setRoots(roots);
-        ScrollSnapRect::lvlselect = 0;
     }
 
     // The screen's first frame asks for its pictures; they show from the next.
     void openScreen() {
         Engine::instance().loadSceneNow(2);
-        session->frames(2);
+        loop->frames(2);
     }
     static bool packPresent() { return !Resources::instance().pathFor("OriginalImg/img_original_310", ".png").empty(); }
     static Node* node(const std::string& name) { return Engine::instance().find(name); }
@@ -86,7 +90,8 @@ protected:
         return active;
     }
 
-    std::unique_ptr<HeadlessSession> session;
+    std::unique_ptr<HeadlessPlatform> platform;
+    std::unique_ptr<MainLoop> loop;
     std::vector<std::string> roots;
 };
 
@@ -101,8 +106,8 @@ TEST_F(LevelSelectScreenTest, EveryCardOnScreenShowsItsThumbnailInTheFrameItAppe
         int landsOn;
     };
     const std::vector<Move> moves = {
-        {"slow drag of four pages", 5, [&] { session->input().drag({1000, 1020}, {1000 - 4 * 1080, 1020}, 2.0); }, 9},
-        {"fast swipe", 20, [&] { session->input().drag({700, 1020}, {520, 1020}, 0.15); }, 21},
+        {"slow drag of four pages", 5, [&] { platform->input().drag({1000, 1020}, {1000 - 4 * 1080, 1020}, 2.0); }, 9},
+        {"fast swipe", 20, [&] { platform->input().drag({700, 1020}, {520, 1020}, 0.15); }, 21},
         {"next arrow", 40, [] { pager()->NextScreen(); }, 41},
         {"previous arrow from the first level", 0, [] { pager()->PreviousScreen(); }, 309},
         {"next arrow from the last level", 309, [] { pager()->NextScreen(); }, 0},
@@ -111,7 +116,7 @@ TEST_F(LevelSelectScreenTest, EveryCardOnScreenShowsItsThumbnailInTheFrameItAppe
         SCOPED_TRACE(move.name);
         PlayerPrefs::setInt("SelectPage", move.from);
         Engine::instance().loadSceneNow(2);
-        session->frame();
+        loop->step();
         int framed = 0, pictured = 0, frames = 0, mostActive = 0;
         auto check = [&] {
             cardsOnScreen(framed, pictured);
@@ -121,8 +126,8 @@ TEST_F(LevelSelectScreenTest, EveryCardOnScreenShowsItsThumbnailInTheFrameItAppe
         };
         check();
         move.start();
-        for (int f = 0; f < 600 && (session->input().busy() || pager()->lerping() || f < 2); ++f) {
-            session->frame();
+        for (int f = 0; f < 600 && (platform->input().busy() || pager()->lerping() || f < 2); ++f) {
+            loop->step();
             check();
         }
         EXPECT_EQ(ScrollSnapRect::lvlselect, move.landsOn);
@@ -139,17 +144,17 @@ TEST_F(LevelSelectScreenTest, PagingOnKeepsTheCacheInBudgetAndDrawsOnlyTheCardsO
     constexpr int turns = 80;
     Engine::instance().loadSceneNow(2);
     EXPECT_TRUE(drawnThumbnails().empty()) << "the frame the screen appears in draws no stack of cards";
-    session->frame();
+    loop->step();
     size_t atOpening = Resources::instance().cachedCount();
     size_t most = atOpening;
     size_t mostBytes = 0;
     for (int i = 0; i < turns; ++i) {
         pager()->NextScreen();
-        session->frames(2);
+        loop->frames(2);
         most = std::max(most, Resources::instance().cachedCount());
         mostBytes = std::max(mostBytes, Resources::instance().cachedBytes());
     }
-    while (pager()->lerping()) session->frame();
+    while (pager()->lerping()) loop->step();
     std::printf("cache: %zu entries on opening, at most %zu (%.1f MB) over %d pages\n", atOpening, most,
                 static_cast<double>(mostBytes) / (1 << 20), turns);
     EXPECT_EQ(ScrollSnapRect::lvlselect, turns);
@@ -179,15 +184,15 @@ TEST_F(LevelSelectScreenTest, ALevelOpenedSinceTheLastFrameShowsTheNoticeWithThe
     EXPECT_TRUE(node("NotEnoughCan")->activeSelf());
 
     node("NotEnoughCan")->setActive(false);
-    session->frame();
+    loop->step();
     EXPECT_FALSE(node("Lvl25/0")->activeSelf()) << "the card loses its lock on the next frame";
     // The pager runs before the cards in a frame, so it reads the open lock one frame later.
-    session->frame();
+    loop->step();
     EXPECT_FALSE(pager()->isLock);
     pager()->StartBtnClick();
     EXPECT_EQ(ScrollSnapRect::lvlselect, 25);
     EXPECT_EQ(Engine::instance().activeSceneIndex(), 2);
-    session->frames(2);
+    loop->frames(2);
     EXPECT_EQ(Engine::instance().activeSceneIndex(), 3);
 }
 
@@ -196,7 +201,7 @@ TEST_F(LevelSelectScreenTest, AMissingPictureIsLoggedOnceAndLeavesItsCardEmpty) 
     Resources::instance().setRoots({DW_TEST_SOURCE_ASSET_DIR});
     PlayerPrefs::setInt("SelectPage", 5);
     openScreen();
-    session->frames(30);
+    loop->frames(30);
     auto lines = Log::lines();
     for (int level : {4, 5, 6}) {
         std::string line = "error: picture Thumbs/img_original_" + std::to_string(level + 1) +

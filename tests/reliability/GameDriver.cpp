@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/HeadlessSession.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
@@ -13,6 +13,7 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Image.hpp"
 #include "engine/Node.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 
 namespace dw {
 
@@ -23,7 +24,7 @@ void collect(Node* n, std::vector<Node*>& out) {
 }
 
 bool onScreen(Vec2 p) {
-    return p.x >= 0 && p.y >= 0 && p.x <= HeadlessSession::screenWidth && p.y <= HeadlessSession::screenHeight;
+    return p.x >= 0 && p.y >= 0 && p.x <= HeadlessPlatform::screenWidth && p.y <= HeadlessPlatform::screenHeight;
 }
 
 // A marker's found state is the fill of its ring: its own image for a circle marker, its
@@ -130,23 +131,27 @@ bool GameDriver::tapMiss() {
     return true;
 }
 
+void GameDriver::playQueuedInput() {
+    while (platform_.input().busy()) loop_.step();
+}
+
 void GameDriver::tap(Vec2 screen) {
-    session_.input().tap(screen);
-    session_.playQueuedInput();
+    platform_.input().tap(screen);
+    playQueuedInput();
 }
 
 void GameDriver::drag(Vec2 from, Vec2 to, double seconds) {
-    session_.input().drag(from, to, seconds);
-    session_.playQueuedInput();
+    platform_.input().drag(from, to, seconds);
+    playQueuedInput();
 }
 
 void GameDriver::pinch(Vec2 centre, float from, float to, double seconds) {
-    session_.input().pinch(centre, from, to, seconds);
-    session_.playQueuedInput();
+    platform_.input().pinch(centre, from, to, seconds);
+    playQueuedInput();
 }
 
 void GameDriver::wait(double seconds) {
-    session_.frames(static_cast<int>(std::lround(seconds / ScriptedInput::frameSeconds)));
+    loop_.frames(static_cast<int>(std::lround(seconds / ScriptedInput::frameSeconds)));
 }
 
 }  // namespace dw

@@ -7,18 +7,22 @@
 namespace dw {
 
 class Button;
-class HeadlessSession;
+class HeadlessPlatform;
+class MainLoop;
 class Node;
 
 // Plays the headless game the way a finger would: it looks at what is on screen and taps
-// it through the session's scripted input, so every press goes through the event system,
+// it through the headless platform's scripted input, so every press goes through the event system,
 // the pinch-zoom controller and the board's point queries like a real one. Points are screen
 // pixels with the origin at the bottom-left, as the scripted input takes them.
 class GameDriver {
 public:
-    explicit GameDriver(HeadlessSession& session) : session_(session) {}
+    GameDriver(HeadlessPlatform& platform, MainLoop& loop) : platform_(platform), loop_(loop) {}
 
-    HeadlessSession& session() { return session_; }
+    HeadlessPlatform& platform() { return platform_; }
+    MainLoop& loop() { return loop_; }
+    // Steps until the queued gestures have been played.
+    void playQueuedInput();
 
     // Buttons a finger can press now: shown, bound to at least one handler, their centre on
     // screen and no other pointer target above that centre.
@@ -53,7 +57,8 @@ public:
 private:
     bool onBoard(Vec2 screen, const Node& marker) const;
 
-    HeadlessSession& session_;
+    HeadlessPlatform& platform_;
+    MainLoop& loop_;
 };
 
 }  // namespace dw

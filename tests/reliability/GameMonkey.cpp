@@ -1,6 +1,6 @@
 #include "tests/reliability/GameMonkey.hpp"
 
-#include "app/HeadlessSession.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Button.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -21,7 +21,7 @@ const char* const boardPanels[] = {"WinCan", "LoseCan", "NotEnoughCan", "NotInte
 
 GameMonkey::GameMonkey(GameDriver& driver, unsigned seed) : driver_(driver), random_(seed) {}
 
-bool GameMonkey::quitRequested() const { return driver_.session().device().quitRequested(); }
+bool GameMonkey::quitRequested() const { return driver_.platform().device().quitRequested(); }
 
 void GameMonkey::move() {
     readLog();
@@ -62,8 +62,8 @@ void GameMonkey::moveOnBoard() {
     } else if (roll < 77) {
         dragSomewhere();
     } else if (roll < 80) {
-        driver_.tap({static_cast<float>(below(HeadlessSession::screenWidth)),
-                     static_cast<float>(below(HeadlessSession::screenHeight))});
+        driver_.tap({static_cast<float>(below(HeadlessPlatform::screenWidth)),
+                     static_cast<float>(below(HeadlessPlatform::screenHeight))});
     } else if (roll < 86) {
         pressWeighted(driver_.pressableButtons());
     } else {
@@ -131,9 +131,9 @@ void GameMonkey::dragSomewhere() {
 
 void GameMonkey::changeNetwork() {
     static const char* const modes[] = {"ok", "ok", "ok", "ok", "ok", "real", "real", "error", "error", "silent"};
-    driver_.session().web().setModeByName(modes[below(10)]);
+    driver_.platform().web().setModeByName(modes[below(10)]);
     int r = below(20);
-    driver_.session().reachability().setByName(r < 17 ? "lan" : r < 19 ? "none" : "carrier");
+    driver_.platform().reachability().setByName(r < 17 ? "lan" : r < 19 ? "none" : "carrier");
 }
 
 // The SDK's side of a rewarded video: mostly watched to the end, sometimes reported twice,

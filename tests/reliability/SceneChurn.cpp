@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/HeadlessSession.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Button.hpp"
 #include "engine/Engine.hpp"
 #include "engine/PlayerPrefs.hpp"
@@ -55,12 +56,12 @@ bool avoided(const std::string& handler) {
 }
 }  // namespace
 
-SceneChurn::SceneChurn(HeadlessSession& session, LoopbackServer& silent, unsigned seed)
-    : session_(session), driver_(session), silent_(silent), random_(seed) {}
+SceneChurn::SceneChurn(HeadlessPlatform& platform, MainLoop& loop, LoopbackServer& silent, unsigned seed)
+    : platform_(platform), loop_(loop), driver_(platform, loop), silent_(silent), random_(seed) {}
 
 void SceneChurn::boot() {
     Engine::instance().loadSceneNow(1);  // the home screen writes the first-run keys
-    session_.frame();
+    loop_.step();
     PlayerPrefs::setInt("TipsCount", startingHints);
     for (int level = 0; level < levelCount; ++level) PlayerPrefs::setInt("LCoin" + std::to_string(level), 0);
     scene_ = 1;
@@ -75,7 +76,7 @@ void SceneChurn::step() {
         if (chance(0.08))
             act();
         else
-            session_.frame();
+            loop_.step();
     }
     EXPECT_EQ(Engine::instance().activeSceneIndex(), scene_)
         << "scene " << scene_ << " was replaced by nothing the churn did; the churn's last steps:" << trail();
@@ -84,7 +85,7 @@ void SceneChurn::step() {
 
 void SceneChurn::finish() {
     load(1);
-    session_.frames(180);  // every grant of the run has landed by now
+    loop_.frames(180);  // every grant of the run has landed by now
     int hints = PlayerPrefs::getInt("TipsCount");
     long base = startingHints + 2 * adGrants_;
     std::printf("churn: %d loads, %ld ad-manager grants, %ld scene grants (%ld..%ld landed), %d board wins checked "
@@ -135,14 +136,14 @@ void SceneChurn::load(int next) {
     // A callback may reach the bridge after the load was asked for, within the old scene's
     // last frame.
     if (chance(0.2)) sdkCallback();
-    session_.frame();
+    loop_.step();
     ++loads_;
     settleSceneWork(now());
     scene_ = next;
     ASSERT_EQ(Engine::instance().activeSceneIndex(), next);
     boardTried_ = false;
     if (realProbePending_) checkRealProbeGivenUp();
-    session_.web().setMode(HeadlessWebClient::Mode::Silent);
+    platform_.web().setMode(HeadlessWebClient::Mode::Silent);
 }
 
 // The old scene ended at `end`: its own grants landed if they were due before then, and a
@@ -273,7 +274,7 @@ void SceneChurn::winBoard() {
 void SceneChurn::scriptedProbe() {
     if (scene_ == 0) return;
     bool silent = chance(0.5);
-    session_.web().setMode(silent ? HeadlessWebClient::Mode::Silent : HeadlessWebClient::Mode::Ok);
+    platform_.web().setMode(silent ? HeadlessWebClient::Mode::Silent : HeadlessWebClient::Mode::Ok);
     note(std::string("scripted probe, ") + (silent ? "silent" : "ok"));
     driver_.press(scene_ == 1 ? "ShopBtnClick" : "ShopPulsBtnClick");
 }
@@ -319,13 +320,13 @@ void SceneChurn::lastMomentWork() {
 // A real request to the server that never answers, out when the scene goes.
 void SceneChurn::realProbe() {
     if (scene_ == 0) return;
-    session_.web().setMode(HeadlessWebClient::Mode::Real);
+    platform_.web().setMode(HeadlessWebClient::Mode::Real);
     int before = silent_.accepted();
     if (!driver_.press(scene_ == 1 ? "ShopBtnClick" : "ShopPulsBtnClick")) return;
-    if (!session_.web().realRequestPending()) return;  // the button was still busy with an earlier probe
+    if (!platform_.web().realRequestPending()) return;  // the button was still busy with an earlier probe
     // The connection is made on the client's own thread; the scene goes once it is there.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (silent_.accepted() == before && std::chrono::steady_clock::now() < deadline) session_.frame();
+    while (silent_.accepted() == before && std::chrono::steady_clock::now() < deadline) loop_.step();
     ASSERT_GT(silent_.accepted(), before) << "the probe never reached the loopback server";
     realProbePending_ = true;
     note("real probe out");
@@ -336,12 +337,12 @@ void SceneChurn::realProbe() {
 void SceneChurn::halfGesture() {
     Vec2 at{static_cast<float>(100 + below(880)), static_cast<float>(300 + below(1300))};
     if (chance(0.5))
-        session_.input().drag(at, at + Vec2(static_cast<float>(below(400) - 200), 0), 0.4);
+        platform_.input().drag(at, at + Vec2(static_cast<float>(below(400) - 200), 0), 0.4);
     else
-        session_.input().pinch(at, 200, 500, 0.4);
+        platform_.input().pinch(at, 200, 500, 0.4);
     int frames = 1 + below(12);
     note("half gesture, " + std::to_string(frames) + " of 24 frames");
-    session_.frames(frames);
+    loop_.frames(frames);
     ++halfGestures_;
 }
 

@@ -7,7 +7,8 @@
 
 namespace dw {
 
-class HeadlessSession;
+class HeadlessPlatform;
+class MainLoop;
 class LoopbackServer;
 
 // The scene-churn run: scene after scene of the headless game, each lived in for a moment
@@ -21,7 +22,7 @@ class LoopbackServer;
 //   - a real probe request given up by its scene closes its connection to the server.
 class SceneChurn {
 public:
-    SceneChurn(HeadlessSession& session, LoopbackServer& silent, unsigned seed);
+    SceneChurn(HeadlessPlatform& platform, MainLoop& loop, LoopbackServer& silent, unsigned seed);
 
     // The home screen (it writes the first-run keys), then a known hint count and no level won.
     void boot();
@@ -58,7 +59,8 @@ private:
     void levelListWork();
     void halfGesture();
 
-    HeadlessSession& session_;
+    HeadlessPlatform& platform_;
+    MainLoop& loop_;
     GameDriver driver_;
     LoopbackServer& silent_;
     std::mt19937 random_;

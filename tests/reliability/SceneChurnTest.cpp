@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Log.hpp"
 #include "tests/reliability/LoopbackServer.hpp"
 #include "tests/reliability/RunLength.hpp"
@@ -34,13 +36,14 @@ TEST(SceneChurn, WorkInFlightDiesWithItsSceneAndRunWideWorkFinishes) {
     Log::clear();
     LoopbackServer silent(LoopbackServer::Answer::Silence);
     ASSERT_TRUE(silent.listening());
-    HeadlessSession::Options options;
+    HeadlessPlatform::Options options;
     options.seed = seed;
-    options.gameArguments = {"--probe-url", silent.url()};
-    HeadlessSession session(options);
-    ASSERT_TRUE(session.ready()) << session.error();
+    HeadlessPlatform platform(options);
+    ASSERT_TRUE(platform.ready()) << platform.error();
+    MainLoop loop(platform);
+    Game::configure(Game::optionsFromArguments({"--probe-url", silent.url()}));
 
-    SceneChurn churn(session, silent, seed);
+    SceneChurn churn(platform, loop, silent, seed);
     churn.boot();
     for (long i = 0; i < loads && !testing::Test::HasFatalFailure(); ++i) churn.step();
     churn.finish();

@@ -15,7 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
@@ -68,18 +70,19 @@ TEST(Soak, LevelsPlayedByARestlessPlayerLeaveNoErrorsAndFlatMemory) {
     long finished = 0, nextSample = every;
     int launches = 0;
     while (finished < levels) {
-        HeadlessSession::Options options;
+        HeadlessPlatform::Options options;
         options.dataDir = data.path();
         options.seed = seed + static_cast<unsigned>(launches);
-        options.gameArguments = {"--probe-url", probe.url()};
-        auto session = std::make_unique<HeadlessSession>(options);
-        ASSERT_TRUE(session->ready()) << session->error();
+        auto platform = std::make_unique<HeadlessPlatform>(options);
+        ASSERT_TRUE(platform->ready()) << platform->error();
+        auto loop = std::make_unique<MainLoop>(*platform);
+        Game::configure(Game::optionsFromArguments({"--probe-url", probe.url()}));
         ++launches;
-        GameDriver driver(*session);
+        GameDriver driver(*platform, *loop);
         GameMonkey monkey(driver, seed * 7919u + static_cast<unsigned>(launches));
         // Every launch starts at the splash, as the app does.
         Engine::instance().loadSceneNow(0);
-        session->frame();
+        loop->step();
 
         int lastFinished = 0, movesSinceOutcome = 0;
         while (finished + monkey.levelsFinished() < levels && !monkey.quitRequested()) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "engine/Platform.hpp"
 #include "platform/headless/HeadlessDevice.hpp"
 #include "platform/headless/RecordingAudioDevice.hpp"
 #include "platform/headless/ScriptedInput.hpp"
@@ -10,41 +10,40 @@
 namespace dw {
 
 class HeadlessWebClient;
-class JavaBridge;
 class ScriptedReachability;
-class SettingsStore;
 
-// The game on headless backends: a 1080 x 1920 screen, frames of 1/60 s on a virtual clock,
+// The game with no window: a 1080 x 1920 screen, frames of 1/60 s on a virtual clock,
 // scripted input, recorded sound, a settings store in a folder (a fresh temporary one unless
 // given), the network conditions a caller sets. Scenarios, benchmarks and reliability runs
-// all play through one of these.
-class HeadlessSession {
+// all play on one of these through a MainLoop.
+class HeadlessPlatform : public Platform {
 public:
     struct Options {
         std::string dataDir;  // empty: a fresh temporary folder, removed at the end
         unsigned seed = 1;
-        bool android = false;
-        std::vector<std::string> gameArguments;
+        bool android = false;  // the ad SDK bridge against the embedded Java test SDK
     };
     static constexpr int screenWidth = 1080;
     static constexpr int screenHeight = 1920;
 
-    explicit HeadlessSession(Options options);
-    ~HeadlessSession();
-    HeadlessSession(const HeadlessSession&) = delete;
-    HeadlessSession& operator=(const HeadlessSession&) = delete;
+    HeadlessPlatform();
+    explicit HeadlessPlatform(Options options);
+    ~HeadlessPlatform() override;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     bool ready() const { return ready_; }
     const std::string& error() const { return error_; }
 
-    // One frame: the next scripted input, the engine's frame, the network and the Java
-    // bridge's callbacks delivered by name.
-    void frame();
-    void frames(int n);
-    // Runs frames until the queued gestures have been played.
-    void playQueuedInput();
-    long frameCount() const { return frame_; }
+    PlatformServices services() override;
+    void startRun() override;
+    bool beginFrame(FrameStart& frame) override;
+    void afterFrame() override;
+    void present() override {}
+    void endRun() override;
 
+    // Frames begun since the platform was made: the virtual clock is this many 1/60 s.
+    long frameCount() const { return frame_; }
     ScriptedInput& input() { return input_; }
     HeadlessDevice& device() { return *device_; }
     RecordingAudioDevice& audio() { return *audio_; }

@@ -10,8 +10,4 @@ class JavaBridge;
 // can be started.
 std::unique_ptr<JavaBridge> startEmbeddedJavaBridge();
 
-// Hands the callbacks that Java threads queued to their nodes by name, on this (the main)
-// thread, between frames.
-void deliverJavaMessages(JavaBridge& bridge);
-
 }  // namespace dw

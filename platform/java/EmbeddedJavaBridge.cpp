@@ -1,8 +1,7 @@
-#include "app/JavaPlatform.hpp"
+#include "platform/java/EmbeddedJavaBridge.hpp"
 
 #include <exception>
 
-#include "engine/Engine.hpp"
 #include "engine/JavaBridge.hpp"
 #include "engine/Log.hpp"
 #include "platform/java/EmbeddedJvm.hpp"
@@ -17,10 +16,6 @@ std::unique_ptr<JavaBridge> startEmbeddedJavaBridge() {
         Log::error(std::string("the Java VM could not be started; ads are off: ") + e.what());
         return nullptr;
     }
-}
-
-void deliverJavaMessages(JavaBridge& bridge) {
-    for (const JavaMessage& m : bridge.takeMessages()) Engine::instance().sendMessage(m.target, m.method);
 }
 
 }  // namespace dw

@@ -1,27 +1,34 @@
-#include "app/HeadlessSession.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
-#include "app/Game.hpp"
-#include "app/JavaPlatform.hpp"
-#include "engine/JavaBridge.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Input.hpp"
+#include "engine/JavaBridge.hpp"
 #include "engine/Resources.hpp"
-#include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
+#include "platform/java/EmbeddedJavaBridge.hpp"
 #include "platform/net/CurlWebClient.hpp"
 #include "platform/net/ScriptedReachability.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 
 namespace dw {
 
-HeadlessSession::HeadlessSession(Options options) : options_(std::move(options)) {
+namespace {
+double realSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(Options()) {}
+
+HeadlessPlatform::HeadlessPlatform(Options options) : options_(std::move(options)) {
     std::string dataDir = options_.dataDir;
     if (dataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "dapplewick-XXXXXX").string();
@@ -39,24 +46,11 @@ HeadlessSession::HeadlessSession(Options options) : options_(std::move(options))
     reachability_ = std::make_unique<ScriptedReachability>();
     store_ = SqliteSettingsStore::open(dataDir);
     web_ = std::make_unique<HeadlessWebClient>(std::make_unique<CurlWebClient>());
-    Services::audio = audio_.get();
-    Services::device = device_.get();
-    Services::reachability = reachability_.get();
-    Services::store = store_.get();
-    Services::web = web_.get();
-    if (options_.android) {
-        java_ = startEmbeddedJavaBridge();
-        Services::java = java_.get();
-    }
-    Camera::main().setScreenSize(screenWidth, screenHeight);
-    Game::configure(Game::optionsFromArguments(options_.gameArguments));
+    if (options_.android) java_ = startEmbeddedJavaBridge();
     ready_ = true;
 }
 
-HeadlessSession::~HeadlessSession() {
-    // The scene goes first: its components may still hold requests and voices.
-    Engine::reset();
-    Services::clear();
+HeadlessPlatform::~HeadlessPlatform() {
     if (store_) store_->checkpoint();
     store_.reset();
     web_.reset();
@@ -66,17 +60,16 @@ HeadlessSession::~HeadlessSession() {
     }
 }
 
-namespace {
-double realSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+PlatformServices HeadlessPlatform::services() {
+    return {store_.get(), audio_.get(), device_.get(), web_.get(), reachability_.get(), java_.get()};
 }
-}  // namespace
 
-void HeadlessSession::frame() {
+void HeadlessPlatform::startRun() { Camera::main().setScreenSize(screenWidth, screenHeight); }
+
+bool HeadlessPlatform::beginFrame(FrameStart& frame) {
     // Pictures asked for in the previous frame are in by this one, on any machine.
     Resources::instance().waitForPending();
-    Input::setFrame(input_.next());
+    frame.input = input_.next();
     ++frame_;
     // A request to a real server takes real time, and so does an SDK answering from its own
     // Java threads: then a frame lasts at least its 1/60 s of wall time, so the virtual clock
@@ -88,18 +81,18 @@ void HeadlessSession::frame() {
         now = realSeconds();
     }
     lastFrameWall_ = now;
-    Engine::instance().runFrame(ScriptedInput::frameSeconds, static_cast<double>(frame_) * ScriptedInput::frameSeconds);
+    frame.deltaSeconds = ScriptedInput::frameSeconds;
+    frame.realtimeSeconds = static_cast<double>(frame_) * ScriptedInput::frameSeconds;
+    return true;
+}
+
+void HeadlessPlatform::afterFrame() {
     web_->setClock(Engine::instance().time());
     web_->poll();
-    if (java_) deliverJavaMessages(*java_);
 }
 
-void HeadlessSession::frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-}
-
-void HeadlessSession::playQueuedInput() {
-    while (input_.busy()) frame();
+void HeadlessPlatform::endRun() {
+    if (store_) store_->checkpoint();
 }
 
 }  // namespace dw

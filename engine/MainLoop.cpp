@@ -1,0 +1,75 @@
+#include "engine/MainLoop.hpp"
+
+#include "engine/Device.hpp"
+#include "engine/Engine.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Input.hpp"
+#include "engine/JavaBridge.hpp"
+#include "engine/Platform.hpp"
+#include "engine/RunResets.hpp"
+#include "engine/Services.hpp"
+#include "engine/SettingsStore.hpp"
+
+namespace dw {
+
+MainLoop::MainLoop(Platform& platform) : platform_(platform) {
+    Engine::reset();
+    EventSystem::instance().reset();
+    RunResets::runAll();
+    Input::setFrame({});
+    PlatformServices s = platform_.services();
+    Services::store = s.store;
+    Services::audio = s.audio;
+    Services::device = s.device;
+    Services::web = s.web;
+    Services::reachability = s.reachability;
+    Services::java = s.java;
+    platform_.startRun();
+}
+
+MainLoop::~MainLoop() {
+    // The scene goes first: its components may still hold requests and voices.
+    Engine::reset();
+    platform_.endRun();
+    Services::clear();
+}
+
+void MainLoop::notePause() {
+    bool now = platform_.paused();
+    if (now == paused_) return;
+    paused_ = now;
+    Engine::instance().pauseApplication(paused_);
+    // A paused app may never come back: make what was saved durable now.
+    if (paused_ && Services::store) Services::store->checkpoint();
+}
+
+bool MainLoop::step() {
+    FrameStart frame;
+    if (!platform_.beginFrame(frame)) return false;
+    notePause();
+    if (paused_) return true;
+    Input::setFrame(std::move(frame.input));
+    Engine::instance().runFrame(frame.deltaSeconds, frame.realtimeSeconds);
+    platform_.afterFrame();
+    deliverJavaMessages();
+    platform_.present();
+    return !(Services::device && Services::device->quitRequested());
+}
+
+void MainLoop::frames(int n) {
+    for (int i = 0; i < n; ++i) step();
+}
+
+void MainLoop::run() {
+    while (step())
+        if (paused_) platform_.waitWhilePaused();
+}
+
+// Callbacks that Java threads queued go to their nodes by name, on this (the main) thread,
+// between frames.
+void MainLoop::deliverJavaMessages() {
+    if (!Services::java) return;
+    for (const JavaMessage& m : Services::java->takeMessages()) Engine::instance().sendMessage(m.target, m.method);
+}
+
+}  // namespace dw

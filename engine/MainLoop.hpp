@@ -1,0 +1,38 @@
+#pragma once
+
+namespace dw {
+
+class Platform;
+
+// The only code that runs a frame. A MainLoop is one run of the game on one platform: made,
+// it starts the run clean (a fresh engine, every registered static reset, the platform's
+// services wired); destroyed, it ends it (the scene goes first, then the services).
+//
+// One step: the platform's input and clock, the engine's frame (start, UI events, update,
+// sequences and delayed calls, end-of-frame work, the destroy sweep, the pending scene load),
+// the platform's after-frame work, messages that Java threads queued, present.
+class MainLoop {
+public:
+    explicit MainLoop(Platform& platform);
+    ~MainLoop();
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    // One frame, or none while the platform is paused. False when the program should end:
+    // the platform says so or the game asked to quit.
+    bool step();
+    void frames(int n);
+    // Steps until the program should end, waiting while paused.
+    void run();
+
+    bool paused() const { return paused_; }
+
+private:
+    void notePause();
+    static void deliverJavaMessages();
+
+    Platform& platform_;
+    bool paused_ = false;
+};
+
+}  // namespace dw

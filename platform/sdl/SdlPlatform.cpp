@@ -1,0 +1,121 @@
+#include "platform/sdl/SdlPlatform.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/Camera.hpp"
+#include "engine/DrawList.hpp"
+#include "engine/JavaBridge.hpp"
+#include "engine/Log.hpp"
+#include "platform/java/EmbeddedJavaBridge.hpp"
+#include "platform/net/CurlWebClient.hpp"
+#include "platform/net/OsReachability.hpp"
+#include "platform/sdl/SdlAudioDevice.hpp"
+#include "platform/sdl/SdlDevice.hpp"
+#include "platform/sdl/SdlInput.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+#include "platform/sdl/StartupClock.hpp"
+#include "platform/store/SqliteSettingsStore.hpp"
+
+namespace dw {
+
+namespace {
+constexpr double frameSeconds = 1.0 / 60;
+
+double seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform(Options options) : options_(std::move(options)) {}
+
+SdlPlatform::~SdlPlatform() = default;
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform(std::move(options)));
+    p->window_ = SdlWindow::create();
+    if (!p->window_) {
+        error = "the game window could not be opened (see the log)";
+        return nullptr;
+    }
+    p->renderer_ = SdlRenderer::createForWindow(p->window_->handle());
+    if (!p->renderer_) {
+        error = "no renderer for the window (see the log)";
+        return nullptr;
+    }
+    p->input_ = std::make_unique<SdlInput>(p->window_->handle());
+    p->audio_ = std::make_unique<SdlAudioDevice>();
+    p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
+    p->store_ = SqliteSettingsStore::open(p->options_.dataDir);
+    p->web_ = std::make_unique<CurlWebClient>();
+    p->reachability_ = std::make_unique<OsReachability>();
+    if (p->options_.android) p->java_ = startEmbeddedJavaBridge();
+    return p;
+}
+
+PlatformServices SdlPlatform::services() {
+    return {store_.get(), audio_.get(), device_.get(), web_.get(), reachability_.get(), java_.get()};
+}
+
+void SdlPlatform::fitScreen() {
+    int w = 0, h = 0;
+    renderer_->outputSize(w, h);
+    Camera::main().setScreenSize(w, h);
+    input_->setScreenSize(w, h);
+}
+
+void SdlPlatform::startRun() {
+    fitScreen();
+    input_->setResizeCallback([this](int, int) {
+        fitScreen();
+        renderer_->redraw();
+    });
+    start_ = last_ = lastDrawn_ = seconds();
+}
+
+bool SdlPlatform::beginFrame(FrameStart& frame) {
+    if (!input_->pump(frame.input)) return false;
+    fitScreen();
+    double now = seconds();
+    if (options_.quitAfter >= 0 && now - start_ >= options_.quitAfter) return false;
+    frame.deltaSeconds = now - last_;
+    frame.realtimeSeconds = now - start_;
+    last_ = now;
+    return true;
+}
+
+void SdlPlatform::afterFrame() { web_->poll(); }
+
+void SdlPlatform::present() {
+    // An unchanged screen is not drawn again; once a second it is, whatever happened to the
+    // window meanwhile.
+    if (last_ - lastDrawn_ >= 1.0) renderer_->redraw();
+    if (renderer_->renderChanged(DrawListBuilder::build())) lastDrawn_ = last_;
+    if (!presented_) {
+        presented_ = true;
+        // The cold-start benchmark reads this line, as it does the bare SDL program's.
+        if (options_.printFirstPresent) std::printf("first-present-ms %.2f\n", StartupClock::millisecondsSinceStart());
+        std::fflush(stdout);
+    }
+    // At most 60 frames a second: without vsync (a software renderer, a virtual display) the
+    // loop would otherwise spin a whole core. With vsync the present has waited already and
+    // the deadline has passed.
+    double spent = seconds() - last_;
+    if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
+}
+
+bool SdlPlatform::paused() const { return input_->paused(); }
+
+void SdlPlatform::waitWhilePaused() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+
+void SdlPlatform::endRun() {
+    if (!options_.screenshot.empty() && !renderer_->saveScreenshot(options_.screenshot))
+        Log::error("the screenshot " + options_.screenshot + " could not be written");
+    input_->setResizeCallback(nullptr);
+    store_->checkpoint();
+}
+
+}  // namespace dw

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Platform.hpp"
+
+namespace dw {
+
+class CurlWebClient;
+class OsReachability;
+class SdlAudioDevice;
+class SdlDevice;
+class SdlInput;
+class SdlRenderer;
+class SdlWindow;
+class SqliteSettingsStore;
+
+// The game in a desktop window: SDL for the screen, input and sound, the settings store in a
+// data folder, curl for the network, the embedded Java VM for the Android platform. Frames
+// follow the wall clock; a minimised window pauses.
+class SdlPlatform : public Platform {
+public:
+    struct Options {
+        std::string dataDir;      // where the settings store lives
+        bool android = false;     // the ad SDK bridge against the embedded Java test SDK
+        double quitAfter = -1;    // seconds of running time; for smoke tests and benchmarks
+        std::string screenshot;   // written from the last frame when the run ends
+        bool printFirstPresent = false;  // "first-present-ms N" on stdout, for the cold-start benchmark
+    };
+
+    // Null, with the reason logged and in `error`, when the window or its renderer cannot be made.
+    static std::unique_ptr<SdlPlatform> create(Options options, std::string& error);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    PlatformServices services() override;
+    void startRun() override;
+    bool beginFrame(FrameStart& frame) override;
+    void afterFrame() override;
+    void present() override;
+    bool paused() const override;
+    void waitWhilePaused() override;
+    void endRun() override;
+
+private:
+    explicit SdlPlatform(Options options);
+    void fitScreen();
+
+    Options options_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<SqliteSettingsStore> store_;
+    std::unique_ptr<CurlWebClient> web_;
+    std::unique_ptr<OsReachability> reachability_;
+    std::unique_ptr<JavaBridge> java_;
+    double start_ = 0;
+    double last_ = 0;       // when the current frame began
+    double lastDrawn_ = 0;  // when the screen last changed
+    bool presented_ = false;
+};
+
+}  // namespace dw

@@ -1,0 +1,148 @@
+// The loop's outer phases, in order, on a platform that records what it is asked; a paused
+// platform runs no frame; a run starts on a clean engine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
+#include "engine/Node.hpp"
+#include "engine/Platform.hpp"
+#include "engine/RunResets.hpp"
+
+namespace dw {
+namespace {
+
+std::vector<std::string> trail;
+std::vector<bool> pauses;
+
+class RecordingPlatform : public Platform {
+public:
+    bool pausedNow = false;
+    PlatformServices services() override { return {}; }
+    void startRun() override { trail.push_back("platform start"); }
+    bool beginFrame(FrameStart& frame) override {
+        trail.push_back("input");
+        frame.input.pointerHeld = true;
+        frame.deltaSeconds = 1.0 / 60;
+        return true;
+    }
+    void afterFrame() override { trail.push_back("after frame"); }
+    void present() override { trail.push_back("present"); }
+    bool paused() const override { return pausedNow; }
+    void endRun() override { trail.push_back("platform end"); }
+};
+
+struct Starter : Component {
+    void start() override { trail.push_back("start"); }
+};
+
+struct Doomed : Component {
+    void onDestroy() override { trail.push_back("destroy"); }
+};
+
+// Its first update adds a component (started next frame) and a sequence that, in the next
+// frame, logs its resumption and its end-of-frame work, marks a node for destruction and asks
+// for a scene.
+struct Recorder : Component {
+    Node* doomed = nullptr;
+    void update() override {
+        trail.push_back(Input::getMouseButton(0) ? "update" : "update without input");
+        if (Time::frameCount() != 1) return;
+        node().addComponent<Starter>();
+        startCoroutine(Sequence(this), "Sequence");
+    }
+    void onApplicationPause(bool paused) override { pauses.push_back(paused); }
+    static Task Sequence(Recorder* self) {
+        co_await nextFrame();
+        trail.push_back("coroutine");
+        co_await endOfFrame();
+        trail.push_back("late");
+        self->doomed->destroy();
+        Engine::instance().loadScene(1);
+    }
+};
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEchoToStderr(false);
+        trail.clear();
+        pauses.clear();
+    }
+    void TearDown() override { Engine::reset(); }
+
+    // A scene with the recorder, and a second whose load is logged.
+    static void makeScenes() {
+        Engine& e = Engine::instance();
+        e.registerScene(0, "Recorded", [] {});
+        e.registerScene(1, "Next", [] { trail.push_back("scene load"); });
+        e.setUiEventHook([] { trail.push_back("UI events"); });
+        e.loadSceneNow(0);
+        Node& root = e.createRoot("Recorder");
+        auto& r = root.addComponent<Recorder>();
+        Node& doomed = e.createRoot("Doomed");
+        doomed.addComponent<Doomed>();
+        r.doomed = &doomed;
+    }
+};
+
+TEST_F(MainLoopTest, AFrameRunsItsPhasesInOrderBetweenThePlatformsSteps) {
+    RecordingPlatform platform;
+    {
+        MainLoop loop(platform);
+        makeScenes();
+        ASSERT_TRUE(loop.step());
+        EXPECT_EQ(trail, (std::vector<std::string>{"platform start", "input", "UI events", "update", "after frame",
+                                                   "present"}));
+        trail.clear();
+        ASSERT_TRUE(loop.step());
+        EXPECT_EQ(trail, (std::vector<std::string>{"input", "start", "UI events", "update", "coroutine", "late",
+                                                   "destroy", "scene load", "after frame", "present"}));
+        EXPECT_EQ(Engine::instance().activeSceneName(), "Next");
+        trail.clear();
+    }
+    EXPECT_EQ(trail, (std::vector<std::string>{"platform end"}));
+}
+
+TEST_F(MainLoopTest, APausedPlatformRunsNoFrameAndTheGameHearsOfBothChanges) {
+    RecordingPlatform platform;
+    MainLoop loop(platform);
+    makeScenes();
+    loop.step();
+    platform.pausedNow = true;
+    trail.clear();
+    long before = Engine::instance().frameCount();
+    loop.step();
+    loop.step();
+    EXPECT_EQ(Engine::instance().frameCount(), before);
+    EXPECT_EQ(trail, (std::vector<std::string>{"input", "input"}));
+    EXPECT_TRUE(loop.paused());
+    platform.pausedNow = false;
+    loop.step();
+    EXPECT_EQ(Engine::instance().frameCount(), before + 1);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MainLoopTest, EachRunStartsOnACleanEngineWithItsStaticsReset) {
+    static int level = 0;
+    RunResets::add("test level", [] { level = 0; });
+    RecordingPlatform platform;
+    {
+        MainLoop first(platform);
+        makeScenes();
+        first.step();
+        level = 7;
+    }
+    MainLoop second(platform);
+    EXPECT_EQ(level, 0);
+    EXPECT_TRUE(Engine::instance().roots().empty());
+    EXPECT_EQ(Engine::instance().frameCount(), 0);
+    EXPECT_FALSE(Input::getMouseButton(0));
+}
+
+}  // namespace
+}  // namespace dw
