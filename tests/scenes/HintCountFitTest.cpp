@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
@@ -28,8 +30,10 @@ int drawnHeight(SdlTextCache& text, const DrawItem& item, const std::string& con
 
 TEST(HintCountFitTest, AnEightDigitCountStaysOnOneLineAtEveryWindowSize) {
     Log::setEchoToStderr(false);
-    HeadlessSession session(HeadlessSession::Options{});
-    ASSERT_TRUE(session.ready()) << session.error();
+    HeadlessPlatform platform;
+    ASSERT_TRUE(platform.ready()) << platform.error();
+    MainLoop loop(platform);
+    Game::configure(Game::optionsFromArguments({}));
     struct Size {
         int w, h;
     };
@@ -41,7 +45,7 @@ TEST(HintCountFitTest, AnEightDigitCountStaysOnOneLineAtEveryWindowSize) {
         // Eight digits, of the widest figures too.
         for (const char* count : {"16777215", "88888888", "99999999", "10000000"}) {
             PlayerPrefs::setInt(SavedKeys::TipsCount, std::stoi(count));
-            session.frame();
+            loop.step();
             const DrawItem* label = nullptr;
             DrawList list = DrawListBuilder::build();
             for (const DrawItem& item : list.items)
@@ -52,7 +56,7 @@ TEST(HintCountFitTest, AnEightDigitCountStaysOnOneLineAtEveryWindowSize) {
             EXPECT_EQ(drawn, oneLine) << count << " wraps at " << size.w << " x " << size.h;
         }
     }
-    Camera::main().setScreenSize(HeadlessSession::screenWidth, HeadlessSession::screenHeight);
+    Camera::main().setScreenSize(HeadlessPlatform::screenWidth, HeadlessPlatform::screenHeight);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.hpp"
+#include "app/Game.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/AudioSource.hpp"
 #include "engine/Button.hpp"
 #include "engine/Engine.hpp"
@@ -141,12 +143,14 @@ TEST(NodeNamesTest, EveryControllersNodeFieldsAreAllCheckedHere) {
 
 TEST(NodeNamesTest, NodesThatFieldsReferToAreNamedAfterTheFieldInEveryScene) {
     Log::setEchoToStderr(false);
-    HeadlessSession session(HeadlessSession::Options{});
-    ASSERT_TRUE(session.ready()) << session.error();
+    HeadlessPlatform platform;
+    ASSERT_TRUE(platform.ready()) << platform.error();
+    MainLoop loop(platform);
+    Game::configure(Game::optionsFromArguments({}));
     std::set<std::string> seen;
     for (int scene = 0; scene <= 3; ++scene) {
         Engine::instance().loadSceneNow(scene);
-        session.frame();
+        loop.step();
         std::vector<Node*> nodes;
         for (auto& root : Engine::instance().roots()) collect(root.get(), nodes);
         for (const Controller& c : controllers())
