@@ -145,13 +145,12 @@ if need "$build/bench/levelselect/dw_bench_levelselect"; then
     big="$scratch/pack-3000-repeated"
     label="3000 levels, the 310 repeated"
     mkdir -p "$big/OriginalImg" "$big/DiffrentImg" "$big/Thumbs"
-    : >"$big/LevelInfo.txt"
+    awk '{ line[NR] = $0 } END { for (i = 0; i < 3000; ++i) print line[i % NR + 1] }' "$build/assets/LevelInfo.txt" >"$big/LevelInfo.txt"
     for level in $(seq 1 3000); do
       from=$(((level - 1) % 310 + 1))
       ln -s "$build/assets/OriginalImg/img_original_$from.png" "$big/OriginalImg/img_original_$level.png"
       ln -s "$build/assets/DiffrentImg/img_different_$from.png" "$big/DiffrentImg/img_different_$level.png"
       ln -s "$build/assets/Thumbs/img_original_$from.png" "$big/Thumbs/img_original_$level.png"
-      sed -n "${from}p" "$build/assets/LevelInfo.txt" >>"$big/LevelInfo.txt"
     done
     touch "$big/.pack.stamp"
   fi

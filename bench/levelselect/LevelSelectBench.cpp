@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
         while (platform.input().busy() || pager->lerping()) frame();
     };
     // Three of every four turns by the arrow, the rest alternately by a fast swipe and a slow
-    // drag of most of a page; the last turn wraps around to the first level.
+    // drag of most of a page; the last turn, by the arrow, wraps around to the first level.
     for (int turn = 0; turn < turns; ++turn) {
-        if (turn % 4 != 3) {
+        if (turn % 4 != 3 || turn == turns - 1) {
             pager->NextScreen();
         } else if (turn % 8 == 3) {
             platform.input().drag({700, 1020}, {520, 1020}, 0.15);
