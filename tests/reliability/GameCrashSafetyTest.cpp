@@ -40,9 +40,9 @@ using Clock = std::chrono::steady_clock;
 using Outcome = SqliteSettingsStore::OpenOutcome;
 constexpr int levelCount = 310;
 constexpr int levelsPerScript = 40;
-// Longer than start-up (the home screen writes its first keys within it) and long enough to
-// be deep into the levels, yet short of the script's end.
-constexpr int longestKillDelayMs = 400;
+// Kills land between 0 ms and this, or a quarter of one whole run of the script (ten of its
+// levels) where that is longer: start-up must be passed and levels won on a busy machine too.
+constexpr int shortestKillWindowMs = 400;
 
 struct Progress {
     int stars = 0;
@@ -142,6 +142,19 @@ std::string integrityProblem(const std::string& path) {
     return problem;
 }
 
+// How long one script takes to run to its end here, in a data folder of its own.
+int wholeRunMilliseconds(const std::string& scriptText, const std::string& scratchPath) {
+    const std::string script = scratchPath + "/timing.scenario";
+    const std::string dataDir = scratchPath + "/timing-data";
+    if (!writeFile(script, scriptText)) return 0;
+    auto started = Clock::now();
+    pid_t child = startGame(script, dataDir, 1, scratchPath + "/timing-output.txt");
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    return static_cast<int>(elapsed.count());
+}
+
 TEST(GameCrashSafety, ProgressNeverFallsAcrossSigkills) {
     const long kills = runLength("DW_GAME_KILLS", 100);
     std::mt19937 random(static_cast<unsigned>(runLength("DW_GAME_KILLS_SEED", 20240612)));
@@ -163,6 +176,7 @@ TEST(GameCrashSafety, ProgressNeverFallsAcrossSigkills) {
         store->setInt("StarCount", 0);
         store->checkpoint();
     }
+    const int longestKillDelayMs = std::max(shortestKillWindowMs, wholeRunMilliseconds(playScript(random), scratch.path()) / 4);
     int killed = 0, ranToTheEnd = 0, fell = 0, corrupt = 0, starGaps = 0;
     std::vector<int> delays;
     for (long round = 0; round < kills; ++round) {
