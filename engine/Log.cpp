@@ -1,6 +1,9 @@
 #include "Log.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 namespace dw {
 
@@ -9,6 +12,10 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::string> lines;
     std::FILE* file = nullptr;
+    std::string path;
+    size_t maxBytes = 0;
+    size_t fileBytes = 0;
+    std::string runStart;
     bool echo = true;
 };
 
@@ -16,7 +23,49 @@ LogState& state() {
     static LogState s;
     return s;
 }
+// UTC, to the millisecond: 2026-12-23T21:09:58.042Z.
+std::string timestamp(std::chrono::system_clock::time_point when) {
+    using namespace std::chrono;
+    std::time_t seconds = system_clock::to_time_t(when);
+    auto millis = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char buffer[40];
+    size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(buffer + n, sizeof buffer - n, ".%03dZ", int(millis));
+    return buffer;
+}
+
+// Opens the file for appending, first moving a full one aside. Called with the lock held.
+void openSink(LogState& s) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(s.path, ec);
+    if (!ec && size >= s.maxBytes) std::filesystem::rename(s.path, s.path + ".1", ec);
+    s.file = std::fopen(s.path.c_str(), "a");
+    s.fileBytes = 0;
+    if (s.file) {
+        long at = std::ftell(s.file);
+        s.fileBytes = at > 0 ? size_t(at) : 0;
+    }
+}
 }  // namespace
+
+void Log::writeToFile(std::string_view text) {
+    LogState& s = state();
+    std::string stamped = timestamp(std::chrono::system_clock::now());
+    stamped.append(" run ").append(s.runStart).append(" ").append(text).append("\n");
+    if (s.fileBytes > 0 && s.fileBytes + stamped.size() > s.maxBytes) {
+        std::fclose(s.file);
+        s.file = nullptr;
+        std::error_code ec;
+        std::filesystem::rename(s.path, s.path + ".1", ec);
+        openSink(s);
+        if (!s.file) return;
+    }
+    std::fwrite(stamped.data(), 1, stamped.size(), s.file);
+    std::fflush(s.file);
+    s.fileBytes += stamped.size();
+}
 
 void Log::write(std::string_view text) {
     LogState& s = state();
@@ -26,11 +75,7 @@ void Log::write(std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (s.file) {
-        std::fwrite(text.data(), 1, text.size(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
-    }
+    if (s.file) writeToFile(text);
 }
 
 void Log::line(std::string_view text) { write(text); }
@@ -41,15 +86,18 @@ void Log::warning(std::string_view text) { write(std::string("warning: ").append
 
 void Log::error(std::string_view text) { write(std::string("error: ").append(text)); }
 
-bool Log::openFile(const std::string& path) {
+bool Log::openFile(const std::string& path, size_t maxBytes) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) {
         std::fclose(s.file);
         s.file = nullptr;
     }
+    s.path = path;
     if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
+    s.maxBytes = maxBytes;
+    s.runStart = timestamp(std::chrono::system_clock::now());
+    openSink(s);
     return s.file != nullptr;
 }
 
