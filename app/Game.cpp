@@ -1,6 +1,8 @@
 #include "app/Game.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
@@ -21,16 +23,55 @@
 #include "game/progress/SoundManager.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/shell/HomeManagerScript.hpp"
+#include "game/shell/LanguageChoice.hpp"
 #include "game/shell/Toast.hpp"
+#include "platform/sdl/SdlDevice.hpp"
 
 namespace dw {
+
+namespace {
+// True when the folder lies inside the build tree this program was built in.
+bool insideBuildTree(const std::string& folder) {
+    std::error_code ec;
+    auto tree = std::filesystem::weakly_canonical(DW_BUILD_TREE, ec);
+    auto here = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto [treeEnd, hereAt] = std::mismatch(tree.begin(), tree.end(), here.begin(), here.end());
+    return treeEnd == tree.end();
+}
+}  // namespace
 
 std::vector<std::string> Game::defaultAssetRoots() {
     std::vector<std::string> roots;
     if (const char* env = std::getenv("DAPPLEWICK_ASSETS"); env && *env) roots.emplace_back(env);
-    roots.emplace_back(DW_BUILD_ASSET_DIR);
-    roots.emplace_back(DW_SOURCE_ASSET_DIR);
+    // Found from where the program is, never from the working folder, so an installed or
+    // moved tree works wherever it is started from: installed, the data folder beside bin/;
+    // in a build tree, its assets/ folder beside app/.
+    std::string program = SdlDevice::programFolder();
+    if (!program.empty()) {
+        auto beside = [&program](const std::string& relative) {
+            return std::filesystem::path(program + relative).lexically_normal().string();
+        };
+        roots.push_back(beside(DW_INSTALLED_ASSET_PATH));
+        roots.push_back(beside("../assets"));
+        // Tests and benchmarks run from deeper inside the tree they were built in.
+        if (insideBuildTree(program)) {
+            roots.emplace_back(DW_BUILD_ASSET_DIR);
+            roots.emplace_back(DW_SOURCE_ASSET_DIR);
+        }
+    }
     return roots;
+}
+
+std::string Game::missingAssets() {
+    // The level pack and the term table make a usable asset folder; without them the game
+    // would open on an empty screen.
+    Resources& r = Resources::instance();
+    if (!r.pathFor("LevelInfo", ".txt").empty() && !r.pathFor("Localization", ".txt").empty()) return "";
+    std::string looked;
+    for (const std::string& root : r.roots()) looked += "\n  " + root;
+    return "no game assets found (the level pack and the term table); looked in:" + looked +
+           "\nreinstall the game, or name the asset folder with --assets DIR";
 }
 
 GameOptions Game::optionsFromArguments(const std::vector<std::string>& args) {
@@ -101,6 +142,10 @@ void Game::configure(const GameOptions& options) {
     Localization& l = Localization::instance();
     if (auto table = Resources::instance().loadText("Localization"); !table || !l.loadTable(*table))
         Log::error("the localisation table could not be loaded; texts show their terms");
+    // Every run starts in the language the player chose before, not in the last run's.
+    l.setCurrentLanguage(LanguageChoice::names[0]);
+    LanguageChoice::systemLocales = SdlDevice::preferredLocales();
+    LanguageChoice::applySaved();
 
     registerScenes();
     EventSystem::instance().install();

@@ -22,6 +22,9 @@ public:
     bool raycastTarget = false;
 
     void start() override;
+    // Every label made from a term, in every scene node, shows its term again in the current
+    // language: for a language switch that changes the whole screen at once.
+    static void retranslateAll();
 };
 
 }  // namespace dw

@@ -73,6 +73,12 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
     c.settingplaygooglebtn = &wide(card, c, "settingplaygooglebtn", "ButtonOrange", {0, -270}, {560, 140}, "Support",
                                    "SettingSupportBtnClick", &HomeManagerScript::SettingSupportBtnClick)
                                   .node();
+    c.LangEnglishBtn = &wide(card, c, "LangEnglishBtn", "ButtonGreen", {-150, -430}, {280, 120}, "English",
+                             "SettingEnglishBtnClick", &HomeManagerScript::SettingEnglishBtnClick);
+    c.LangChinaBtn = &wide(card, c, "LangChinaBtn", "ButtonGrey", {150, -430}, {280, 120}, "中文",
+                           "SettingChineseBtnClick", &HomeManagerScript::SettingChineseBtnClick);
+    c.LangOnSprite = ui::sprite("ButtonGreen");
+    c.LangOffSprite = ui::sprite("ButtonGrey");
     round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick", &HomeManagerScript::SettingCloseBtnClick);
     c.SettingCan = &settings;
     c.VibrateOn = ui::sprite("VibrateOn");
@@ -125,7 +131,7 @@ void buildHomeScene() {
     Node& controller = ui::node(canvas, "HomeManager", {0, 0}, {0, 0});
     HomeManagerScript& c = controller.addComponent<HomeManagerScript>();
     c.TotalLevels = 310;
-    c.language = 0;
+    c.language = HomeManagerScript::languageFromSystem;
     c.hideStore = 0;
     c.SelectLang = {"en", "zh-CN"};
 

@@ -14,6 +14,7 @@
 #include "game/progress/Glob.hpp"
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SoundManager.hpp"
+#include "game/shell/LanguageChoice.hpp"
 #include "game/shell/Toast.hpp"
 
 namespace dw {
@@ -31,12 +32,13 @@ void show(Node* node, bool shown) {
 void HomeManagerScript::awake() {
     TotalLvlCount = TotalLevels;
     if (!PlayerPrefs::hasKey(SavedKeys::Selectlang)) {
-        PlayerPrefs::setInt(SavedKeys::Selectlang, language);
+        int first = language == languageFromSystem ? LanguageChoice::fromSystem() : language;
+        PlayerPrefs::setInt(SavedKeys::Selectlang, first);
         int stored = PlayerPrefs::getInt(SavedKeys::Selectlang);
-        bool known = language >= 0 && static_cast<size_t>(language) < SelectLang.size();
+        bool known = first >= 0 && static_cast<size_t>(first) < SelectLang.size();
         if ((stored == 0 || stored == 1) && known) {
             Localization& l = Localization::instance();
-            const std::string& name = SelectLang[static_cast<size_t>(language)];
+            const std::string& name = SelectLang[static_cast<size_t>(first)];
             if (l.hasLanguage(name, true)) l.setCurrentLanguage(name, true);
         }
     }
@@ -67,10 +69,18 @@ void HomeManagerScript::setToggleImage(Button* toggle, const Sprite& sprite) {
     if (auto* image = face ? face->getComponent<Image>() : nullptr) image->sprite = sprite;
 }
 
+void HomeManagerScript::showLanguage() {
+    int value = PlayerPrefs::getInt(SavedKeys::Selectlang);
+    show(TitleDefault, value == 0);
+    show(TitleChina, value != 0);
+    if (auto* image = LangEnglishBtn ? LangEnglishBtn->node().getComponent<Image>() : nullptr)
+        image->sprite = value == 0 ? LangOnSprite : LangOffSprite;
+    if (auto* image = LangChinaBtn ? LangChinaBtn->node().getComponent<Image>() : nullptr)
+        image->sprite = value == 1 ? LangOnSprite : LangOffSprite;
+}
+
 void HomeManagerScript::start() {
-    bool alternativeTitle = PlayerPrefs::getInt(SavedKeys::Selectlang) != 0;
-    show(TitleDefault, !alternativeTitle);
-    show(TitleChina, alternativeTitle);
+    showLanguage();
 
     bool storeHidden = PlayerPrefs::getInt(SavedKeys::HideStore) != 0;
     show(ButtomButton1, !storeHidden);
@@ -87,6 +97,18 @@ void HomeManagerScript::start() {
     Glob::isvibrate = PlayerPrefs::getInt(SavedKeys::IsVibrate) == 0;
     setToggleImage(vibrateToggle(), Glob::isvibrate ? VibrateOn : VibrateOff);
 }
+
+// The switch changes the title and every text on screen together, and the choice holds for
+// every later run.
+void HomeManagerScript::chooseLanguage(int value) {
+    SoundManager::click();
+    LanguageChoice::choose(value);
+    showLanguage();
+}
+
+void HomeManagerScript::SettingEnglishBtnClick() { chooseLanguage(0); }
+
+void HomeManagerScript::SettingChineseBtnClick() { chooseLanguage(1); }
 
 void HomeManagerScript::playBtnClick() {
     SoundManager::click();

@@ -29,6 +29,9 @@ public:
     Node* TitleDefault = nullptr;
     Node* TitleChina = nullptr;
     int TotalLevels = 310;
+    // The value "Selectlang" gets on the first run; languageFromSystem picks 1 (Chinese) when
+    // the system's preferred locales start with Chinese, else 0 (English).
+    static constexpr int languageFromSystem = -1;
     int language = 0;
     int hideStore = 0;
     std::vector<std::string> SelectLang;
@@ -40,6 +43,11 @@ public:
     Button* MusicBtn1 = nullptr;
     Sprite VibrateOn, VibrateOff, VolumeOn, VolumeOff, MusicOn, MusicOff;
     Button* shopbtn = nullptr;
+    // The settings panel's language switch; the one that shows the current language wears
+    // LangOnSprite, the other LangOffSprite.
+    Button* LangEnglishBtn = nullptr;
+    Button* LangChinaBtn = nullptr;
+    Sprite LangOnSprite, LangOffSprite;
 
     void playBtnClick();
     void SettingBtnClick();
@@ -60,6 +68,8 @@ public:
     void ShopNotInternetOkBtn();
     void ShareBtnClick();
     void SettingSupportBtnClick();
+    void SettingEnglishBtnClick();
+    void SettingChineseBtnClick();
 
     // The share request, at the end of the frame it was asked in.
     static Task ShareSimpleText(std::string msg);
@@ -76,6 +86,8 @@ private:
     Button* musicToggle() const;
     Button* vibrateToggle() const;
     static void setToggleImage(Button* toggle, const Sprite& sprite);
+    void showLanguage();
+    void chooseLanguage(int value);
 
     std::string cls;
 };

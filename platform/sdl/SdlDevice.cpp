@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "engine/Log.hpp"
 
@@ -91,6 +92,53 @@ std::string SdlDevice::userDataFolder() {
     std::string folder = path;
     SDL_free(path);
     return folder;
+}
+
+std::string SdlDevice::programFolder() {
+    char* path = SDL_GetBasePath();
+    if (!path) return "";
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
+namespace {
+// "zh_CN.UTF-8@stroke" -> "zh_CN"; "C" and "POSIX" name no language.
+std::string localeName(std::string value) {
+    value = value.substr(0, value.find_first_of(".@"));
+    return value == "C" || value == "POSIX" ? std::string() : value;
+}
+
+void addLocales(std::vector<std::string>& locales, const char* variable, bool list) {
+    const char* value = std::getenv(variable);
+    if (!value) return;
+    std::string text = value;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = list ? text.find(':', at) : std::string::npos;
+        if (end == std::string::npos) end = text.size();
+        if (std::string name = localeName(text.substr(at, end - at)); !name.empty()) locales.push_back(name);
+        at = end + 1;
+    }
+}
+}  // namespace
+
+std::vector<std::string> SdlDevice::preferredLocales() {
+    std::vector<std::string> locales;
+    addLocales(locales, "LANGUAGE", true);
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        addLocales(locales, variable, false);
+        break;  // the first one set is the locale in force
+    }
+    if (!locales.empty()) return locales;
+    SDL_Locale* list = SDL_GetPreferredLocales();
+    if (!list) return locales;
+    for (SDL_Locale* l = list; l->language; ++l)
+        locales.push_back(l->country ? std::string(l->language) + "_" + l->country : std::string(l->language));
+    SDL_free(list);
+    return locales;
 }
 
 std::string SdlDevice::takeToast() {

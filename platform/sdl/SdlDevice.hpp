@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/Device.hpp"
 
@@ -37,6 +38,14 @@ public:
 
     // The per-user folder for settings and logs (ends with a slash); "" (logged) if none.
     static std::string userDataFolder();
+    // The folder the running program was started from (ends with a slash); "" if unknown.
+    static std::string programFolder();
+    // The system's preferred locales, most preferred first ("zh_CN", "en"); the window and the
+    // headless runs both read them here. On Linux the environment decides, in the order every
+    // other program's messages follow: LANGUAGE (a list), then LC_ALL, LC_MESSAGES, LANG.
+    // SDL_GetPreferredLocales alone would put LANG before LANGUAGE and skip LC_ALL, so it
+    // answers only when the environment names no language.
+    static std::vector<std::string> preferredLocales();
 
     int vibrationCount() const { return vibrations_; }
     bool screenNeverSleeps() const { return neverSleep_; }
