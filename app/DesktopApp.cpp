@@ -53,6 +53,11 @@ int runDesktop(const std::vector<std::string>& args) {
     }
     MainLoop loop(*platform);
     Game::configure(Game::optionsFromArguments(args));
+    if (std::string missing = Game::missingAssets(); !missing.empty()) {
+        Log::error(missing);
+        std::cerr << "dapplewick: " << missing << "\n";
+        return 1;
+    }
     if (options.level >= 0) ScrollSnapRect::lvlselect = options.level;
     Engine::instance().loadSceneNow(options.scene);
     loop.run();

@@ -22,9 +22,12 @@ public:
     // Registers the reset of every game static that lives for a run (MainLoop runs them when
     // the next run starts). Configure does it; a test that makes no game may call it alone.
     static void registerRunResets();
-    // The build's generated assets, then the source assets (the term table); the
-    // DAPPLEWICK_ASSETS environment variable, when set, comes first.
+    // DAPPLEWICK_ASSETS when set, then the asset folder found from the program's own place
+    // (installed or in its build tree).
     static std::vector<std::string> defaultAssetRoots();
+    // After configure: "" when the asset folders hold the game's assets, else the message
+    // that says where they were looked for.
+    static std::string missingAssets();
     // Options from the command line shared by the window and the scenario runner:
     // --store-url, --probe-url, --support-address, --dev (or DAPPLEWICK_DEV=1).
     static GameOptions optionsFromArguments(const std::vector<std::string>& args);

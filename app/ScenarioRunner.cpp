@@ -220,6 +220,10 @@ int ScenarioRunner::run() {
     }
     loop_ = std::make_unique<MainLoop>(*platform_);
     Game::configure(Game::optionsFromArguments(options_.gameArguments));
+    if (std::string missing = Game::missingAssets(); !missing.empty()) {
+        std::cerr << "dapplewick: " << missing << "\n";
+        return 1;
+    }
 
     for (const ScenarioCommand& c : script)
         if (!execute(c)) return 1;

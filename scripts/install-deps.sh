@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tools and its tests build against.
 # Only what is missing is installed, so a second run costs a few dpkg look-ups.
+#
+#   bash scripts/install-deps.sh         # everything: the game, the tests, the benchmarks
+#   bash scripts/install-deps.sh game    # only what the game and its assets build from
 set -euo pipefail
 
+# The game, the tools that draw its assets, and what the typefaces and the package need.
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libspng-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-wqy-microhei
-  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
-  openjdk-17-jdk-headless libcairo2-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth iproute2
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
+  libcairo2-dev
 )
+# Tests, benchmarks, fuzzers, the Java test SDK, the desktop-file checks and what cpack reads
+# the binaries with.
+if [ "${1:-all}" != game ]; then
+  packages+=(
+    libssl-dev
+    openjdk-17-jdk-headless
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xauth iproute2
+    desktop-file-utils
+    appstream
+    file
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

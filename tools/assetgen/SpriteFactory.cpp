@@ -905,6 +905,28 @@ void background(cairo_t* cr, int w, int h) {
     confetti(cr, w, h, 0xbac7, 50, 0.18);
 }
 
+// The program's icon for desktops and the window: two overlapping picture cards with a
+// magnifier over the one in front, on a rounded tile, drawn large enough for the biggest
+// icon size desktops ask for.
+void appIcon(cairo_t* cr, int w, int h) {
+    double s = w / 256.0;
+    U::roundedRect(cr, 8 * s, 8 * s, w - 16 * s, h - 16 * s, 48 * s);
+    U::verticalFill(cr, 8 * s, h - 8 * s, U::sky, U::blue);
+    for (int card = 0; card < 2; ++card) {
+        double x = (card ? 92 : 40) * s;
+        double y = (card ? 84 : 52) * s;
+        U::roundedRect(cr, x, y, 120 * s, 96 * s, 14 * s);
+        (card ? U::cream : U::white).use(cr);
+        cairo_fill_preserve(cr);
+        U::strokeWith(cr, U::navy, 6 * s);
+        cairo_new_path(cr);
+        U::heart(cr, x + 60 * s, y + 46 * s, 44 * s, 40 * s);
+        (card ? U::orange : U::red).use(cr);
+        cairo_fill(cr);
+    }
+    magnifierShape(cr, 150 * s, 150 * s, 42 * s, 222 * s);
+}
+
 }  // namespace
 
 std::vector<SpriteSpec> SpriteFactory::catalogue() {
@@ -1008,6 +1030,7 @@ std::vector<SpriteSpec> SpriteFactory::catalogue() {
     add("PageDotOn", 28, 28, [](cairo_t* cr, int w, int) { pageDot(cr, w, true); });
     add("PageDotOff", 28, 28, [](cairo_t* cr, int w, int) { pageDot(cr, w, false); });
     add("ToastBg", 800, 140, toastBg);
+    add("AppIcon", 256, 256, appIcon);
     return list;
 }
 
