@@ -94,6 +94,15 @@ std::string SdlDevice::userDataFolder() {
     return folder;
 }
 
+std::string SdlDevice::stateFolder() {
+    // A relative XDG_STATE_HOME is invalid and ignored, as the base directory rules say.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
+        return std::string(state) + "/dapplewick/";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.local/state/dapplewick/";
+    return "";
+}
+
 std::string SdlDevice::programFolder() {
     char* path = SDL_GetBasePath();
     if (!path) return "";

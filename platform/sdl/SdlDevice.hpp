@@ -38,6 +38,9 @@ public:
 
     // The per-user folder for settings and logs (ends with a slash); "" (logged) if none.
     static std::string userDataFolder();
+    // Where the log goes, as desktops expect: $XDG_STATE_HOME/dapplewick/, by default
+    // ~/.local/state/dapplewick/ (ends with a slash); "" when there is no home folder.
+    static std::string stateFolder();
     // The folder the running program was started from (ends with a slash); "" if unknown.
     static std::string programFolder();
     // The system's preferred locales, most preferred first ("zh_CN", "en"); the window and the

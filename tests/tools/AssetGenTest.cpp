@@ -28,7 +28,8 @@ const std::map<std::string, std::pair<int, int>>& expectedSprites() {
             {"ArrowRight", {140, 140}}, {"TitleDefault", {960, 320}}, {"TitleChina", {960, 320}},
             {"Splash", {1080, 1920}}, {"Background", {1080, 1920}}, {"LvlCard", {800, 620}},
             {"LockOverlay", {740, 542}}, {"StarIcon", {90, 90}}, {"HintBadge", {110, 110}}, {"Spinner", {120, 120}},
-            {"PageDotOn", {28, 28}}, {"PageDotOff", {28, 28}}, {"ToastBg", {800, 140}}};
+            {"PageDotOn", {28, 28}}, {"PageDotOff", {28, 28}}, {"ToastBg", {800, 140}},
+            {"AppIcon", {256, 256}}};  // the desktop icon, installed to the hicolor theme too
         for (const char* b : {"ButtonGreen", "ButtonBlue", "ButtonOrange", "ButtonRed", "ButtonGrey"}) m[b] = {440, 150};
         for (const char* i : {"IconHome", "IconRetry", "IconNext", "IconList", "IconPlay", "IconSettings", "IconHelp",
                               "IconStar", "IconShare", "IconMail", "IconExit", "IconVideo", "IconRate", "IconShop",

@@ -912,6 +912,7 @@ void appIcon(cairo_t* cr, int w, int h) {
     double s = w / 256.0;
     U::roundedRect(cr, 8 * s, 8 * s, w - 16 * s, h - 16 * s, 48 * s);
     U::verticalFill(cr, 8 * s, h - 8 * s, U::sky, U::blue);
+    cairo_new_path(cr);
     for (int card = 0; card < 2; ++card) {
         double x = (card ? 92 : 40) * s;
         double y = (card ? 84 : 52) * s;
