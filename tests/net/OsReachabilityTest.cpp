@@ -1,7 +1,9 @@
 #include "platform/net/OsReachability.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -68,6 +70,19 @@ TEST(OsReachability, setsAsideAddressesAnInterfaceGaveItself) {
     }
 }
 
+// The kernel marks a link as running a moment after it is set up (link changes that follow
+// one another closely are passed on up to a second later), so a step is read until it shows
+// what is expected or two seconds have gone.
+Reachability settledReachability(OsReachability& reachability, Reachability expected) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    Reachability now = reachability.current();
+    while (now != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        now = reachability.current();
+    }
+    return now;
+}
+
 // Runs inside a fresh network namespace only (see NetNamespace): builds interfaces with
 // `ip` and checks what the real getifaddrs path makes of them after each step.
 class InNamespaceReachability : public testing::Test {
@@ -108,7 +123,7 @@ public:
                 std::string output;
                 ASSERT_EQ(runProgram(command, &output), 0) << step.what << ": " << output;
             }
-            EXPECT_EQ(reachability.current(), step.expected) << step.what;
+            EXPECT_EQ(settledReachability(reachability, step.expected), step.expected) << step.what;
         }
     }
 };
