@@ -122,18 +122,28 @@ void PinchZoom::checkForMultiTouch() {
 }
 
 // The frame (the clipped window a zoom node sits in) under a screen point: this picture's or
-// its twin's, so both pictures take the same pivot and move alike. Off both, this one's.
+// its twin's, so both pictures take the same pivot and move alike. Between the two (fingers
+// on both pictures), the nearer one, which both controllers pick alike.
 Node* PinchZoom::frameUnder(Vec2 screen) const {
     Node* own = parentObject->parent();
     Node* board = own ? own->parent() : nullptr;
     if (!board) return own;
+    Node* nearest = nullptr;
+    float nearestDistance = 0;
     for (int i = 0; i < board->childCount(); ++i) {
         Node* frame = board->child(i);
         bool holdsZoom = false;
         for (int k = 0; k < frame->childCount(); ++k) holdsZoom = holdsZoom || frame->child(k)->getComponent<PinchZoom>();
-        if (holdsZoom && frame->activeInHierarchy() && EventSystem::containsScreenPoint(*frame, screen)) return frame;
+        if (!holdsZoom || !frame->activeInHierarchy()) continue;
+        if (EventSystem::containsScreenPoint(*frame, screen)) return frame;
+        Rect r = EventSystem::screenRect(*frame);
+        float distance = (Vec2{r.x + r.w / 2, r.y + r.h / 2} - screen).length();
+        if (!nearest || distance < nearestDistance) {
+            nearest = frame;
+            nearestDistance = distance;
+        }
     }
-    return own;
+    return nearest ? nearest : own;
 }
 
 // The picture point that was under `from` at the old scale is under `to` at the new one,
