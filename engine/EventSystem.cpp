@@ -8,6 +8,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Image.hpp"
 #include "engine/Input.hpp"
+#include "engine/PointerSurface.hpp"
 #include "engine/RectMask.hpp"
 #include "engine/ScrollRect.hpp"
 #include "engine/Text.hpp"
@@ -42,6 +43,15 @@ Node* findDragTarget(Node* node) {
             if (dynamic_cast<DragHandler*>(c.get()) && c->isActiveAndEnabled()) return n;
     return nullptr;
 }
+
+bool markedForDestroy(const Node& node) {
+    for (const Node* n = &node; n; n = n->parent())
+        if (n->isDestroyed()) return true;
+    return false;
+}
+
+// A pointer target that is not part of a pointer surface: what the UI takes.
+bool takenByUi(Node* hit) { return hit && !findUp<PointerSurface>(hit); }
 
 bool isAncestorOrSelf(const Node* ancestor, const Node* node) {
     for (const Node* n = node; n; n = n->parent())
@@ -105,11 +115,33 @@ Node* EventSystem::raycast(Vec2 screen) {
     return hit;
 }
 
+void EventSystem::addReader(Component& owner, std::function<void()> read) {
+    readers_.push_back({owner.handle<Component>(), std::move(read)});
+}
+
 void EventSystem::process() {
     const InputFrame& f = Input::frame();
     if (f.pointerPressed) press(f.pointerPosition);
     if (down_ && (f.pointerHeld || f.pointerReleased) && f.pointerPosition != lastPosition_) move(f.pointerPosition);
     if (f.pointerReleased && down_) release(f.pointerPosition);
+    if (f.pointerReleased && takenByUi(raycast(f.pointerPosition))) Input::takeRelease();
+    runReaders();
+}
+
+void EventSystem::runReaders() {
+    std::erase_if(readers_, [](const Reader& r) { return !r.owner; });
+    // By index over the count at the start: a reader may add another, which runs next frame.
+    size_t count = readers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = readers_[i].owner.get();
+        if (!c || !c->isActiveAndEnabled() || markedForDestroy(c->node())) continue;
+        std::function<void()> read = readers_[i].read;
+        try {
+            read();
+        } catch (...) {
+            Engine::logException(c->className() + ".readInput", std::current_exception());
+        }
+    }
 }
 
 void EventSystem::press(Vec2 position) {
@@ -119,6 +151,8 @@ void EventSystem::press(Vec2 position) {
     pressPosition_ = position;
     lastPosition_ = position;
     Node* hit = raycast(position);
+    pressTaken_ = takenByUi(hit);
+    if (pressTaken_) Input::takePress();
     pressNode_ = hit ? hit->handle() : Handle<Node>();
     Node* buttonNode = hit ? findUp<Button>(hit) : nullptr;
     buttonNode_ = buttonNode ? buttonNode->handle() : Handle<Node>();
@@ -146,6 +180,7 @@ void EventSystem::move(Vec2 position) {
 
 void EventSystem::release(Vec2 position) {
     down_ = false;
+    if (pressTaken_) Input::takeRelease();
     PointerEvent e{position, pressPosition_, position - lastPosition_};
     if (dragging_) {
         dragging_ = false;

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 #include "engine/Node.hpp"
@@ -10,6 +13,12 @@ class Button;
 // Turns the primary pointer into UI events: a press and release on the same button clicks
 // it; movement over a scroll area drags it. A press that has travelled more than
 // dragThreshold pixels never clicks.
+//
+// The UI sees the pointer first. A press on any pointer target (a button, a panel's backdrop,
+// a bar, a scroll area) is taken, and so is the release that ends it or that lands on one;
+// only a pointer surface (a game board) lets them through. Then the input readers run, in
+// the same phase and before any update: the game's own touch handling, which reads only
+// what the UI left (Input::pressTaken, Input::releaseTaken).
 class EventSystem {
 public:
     static constexpr float dragThreshold = 10;  // screen pixels
@@ -18,6 +27,10 @@ public:
     void install();  // hooks the engine's UI event phase
     void process();
     void reset();
+
+    // Runs `read` once a frame after the UI's events, while `owner` is alive, active, enabled
+    // and not marked for destruction.
+    void addReader(Component& owner, std::function<void()> read);
 
     // The top-most node under a screen point whose image or text takes pointer presses,
     // honouring rect masks. Screen pixels, bottom-left origin.
@@ -39,6 +52,14 @@ private:
     Handle<Node> pressNode_;
     Handle<Node> dragNode_;
     Handle<Node> buttonNode_;
+    bool pressTaken_ = false;
+    struct Reader {
+        Handle<Component> owner;
+        std::function<void()> read;
+    };
+    std::vector<Reader> readers_;
+
+    void runReaders();
 };
 
 }  // namespace dw

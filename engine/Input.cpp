@@ -31,6 +31,11 @@ const Touch& Input::getTouch(int index) {
     return f.touches[static_cast<size_t>(index)];
 }
 
+void Input::takePress() { current().pressTaken = current().pointerPressed; }
+void Input::takeRelease() { current().releaseTaken = current().pointerReleased; }
+bool Input::pressTaken() { return current().pressTaken; }
+bool Input::releaseTaken() { return current().releaseTaken; }
+
 bool Input::getKey(const std::string& key) { return current().keysHeld.count(key) > 0; }
 bool Input::getKeyDown(const std::string& key) { return current().keysPressed.count(key) > 0; }
 

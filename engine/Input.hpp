@@ -27,6 +27,10 @@ struct InputFrame {
     std::vector<Touch> touches;
     std::set<std::string> keysHeld;     // "Delete", "Escape", ...
     std::set<std::string> keysPressed;  // went down this frame
+    // Set by the UI's event system, which sees the press and the release first: the UI took
+    // them (a button, a panel, a scroll area), so they are no tap of anything below it.
+    bool pressTaken = false;
+    bool releaseTaken = false;
 };
 
 // The input of the current frame, as components read it.
@@ -44,6 +48,13 @@ public:
     static const Touch& getTouch(int index);
     static bool getKey(const std::string& key);
     static bool getKeyDown(const std::string& key);
+
+    // The primary pointer's press and release of this frame, as events the UI can take: the
+    // event system marks what it took, and the game's own touch handling reads what is left.
+    static void takePress();
+    static void takeRelease();
+    static bool pressTaken();
+    static bool releaseTaken();
 };
 
 }  // namespace dw

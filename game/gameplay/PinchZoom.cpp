@@ -6,6 +6,7 @@
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
+#include "engine/EventSystem.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -26,6 +27,7 @@ void PinchZoom::start() {
     ScreenSize = {521, 381.5f};
     originalPos = parentObject->anchoredPosition();
     isMousePressed = false;
+    EventSystem::instance().addReader(*this, [this] { readInput(); });
 }
 
 bool PinchZoom::zoomed() const {
@@ -51,12 +53,13 @@ void PinchZoom::snapBack() {
     parentObject->setAnchoredPosition(originalPos);
 }
 
-void PinchZoom::update() {
+void PinchZoom::readInput() {
     if (!parentObject) return;
     bool isStop = GamePlayScript::isStop;
     bool isnotanyclick = GamePlayScript::isnotanyclick;
 
-    if (Input::getMouseButtonDown(0) && !isnotanyclick) {
+    // A press or release the UI took (a button, a panel, a bar) is never the board's.
+    if (Input::getMouseButtonDown(0) && !Input::pressTaken() && !isnotanyclick) {
         isdragtouch = false;
         iszoomtouch = false;
         drgcount = 0;
@@ -75,7 +78,7 @@ void PinchZoom::update() {
         drgcount1 += Time::deltaTime();
         if (drgcount1 > 0.1f) isdragtouch = true;
     } else if (oneTouch && touch.phase == TouchPhase::Ended && touch.tapCount == 1 && !isdragtouch && !iszoomtouch &&
-               !isStop && !isnotanyclick) {
+               !isStop && !isnotanyclick && !Input::releaseTaken()) {
         GamePlayScript::ishitsingle = true;
         Log::line("single tap");
     } else if (zoomed() && !isnotanyclick && (isStop || GamePlayScript::isShowHintZoom)) {

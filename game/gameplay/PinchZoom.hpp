@@ -16,7 +16,9 @@ public:
     bool iszoomtouch = false;
 
     void start() override;
-    void update() override;
+    // Once a frame, with the UI's input events, before any update: a tap is recognised before
+    // the board scores it in the same frame, whatever the order the two were made in.
+    void readInput();
 
 private:
     void checkForMultiTouch();

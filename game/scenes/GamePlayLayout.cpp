@@ -2,6 +2,7 @@
 
 #include "engine/Animator.hpp"
 #include "engine/Image.hpp"
+#include "engine/PointerSurface.hpp"
 #include "engine/RectMask.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
 #include "game/gameplay/PinchZoom.hpp"
@@ -45,7 +46,9 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
               const std::string& magnifierName, float y) {
     Node& frame = ui::node(board, frameName, {0, y}, {pictureW, pictureH});
     frame.addComponent<RectMask>();
-    ui::colorBox(frame, frameName + "Paper", Palette::cream, {0, 0}, {pictureW, pictureH}).raycastTarget = false;
+    // The picture's frame is the board's: presses on it are left to the zoom controllers.
+    frame.addComponent<PointerSurface>();
+    ui::colorBox(frame, frameName + "Paper", Palette::cream, {0, 0}, {pictureW, pictureH});
     Node& zoom = ui::node(frame, zoomName, {0, 0}, {pictureW, pictureH});
     zoom.addComponent<PinchZoom>();
     Node& pic = ui::node(zoom, pictureName, {0, 0}, {pictureW, pictureH});
@@ -93,17 +96,6 @@ void bottomBar(Node& canvas, GamePlayScript& c) {
                                   call(c, &GamePlayScript::ShowHintBtnClick), "IconHint");
     ui::button(bar, "ShopVideoBtn", "ButtonRoundBlue", {330, 0}, {130, 130}, "ShopVideobuttonclick",
                call(c, &GamePlayScript::ShopVideobuttonclick), "IconVideo");
-}
-
-// Everything outside the two pictures takes taps of its own, so a tap on a bar or a button
-// never reaches the board as a miss.
-void blockers(Node& canvas) {
-    ui::blocker(canvas, "TopBlocker", {0, (960 + rowBottom) / 2}, {1080, 960 - rowBottom});
-    ui::blocker(canvas, "GapBlocker", {0, (originalY - pictureH / 2 + differentY + pictureH / 2) / 2}, {1080, 6});
-    ui::blocker(canvas, "BottomBlocker", {0, (bottomBarTop - 960) / 2}, {1080, bottomBarTop + 960});
-    float margin = (1080 - pictureW) / 2;
-    ui::blocker(canvas, "LeftBlocker", {-540 + margin / 2, 0}, {margin, 1920});
-    ui::blocker(canvas, "RightBlocker", {540 - margin / 2, 0}, {margin, 1920});
 }
 
 struct PanelButton {
@@ -197,9 +189,11 @@ void buildGamePlayScene() {
     addSoundManager();
     addAdManager();
     Node& canvas = ui::canvas();
-    ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
-    // The board comes before the controller: the zoom controllers recognise a tap earlier in
-    // the frame than the board scores it, so a tap is scored in the frame it ends.
+    // Everything outside the two pictures takes presses (the background, the bars, the
+    // panels' backdrops), so a tap there is the UI's and never a miss on the board.
+    ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920});
+    // The zoom controllers recognise a tap with the UI's events, before any update, so the
+    // board scores it in the frame it ends whichever of the two is made first.
     Node& board = ui::node(canvas, "Board", {0, 0}, {1080, 1920});
     Node& original = picture(board, "OriginalFrame", "MainOriginalImg1", "MainOriginalImg", "MagnifierImg", originalY);
     Node& different = picture(board, "DifferentFrame", "MainDifferentImg1", "MainDifferentImg", "MagnifierImg2", differentY);
@@ -213,7 +207,6 @@ void buildGamePlayScene() {
     topBar(canvas, c);
     rows(canvas, c);
     bottomBar(canvas, c);
-    blockers(canvas);
     c.HeartRed = ui::sprite("HeartRed");
     c.HeartWhite = ui::sprite("HeartWhite");
     c.DotBlack = ui::sprite("DotBlack");

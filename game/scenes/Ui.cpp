@@ -1,7 +1,6 @@
 #include "game/scenes/Ui.hpp"
 
 #include "engine/Camera.hpp"
-#include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Localization.hpp"
 #include "engine/Resources.hpp"
@@ -75,18 +74,10 @@ Button& labelButton(Node& parent, const std::string& name, const std::string& sp
     return b;
 }
 
-void blocker(Node& parent, const std::string& name, Vec2 position, Vec2 size) {
-    Node& n = node(parent, name, position, size);
-    n.setTag("UI");
-    n.addComponent<BoxCollider2D>().size = size;
-}
-
 Node& panel(Node& parent, const std::string& name, const std::string& title, bool large) {
     Node& p = node(parent, name, {0, 0}, {Camera::referenceWidth, Camera::referenceHeight});
     Image& backdrop = image(p, "Backdrop", "Backdrop", {0, 0}, {Camera::referenceWidth, Camera::referenceHeight});
     backdrop.color = Palette::dim;
-    backdrop.node().setTag("UI");
-    backdrop.node().addComponent<BoxCollider2D>().size = {Camera::referenceWidth, Camera::referenceHeight};
     Vec2 cardSize = large ? Vec2(940, 1180) : Vec2(900, 640);
     Image& c = image(p, "Card", large ? "Panel" : "PanelSmall", {0, 0}, cardSize);
     c.color = Palette::white;

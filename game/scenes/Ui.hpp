@@ -32,8 +32,6 @@ Button& button(Node& parent, const std::string& name, const std::string& spriteN
 // A button with a text label on it (the label is its first child).
 Button& labelButton(Node& parent, const std::string& name, const std::string& spriteName, Vec2 position, Vec2 size,
                     const std::string& label, const std::string& handlerName, std::function<void()> handler);
-// A tap area that is not part of any picture: taps there are ignored by the board.
-void blocker(Node& parent, const std::string& name, Vec2 position, Vec2 size);
 // A hidden full-screen panel: a dimmed backdrop that swallows presses behind it, a rounded
 // card, and a title. Content goes under the returned panel's "Card" child.
 Node& panel(Node& parent, const std::string& name, const std::string& title, bool large);

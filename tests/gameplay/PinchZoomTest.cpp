@@ -3,6 +3,7 @@
 
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
+#include "engine/EventSystem.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -16,6 +17,9 @@ class PinchZoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::reset();
+        // The controller reads the pointer with the UI's events.
+        EventSystem::instance().reset();
+        EventSystem::instance().install();
         Log::setEchoToStderr(false);
         Camera::main().setScreenSize(1080, 1920);
         GamePlayScript::isStop = false;
