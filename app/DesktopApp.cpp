@@ -4,49 +4,42 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "game/shell/HomeManagerScript.hpp"
 #include "platform/sdl/SdlDevice.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
 
 namespace {
-struct DesktopOptions {
-    int scene = 0;
-    int level = -1;
-    dw::SdlPlatform::Options platform;
-};
-
-DesktopOptions readOptions(const std::vector<std::string>& args) {
-    DesktopOptions o;
-    for (size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--scene") o.scene = std::stoi(args[i + 1]);
-        if (args[i] == "--level") o.level = std::stoi(args[i + 1]);
-        if (args[i] == "--data-dir") o.platform.dataDir = args[i + 1];
-        if (args[i] == "--platform") o.platform.android = args[i + 1] == "android";
-        if (args[i] == "--quit-after") o.platform.quitAfter = std::stod(args[i + 1]);
-        if (args[i] == "--screenshot") o.platform.screenshot = args[i + 1];
-    }
-    for (auto& a : args)
-        if (a == "--print-first-present") o.platform.printFirstPresent = true;
-    if (o.level >= 0 && o.scene == 0) o.scene = 3;
-    return o;
+// The log lives in the desktop's state folder, or beside a store named on the command line
+// (tests and second profiles keep their logs apart).
+void openLog(const std::string& dataDir) {
+    std::string folder = dataDir.empty() ? dw::SdlDevice::stateFolder() : dataDir + "/";
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!dw::Log::openFile(folder + "dapplewick.log")) std::cerr << "the log file in " << folder << " could not be opened\n";
 }
 }  // namespace
 
-int runDesktop(const std::vector<std::string>& args) {
+int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args) {
     using namespace dw;
-    DesktopOptions options = readOptions(args);
-    std::string& dataDir = options.platform.dataDir;
-    if (dataDir.empty()) dataDir = SdlDevice::userDataFolder();
+    openLog(line.dataDir);
+    SdlPlatform::Options options;
+    options.dataDir = line.dataDir.empty() ? SdlDevice::userDataFolder() : line.dataDir;
+    options.android = line.android;
+    options.quitAfter = line.quitAfter;
+    options.screenshot = line.screenshot;
+    options.printFirstPresent = line.printFirstPresent;
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!Log::openFile(dataDir + "/dapplewick.log")) std::cerr << "the log file in " << dataDir << " could not be opened\n";
+    std::filesystem::create_directories(options.dataDir, ec);
 
     std::string error;
-    auto platform = SdlPlatform::create(options.platform, error);
+    auto platform = SdlPlatform::create(options, error);
     if (!platform) {
         std::cerr << error << "\n";
         return 1;
@@ -58,8 +51,20 @@ int runDesktop(const std::vector<std::string>& args) {
         std::cerr << "dapplewick: " << missing << "\n";
         return 1;
     }
-    if (options.level >= 0) ScrollSnapRect::lvlselect = options.level;
-    Engine::instance().loadSceneNow(options.scene);
+    if (line.scene < 0 && line.level < 0) {
+        Engine::instance().loadSceneNow(0);
+    } else {
+        // A shortcut starts where the normal path would have got to: the home screen has
+        // written the first-run defaults and published the number of levels.
+        Engine::instance().loadSceneNow(1);
+        if (line.level >= HomeManagerScript::TotalLvlCount) {
+            std::cerr << "dapplewick: --level wants a level number from 0 to " << HomeManagerScript::TotalLvlCount - 1
+                      << ", not '" << line.level << "' (dapplewick --help lists the options)\n";
+            return 2;
+        }
+        if (line.level >= 0) ScrollSnapRect::lvlselect = line.level;
+        Engine::instance().loadSceneNow(line.scene >= 0 ? line.scene : 3);
+    }
     loop.run();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/CommandLine.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Localization.hpp"
@@ -80,20 +81,15 @@ GameOptions Game::optionsFromArguments(const std::vector<std::string>& args) {
     o.probeUrl = DW_PROBE_URL;
     o.supportAddress = DW_SUPPORT_ADDRESS;
     if (const char* dev = std::getenv("DAPPLEWICK_DEV"); dev && std::string(dev) == "1") o.developerMode = true;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool hasValue = i + 1 < args.size();
-        if (a == "--store-url" && hasValue)
-            o.storeUrl = args[++i];
-        else if (a == "--probe-url" && hasValue)
-            o.probeUrl = args[++i];
-        else if (a == "--support-address" && hasValue)
-            o.supportAddress = args[++i];
-        else if (a == "--assets" && hasValue)
-            o.assetRoots.insert(o.assetRoots.begin(), args[++i]);
-        else if (a == "--dev")
-            o.developerMode = true;
-    }
+    // The words were checked when the program started; a bad one ends the reading here.
+    CommandLine line;
+    std::string error;
+    CommandLine::parse(args, line, error);
+    if (!line.storeUrl.empty()) o.storeUrl = line.storeUrl;
+    if (!line.probeUrl.empty()) o.probeUrl = line.probeUrl;
+    if (!line.supportAddress.empty()) o.supportAddress = line.supportAddress;
+    o.assetRoots = line.assetFolders;
+    if (line.developerMode) o.developerMode = true;
     return o;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/BoardPoints.hpp"
+#include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "app/OffscreenRenderer.hpp"
 #include "app/ScenarioWords.hpp"
@@ -130,39 +131,13 @@ void ScenarioRunner::printCommands(std::ostream& out) {
 }
 
 bool ScenarioRunner::readArguments(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool hasValue = i + 1 < args.size();
-        if (a == "--script" && hasValue) {
-            o.scriptPath = args[++i];
-        } else if (a == "--data-dir" && hasValue) {
-            o.dataDir = args[++i];
-        } else if (a == "--seed" && hasValue) {
-            int seed = 0;
-            if (!parseInt(args[++i], seed) || seed < 0) {
-                error = "--seed wants a whole number from 0, not " + quote(args[i]);
-                return false;
-            }
-            o.seed = static_cast<unsigned>(seed);
-        } else if (a == "--platform" && hasValue) {
-            const std::string& p = args[++i];
-            if (p != "android" && p != "desktop") {
-                error = "--platform wants desktop or android, not " + quote(p);
-                return false;
-            }
-            o.android = p == "android";
-        } else if (a == "--timeout" && hasValue) {
-            double s = 0;
-            // A year of virtual time is more than any scenario needs, and keeps frame counts exact.
-            if (!parseDouble(args[++i], s) || s <= 0 || s > 365.0 * 24 * 3600) {
-                error = "--timeout wants a number of seconds above 0, not " + quote(args[i]);
-                return false;
-            }
-            o.timeoutSeconds = s;
-        } else {
-            continue;
-        }
-    }
+    CommandLine line;
+    if (!CommandLine::parse(args, line, error)) return false;
+    o.scriptPath = line.scriptPath;
+    o.dataDir = line.dataDir;
+    o.seed = line.seed;
+    o.android = line.android;
+    o.timeoutSeconds = line.timeoutSeconds;
     return true;
 }
 

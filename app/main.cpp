@@ -3,49 +3,44 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "engine/Log.hpp"
 
+int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args);
+
 namespace {
-void printUsage() {
-    std::cerr << "usage: dapplewick [--scene N] [--level N] [--data-dir DIR] [--platform desktop|android]\n"
-                 "                  [--store-url URL] [--probe-url URL] [--support-address ADDRESS] [--dev]\n"
-                 "       dapplewick --headless --script FILE [--data-dir DIR] [--seed N] [--timeout SECONDS] [--verbose]\n"
-                 "                  [same options]\n";
+int refuse(const std::string& message) {
+    std::cerr << "dapplewick: " << message << " (dapplewick --help lists the options)\n";
+    return 2;
 }
 }  // namespace
 
-int runDesktop(const std::vector<std::string>& args);
-
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    bool headless = false;
-    bool verbose = false;
-    dw::ScenarioRunner::Options options;
-    options.gameArguments = args;
-    for (const std::string& a : args) {
-        if (a == "--headless")
-            headless = true;
-        else if (a == "--verbose")
-            verbose = true;
-        else if (a == "--help" || a == "-h") {
-            printUsage();
-            dw::ScenarioRunner::printCommands(std::cerr);
-            return 0;
-        }
-    }
-    if (!headless) return runDesktop(args);
+    dw::CommandLine line;
     std::string error;
-    if (!dw::ScenarioRunner::readArguments(args, options, error)) {
-        std::cerr << error << "\n";
-        return 2;
+    if (!dw::CommandLine::parse(args, line, error)) return refuse(error);
+    if (line.help) {
+        dw::CommandLine::printHelp(std::cout);
+        std::cout << "\n";
+        dw::ScenarioRunner::printCommands(std::cout);
+        return 0;
     }
-    if (options.scriptPath.empty()) {
-        printUsage();
-        return 2;
+    if (line.version) {
+        std::cout << "dapplewick " << DW_VERSION << "\n";
+        return 0;
     }
-    // A scenario's own output is its verdict; --verbose adds the game's log.
-    dw::Log::setEchoToStderr(verbose);
+    // Without --verbose the log goes to its file only (a scenario's own output is its verdict).
+    dw::Log::setEchoToStderr(line.verbose);
+    if (!line.headless) {
+        if (!line.scriptPath.empty()) return refuse("--script runs a scenario only with --headless");
+        return runDesktop(line, args);
+    }
+    if (line.scriptPath.empty()) return refuse("--headless needs --script FILE");
+    dw::ScenarioRunner::Options options;
+    if (!dw::ScenarioRunner::readArguments(args, options, error)) return refuse(error);
+    options.gameArguments = args;
     dw::ScenarioRunner runner(options);
     return runner.run();
 }

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (arg == "--sheet" && i + 1 < argc) {
             sheet = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            // Asked for, the usage is the answer: on standard output, and a success.
+            std::printf("usage: dapplewick-assetgen --out DIR [--sheet FILE.png]\n");
+            return 0;
         } else {
             std::fprintf(stderr, "usage: dapplewick-assetgen --out DIR [--sheet FILE.png]\n");
             return 2;

@@ -10,8 +10,8 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
+void usage(std::FILE* out = stderr) {
+    std::fprintf(out,
                  "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N]\n");
 }
 
@@ -33,6 +33,13 @@ bool parseRange(const std::string& text, int& first, int& last) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked for, the usage is the answer: on standard output, and a success.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            usage(stdout);
+            return 0;
+        }
+    }
     std::string pack;
     std::string sheet;
     int first = 1;

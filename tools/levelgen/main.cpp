@@ -27,8 +27,8 @@ struct Options {
     int pngLevel = 6;
 };
 
-void usage() {
-    std::fprintf(stderr,
+void usage(std::FILE* out = stderr) {
+    std::fprintf(out,
                  "usage: dapplewick-levelgen --out DIR [--seed N] [--levels 310] [--jobs N] [--first K]\n"
                  "  --levels N  size of the pack (sets the difficulty curve)\n"
                  "  --first K   write only levels 1..K of that pack (quick previews)\n"
@@ -79,6 +79,13 @@ bool parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked for, the usage is the answer: on standard output, and a success.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            usage(stdout);
+            return 0;
+        }
+    }
     Options options;
     if (!parse(argc, argv, options)) {
         usage();

@@ -15,8 +15,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-void usage() {
-    std::fprintf(stderr,
+void usage(std::FILE* out = stderr) {
+    std::fprintf(out,
                  "usage: dapplewick-thumbgen --pack DIR [--divisor 4]\n"
                  "  --pack DIR     a drawn level pack (DIR/OriginalImg/img_original_N.png)\n"
                  "  --divisor N    each side of a thumbnail is its picture's divided by N (default 4)\n");
@@ -34,6 +34,13 @@ std::string levelNumber(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked for, the usage is the answer: on standard output, and a success.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            usage(stdout);
+            return 0;
+        }
+    }
     std::string pack;
     int divisor = 4;
     for (int i = 1; i + 1 < argc; i += 2) {
