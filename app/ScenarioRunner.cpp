@@ -78,6 +78,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
         {"reachability", 1, 1, "reachability none|carrier|lan", &R::doReachability, true},
         {"sdk-callback", 1, 1, "sdk-callback NAME", &R::doSdkCallback, false},
         {"screenshot", 1, 1, "screenshot FILE", &R::doScreenshot, false},
+        {"pause", 0, 0, "pause", &R::doPause, false},
+        {"resume", 0, 0, "resume", &R::doResume, false},
         {"expect active", 1, 1, "expect active NODE", &R::expectActive, false},
         {"expect inactive", 1, 1, "expect inactive NODE", &R::expectInactive, false},
         {"expect visible", 2, 2, "expect visible NODE true|false", &R::expectVisible, false},
@@ -371,6 +373,18 @@ bool ScenarioRunner::doWait(const ScenarioCommand& c, const Args& a) {
     if (!parseSeconds(a[0], s)) return usage(c);
     if (!withinTimeout(c, s)) return false;
     return advance(c, std::round(s / ScriptedInput::frameSeconds));
+}
+
+// The platform reports the app paused or back, and the loop takes the news at its next step,
+// as it does from a window: pausing runs no frame; the step that resumes runs one.
+bool ScenarioRunner::doPause(const ScenarioCommand& c, const Args&) {
+    platform_->setPaused(true);
+    return advance(c, 1);
+}
+
+bool ScenarioRunner::doResume(const ScenarioCommand& c, const Args&) {
+    platform_->setPaused(false);
+    return advance(c, 1);
 }
 
 bool ScenarioRunner::doFrames(const ScenarioCommand& c, const Args& a) {

@@ -89,6 +89,8 @@ private:
     bool doEraseStore(const ScenarioCommand& c, const Args& a);
     bool doWeb(const ScenarioCommand& c, const Args& a);
     bool doReachability(const ScenarioCommand& c, const Args& a);
+    bool doPause(const ScenarioCommand& c, const Args& a);
+    bool doResume(const ScenarioCommand& c, const Args& a);
     bool doSdkCallback(const ScenarioCommand& c, const Args& a);
     bool doScreenshot(const ScenarioCommand& c, const Args& a);
 

@@ -40,6 +40,10 @@ public:
     bool beginFrame(FrameStart& frame) override;
     void afterFrame() override;
     void present() override {}
+    // Minimised or sent to the background, as a scenario says: the loop runs no frame and
+    // game time stands still until resumed.
+    bool paused() const override { return paused_; }
+    void setPaused(bool paused) { paused_ = paused; }
     void endRun() override;
 
     // Frames begun since the platform was made: the virtual clock is this many 1/60 s.
@@ -54,6 +58,7 @@ public:
 private:
     Options options_;
     bool ready_ = false;
+    bool paused_ = false;
     std::string error_;
     std::string tempDir_;
     std::unique_ptr<RecordingAudioDevice> audio_;
