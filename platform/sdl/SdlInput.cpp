@@ -179,11 +179,14 @@ void SdlInput::handleWindow(const SDL_Event& event) {
             }
             if (onResize_) onResize_(pixelWidth_, pixelHeight_);
             break;
+        // Minimised or hidden is an app sent to the background: paused until shown again.
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             setPaused(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
             setPaused(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -196,7 +199,18 @@ void SdlInput::handleWindow(const SDL_Event& event) {
 }
 
 void SdlInput::handleKey(const SDL_Event& event) {
-    const char* name = SDL_GetKeyName(event.key.keysym.sym);
+    // F11 and Alt+Enter switch the window to the whole screen and back, as desktop games do;
+    // the game itself never sees them.
+    SDL_Keycode sym = event.key.keysym.sym;
+    if (sym == SDLK_F11 || (sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && window_) {
+            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                Log::error(std::string("window: fullscreen could not be switched: ") + SDL_GetError());
+        }
+        return;
+    }
+    const char* name = SDL_GetKeyName(sym);
     if (!name || !*name) return;
     if (event.type == SDL_KEYDOWN) {
         if (!event.key.repeat) keysPressed_.insert(name);

@@ -81,6 +81,8 @@ bool SdlPlatform::beginFrame(FrameStart& frame) {
     fitScreen();
     double now = seconds();
     if (options_.quitAfter >= 0 && now - start_ >= options_.quitAfter) return false;
+    // Time spent paused is not game time: the first frame back moves the clock one frame on.
+    if (input_->paused()) last_ = now;
     frame.deltaSeconds = now - last_;
     frame.realtimeSeconds = now - start_;
     last_ = now;

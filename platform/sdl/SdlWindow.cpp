@@ -2,9 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/Log.hpp"
 
 namespace dw {
+
+// The first window is as tall as the screen's usable area allows (less the panels and a
+// margin for the title bar), never taller than asked, and keeps the asked portrait shape.
+void SdlWindow::fitUsableArea(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    double scale = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
+    width = std::max(minimumWidth, static_cast<int>(width * scale));
+    height = std::max(minimumHeight, static_cast<int>(height * scale));
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const std::string& title) {
     // Touches arrive as touches; mice never pretend to be fingers nor fingers mice.
@@ -18,6 +30,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const std::s
         width = defaultWidth;
         height = defaultHeight;
     }
+    fitUsableArea(width, height);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -25,6 +38,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const std::s
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }
 

@@ -12,6 +12,8 @@ class SdlWindow {
 public:
     static constexpr int defaultWidth = 540;
     static constexpr int defaultHeight = 960;
+    static constexpr int minimumWidth = 270;
+    static constexpr int minimumHeight = 480;
 
     // Starts SDL's video subsystem; nullptr (logged) when there is no display to open on.
     static std::unique_ptr<SdlWindow> create(int width = defaultWidth, int height = defaultHeight,
@@ -30,6 +32,7 @@ public:
 
 private:
     explicit SdlWindow(SDL_Window* window) : window_(window) {}
+    static void fitUsableArea(int& width, int& height);
     SDL_Window* window_;
 };
 

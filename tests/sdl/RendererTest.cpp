@@ -1,6 +1,9 @@
 // The offscreen renderer on a 200 x 200 software surface: no display, no video subsystem.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -410,6 +413,14 @@ TEST(SdlWindowTest, OpensOnTheDummyDriverAndDrawsThroughTheWindowRenderer) {
     auto window = SdlWindow::create();
     ASSERT_NE(window, nullptr);
     int w = 0, h = 0;
+    // The dummy display (1024 x 768) is shorter than the default window: the first window fits
+    // nine tenths of its usable height and keeps its portrait shape.
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    window->pixelSize(w, h);
+    EXPECT_EQ(h, std::min(960, int(usable.h * 0.9)));
+    EXPECT_NEAR(double(w) / h, 540.0 / 960, 0.01);
+    SDL_SetWindowSize(window->handle(), 540, 960);
     window->pixelSize(w, h);
     EXPECT_EQ(w, 540);
     EXPECT_EQ(h, 960);
