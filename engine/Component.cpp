@@ -30,6 +30,7 @@ void Component::startCoroutine(Task task, const char* name) {
         return;
     }
     task.setLabel(label);
+    task.setNode(&node());
     pruneFinishedTasks();
     tasks_.push_back({std::move(task), name});
 }
@@ -39,7 +40,7 @@ void Component::pruneFinishedTasks() {
 }
 
 void Component::scheduleCall(std::function<void()> call, double seconds, const char* name) {
-    Engine::instance().scheduleCall(life_, className() + "." + name, std::move(call), seconds);
+    Engine::instance().scheduleCall(life_, &node(), className() + "." + name, std::move(call), seconds);
 }
 
 void Component::cancelInvokes() {

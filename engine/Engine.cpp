@@ -24,7 +24,7 @@ Node* findByName(Node* node, std::string_view name) {
 }
 
 Node* findActiveByName(Node* node, std::string_view name) {
-    if (!node->activeSelf()) return nullptr;
+    if (!node->activeSelf() || node->isDestroyed()) return nullptr;
     if (node->name() == name) return node;
     for (int i = 0; i < node->childCount(); ++i)
         if (Node* found = findActiveByName(node->child(i), name)) return found;
@@ -201,6 +201,9 @@ void Engine::runUpdatePhase() {
 void Engine::resume(Waiter& w) {
     if (w.life.expired()) return;
     Task::Handle h = w.handle;
+    // Nothing of a node marked for destruction runs after the mark: the sequence stays
+    // suspended and goes with its component at the sweep.
+    if (h.promise().node && markedForDestroy(h.promise().node)) return;
     h.resume();
     if (h.done() && h.promise().error) {
         auto error = h.promise().error;
@@ -232,7 +235,7 @@ void Engine::runResumptionPhase() {
     std::stable_sort(dueCalls.begin(), dueCalls.end(),
                      [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
     for (auto& c : dueCalls)
-        if (!c.owner.expired()) guard(c.label, c.call);
+        if (!c.owner.expired() && !(c.node && markedForDestroy(c.node))) guard(c.label, c.call);
 }
 
 void Engine::runEndOfFramePhase() {
@@ -294,9 +297,9 @@ void Engine::destroyNode(Node* node, double delaySeconds) {
     destroys_.push_back({node->handle(), time_ + std::max(0.0, delaySeconds)});
 }
 
-void Engine::scheduleCall(const std::shared_ptr<int>& owner, std::string label, std::function<void()> call,
-                          double seconds) {
-    calls_.push_back({owner, std::move(label), std::move(call), time_ + seconds, frame_});
+void Engine::scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label,
+                          std::function<void()> call, double seconds) {
+    calls_.push_back({owner, node, std::move(label), std::move(call), time_ + seconds, frame_});
 }
 
 void Engine::cancelCalls(const std::shared_ptr<int>& owner) {

@@ -66,7 +66,7 @@ public:
     // Called by nodes, components and awaitables.
     void registerComponent(Component* component);
     void destroyNode(Node* node, double delaySeconds);
-    void scheduleCall(const std::shared_ptr<int>& owner, std::string label, std::function<void()> call,
+    void scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label, std::function<void()> call,
                       double seconds);
     void cancelCalls(const std::shared_ptr<int>& owner);
     void waitSeconds(Task::Handle h, double seconds);
@@ -91,6 +91,7 @@ private:
     };
     struct DelayedCall {
         std::weak_ptr<int> owner;
+        const Node* node = nullptr;  // valid while owner lives
         std::string label;
         std::function<void()> call;
         double due = 0;

@@ -193,7 +193,8 @@ void EventSystem::release(Vec2 position) {
     button->pressed = false;
     if (clickCancelled_) return;
     Node* over = raycast(position);
-    if (over && isAncestorOrSelf(buttonNode, over) && button->isActiveAndEnabled()) button->click();
+    if (over && isAncestorOrSelf(buttonNode, over) && button->isActiveAndEnabled() && !markedForDestroy(*buttonNode))
+        button->click();
 }
 
 }  // namespace dw

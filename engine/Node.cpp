@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/Engine.hpp"
+#include "engine/Log.hpp"
 
 namespace dw {
 
@@ -87,6 +88,13 @@ std::unique_ptr<Node> Node::detach() {
 
 void Node::setParent(Node* newParent, bool keepWorld) {
     if (newParent == parent_) return;
+    // Under itself or one of its own children the node would leave the tree and every walk up
+    // its parents would never end.
+    for (const Node* n = newParent; n; n = n->parent_)
+        if (n == this) {
+            Log::error("node " + name_ + " cannot be moved under " + (newParent == this ? "itself" : "its own child " + newParent->name_));
+            return;
+        }
     Vec3 worldPos = worldPosition();
     Vec2 worldScl = worldScale();
     float worldRot = worldRotation();

@@ -7,6 +7,8 @@
 
 namespace dw {
 
+class Node;
+
 // A deferred sequence: a C++20 coroutine that starts at once, runs to its first co_await
 // before the call that made it returns, and is resumed by the engine between frames.
 // The owning component keeps the Task; destroying the component destroys the coroutine
@@ -18,6 +20,7 @@ public:
         std::shared_ptr<int> life = std::make_shared<int>(0);
         std::exception_ptr error;
         std::string label;  // "Class.Method", for the log line when it ends with an exception
+        const Node* node = nullptr;  // the node of the component that runs it, once started
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -46,6 +49,9 @@ public:
     bool done() const { return !handle_ || handle_.done(); }
     void setLabel(std::string label) {
         if (handle_) handle_.promise().label = std::move(label);
+    }
+    void setNode(const Node* node) {
+        if (handle_) handle_.promise().node = node;
     }
     // The exception that ended the sequence, taken once.
     std::exception_ptr takeError() {

@@ -1,6 +1,7 @@
 // The frame order and the lifetime rules every controller of the game relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,57 @@ TEST_F(EngineTest, FrameDeltaIsClampedSoALongStallDoesNotFastForwardWaits) {
     Engine::instance().runFrame(5.0, 0);  // a five-second stall counts as a third of a second
     EXPECT_FALSE(w.done);
     EXPECT_NEAR(Engine::instance().deltaTime(), 1.0 / 3, 1e-6);
+}
+
+}  // namespace
+}  // namespace dw
+
+namespace dw {
+namespace {
+
+// Marks a node for destruction in its update of the second frame, before the sequences and
+// delayed calls of that frame are due.
+struct Killer : Component {
+    Node* victim = nullptr;
+    bool messageDelivered = true;
+    void update() override {
+        if (Time::frameCount() != 2) return;
+        victim->destroy();
+        messageDelivered = Engine::instance().sendMessage("victim", "Ping");
+    }
+};
+
+TEST_F(EngineTest, NothingOfANodeMarkedForDestructionRunsAfterTheMark) {
+    Node& victim = Engine::instance().createRoot("victim");
+    victim.addComponent<Recorder>("V").answer("Ping", [] { journal.push_back("V.ping"); });
+    auto& killer = Engine::instance().createRoot("killer").addComponent<Killer>();
+    killer.victim = &victim;
+    frame();
+    frame();
+    frame();
+    // Its sequence and its delayed call were due in the frame of the mark; neither ran, nor
+    // did a message sent to it after the mark.
+    EXPECT_EQ(journal, (std::vector<std::string>{"V.awake", "V.start", "V.sequence begins", "V.update", "V.update",
+                                                 "V.onDestroy"}));
+    EXPECT_FALSE(killer.messageDelivered);
+    EXPECT_EQ(Engine::instance().find("victim"), nullptr);
+}
+
+TEST_F(EngineTest, MovingANodeUnderItselfOrItsOwnChildIsRefusedAndLogged) {
+    Log::clear();
+    Node& top = Engine::instance().createRoot("top");
+    Node& middle = top.createChild("middle");
+    Node& bottom = middle.createChild("bottom");
+    top.setLocalScale({2, 2, 1});
+    top.setParent(&bottom, true);
+    top.setParent(&top, false);
+    EXPECT_EQ(top.parent(), nullptr);
+    EXPECT_EQ(bottom.parent(), &middle);
+    EXPECT_EQ(Engine::instance().rootIndex(&top), 0);
+    EXPECT_EQ(bottom.worldScale().x, 2.0f);  // a walk up the parents ends
+    std::vector<std::string> lines = Log::lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "error: node top cannot be moved under its own child bottom"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "error: node top cannot be moved under itself"), lines.end());
 }
 
 }  // namespace
