@@ -215,19 +215,22 @@ bool ScenarioRunner::expectText(const ScenarioCommand& c, const Args& a) {
 
 // Whole lines only, level word included: "x" never matches "warning: x".
 bool ScenarioRunner::expectLog(const ScenarioCommand& c, const Args& a) {
-    auto lines = Log::lines();
-    for (size_t i = logCursor_; i < lines.size(); ++i) {
+    size_t first = logCursor_;
+    auto lines = Log::linesFrom(first);
+    for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] != a[0]) continue;
-        logCursor_ = i + 1;
+        logCursor_ = first + i + 1;
         return true;
     }
     return fail(c, "a log line " + quote(a[0]) + " after the previous match", "none");
 }
 
 bool ScenarioRunner::expectNoLog(const ScenarioCommand& c, const Args& a) {
-    auto lines = Log::lines();
-    for (size_t i = logCursor_; i < lines.size(); ++i)
-        if (lines[i] == a[0]) return fail(c, "no log line " + quote(a[0]), "it at line " + std::to_string(i + 1) + " of the log");
+    size_t first = logCursor_;
+    auto lines = Log::linesFrom(first);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == a[0])
+            return fail(c, "no log line " + quote(a[0]), "it at line " + std::to_string(first + i + 1) + " of the log");
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "app/Game.hpp"
 #include "app/OffscreenRenderer.hpp"
 #include "app/ScenarioWords.hpp"
+#include "engine/BoundedFile.hpp"
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DrawList.hpp"
@@ -155,15 +156,14 @@ bool ScenarioRunner::readScript(std::vector<ScenarioCommand>& out) {
         std::cerr << path << ": not a script file\n";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        std::cerr << path << ": cannot read the script\n";
+    // Scripts are a few kilobytes; the cap keeps a huge file out of memory.
+    constexpr size_t maxScriptBytes = 4u << 20;
+    std::string text, error;
+    if (!readBoundedFile(path, maxScriptBytes, text, error)) {
+        std::cerr << path << ": cannot read the script (" << error << ")\n";
         return false;
     }
-    std::string error;
-    if (!ScenarioScript::parse(text.str(), out, error)) {
+    if (!ScenarioScript::parse(text, out, error)) {
         std::cerr << path << ": " << error << "\n";
         return false;
     }
@@ -172,7 +172,7 @@ bool ScenarioRunner::readScript(std::vector<ScenarioCommand>& out) {
         return false;
     }
     // The first line's arguments come first, so the command line overrides them.
-    std::vector<std::string> args = scriptArguments(text.str(), path);
+    std::vector<std::string> args = scriptArguments(text, path);
     args.insert(args.end(), options_.gameArguments.begin(), options_.gameArguments.end());
     if (!readArguments(args, options_, error)) {
         std::cerr << path << ": " << error << "\n";

@@ -327,7 +327,15 @@ bool Engine::sendMessage(const std::string& nodeName, const std::string& message
         for (auto& c : target->components())
             if (c->answers(message)) return c->receive(message);
     }
-    Log::warning("message " + message + " found no receiver on " + nodeName);
+    // Said once per name: a sender that repeats a wrong name must not fill the log. The names
+    // remembered are bounded too, for a sender that makes up a new one every time.
+    const std::string name = nodeName + "\n" + message;
+    if (unansweredNames_.count(name) == 0 && unansweredNames_.size() < maxUnansweredNames) {
+        unansweredNames_.insert(name);
+        Log::warning("message " + Log::escape(message) + " found no receiver on " + Log::escape(nodeName));
+    } else if (++unansweredOthers_ % 10000 == 1) {
+        Log::warning("messages without a receiver: " + std::to_string(unansweredOthers_) + " not logged one by one");
+    }
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Handle.hpp"
@@ -127,6 +128,9 @@ private:
     int pendingScene_ = -1;
     std::vector<std::function<void(int)>> sceneLoadedHooks_;
     std::vector<std::unique_ptr<Node>> roots_;
+    static constexpr size_t maxUnansweredNames = 256;
+    std::unordered_set<std::string> unansweredNames_;  // receiver and message pairs already logged
+    size_t unansweredOthers_ = 0;
     std::vector<Handle<Component>> components_;
     std::vector<Handle<Component>> unstarted_;
     std::vector<Handle<Component>> awaitingAwake_;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 
 namespace dw {
@@ -10,7 +11,8 @@ namespace dw {
 namespace {
 struct LogState {
     std::mutex mutex;
-    std::vector<std::string> lines;
+    std::deque<std::string> lines;  // the newest `tailLines` of them
+    size_t firstKept = 0;           // the number of the oldest line still in `lines`
     std::FILE* file = nullptr;
     std::string path;
     size_t maxBytes = 0;
@@ -19,9 +21,36 @@ struct LogState {
     bool echo = true;
 };
 
+// Never destroyed: the Java VM's own threads and the web client's workers may still log
+// while the process exits, after every static has gone.
 LogState& state() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState();
+    return *s;
+}
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// The game's own lines may break with a newline; no other control character belongs in
+// them, and a terminal escape would rewrite the terminal, so those are written as escapes.
+bool needsEscaping(std::string_view text) {
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (isControl(c) && c != '\n') return true;
+    }
+    return false;
+}
+
+// Escaped piece by piece, so that the game's own line breaks stay.
+std::string escapedKeepingLineBreaks(std::string_view raw) {
+    std::string text;
+    size_t start = 0;
+    for (size_t end = raw.find('\n');; end = raw.find('\n', start)) {
+        text += Log::escape(raw.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        text += '\n';
+        start = end + 1;
+    }
+    return text;
 }
 // UTC, to the millisecond: 2026-12-23T21:09:58.042Z.
 std::string timestamp(std::chrono::system_clock::time_point when) {
@@ -67,10 +96,37 @@ void Log::writeToFile(std::string_view text) {
     s.fileBytes += stamped.size();
 }
 
-void Log::write(std::string_view text) {
+std::string Log::escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (!isControl(c)) {
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        }
+    }
+    return out;
+}
+
+void Log::write(std::string_view raw) {
+    const std::string text = needsEscaping(raw) ? escapedKeepingLineBreaks(raw) : std::string(raw);
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.lines.emplace_back(text);
+    s.lines.push_back(text);
+    if (s.lines.size() > tailLines) {
+        s.lines.pop_front();
+        ++s.firstKept;
+    }
     if (s.echo) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
@@ -110,25 +166,36 @@ void Log::setEchoToStderr(bool echo) {
 std::vector<std::string> Log::lines() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    return s.lines;
+    return {s.lines.begin(), s.lines.end()};
+}
+
+std::vector<std::string> Log::linesFrom(size_t& first) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (first < s.firstKept) first = s.firstKept;
+    size_t end = s.firstKept + s.lines.size();
+    if (first >= end) return {};
+    return {s.lines.begin() + static_cast<std::ptrdiff_t>(first - s.firstKept), s.lines.end()};
 }
 
 size_t Log::lineCount() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    return s.lines.size();
+    return s.firstKept + s.lines.size();
 }
 
 std::string Log::lineAt(size_t index) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    return index < s.lines.size() ? s.lines[index] : std::string();
+    if (index < s.firstKept || index - s.firstKept >= s.lines.size()) return std::string();
+    return s.lines[index - s.firstKept];
 }
 
 void Log::clear() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.lines.clear();
+    s.firstKept = 0;
 }
 
 }  // namespace dw

@@ -7,6 +7,8 @@
 namespace dw {
 
 // The game's diagnostic log: plain text lines, in order, to stderr and to a log file.
+// Control characters other than a line break are written as escapes (\x1b, \r); text that
+// comes from outside goes through escape() first, so that it cannot break a line either.
 // Tests and the scenario runner read the lines back from memory. Safe to call from any thread,
 // because the web client's and the Java bridge's threads report failures through it too.
 class Log {
@@ -14,6 +16,11 @@ public:
     static void line(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);
+
+    // `text` with every control character, line breaks included, written as an escape (\n,
+    // \t, \x1b): for callback names, addresses and server replies, which must not be able
+    // to start a line that looks like the game's own.
+    static std::string escape(std::string_view text);
 
     // Sinks. The file is opened for appending; an empty path closes it. Each line of the file
     // starts with its time and the time the file was opened (the run's start), so the lines
@@ -24,9 +31,19 @@ public:
     static bool openFile(const std::string& path, size_t maxBytes = defaultMaxFileBytes);
     static void setEchoToStderr(bool echo);
 
-    // Everything logged since start (or the last clear), for tests and scenarios.
+    // Memory keeps only the newest lines (a flood must not grow the process); the file and
+    // stderr get every line. Lines are numbered from the start (or the last clear), so a
+    // number taken earlier still names the same line.
+    static constexpr size_t tailLines = 20000;
+
+    // The lines still kept, oldest first, for tests and scenarios.
     static std::vector<std::string> lines();
+    // The kept lines numbered `first` and later; `first` moves up to the oldest kept one when
+    // older lines were dropped.
+    static std::vector<std::string> linesFrom(size_t& first);
+    // How many lines were logged since start (or the last clear), kept or not.
     static size_t lineCount();
+    // The line numbered `index`; empty once it has been dropped.
     static std::string lineAt(size_t index);
     static void clear();
 

@@ -36,17 +36,18 @@ Task ConnectivityProbe::run(std::string url, Handle<Button> button, std::functio
         co_await waitUntil([pending] { return pending->isDone(); });
     }
 
-    std::string tag = tagOf(url);
+    // The address and the reply come from outside: they must not be able to break the line.
+    std::string tag = Log::escape(tagOf(url));
     if (Button* b = button.get()) b->setInteractable(true);
     if (!request || request->isNetworkError()) {
         std::string error = request ? request->error() : "no web client";
         if (onFailure) onFailure();
-        Log::line(tag + ": Error: " + error);
+        Log::line(tag + ": Error: " + Log::escape(error));
     } else {
         std::string body = request->body();
         if (body.size() > maxLoggedBody) body.resize(maxLoggedBody);
         if (onSuccess) onSuccess();
-        Log::line(tag + ":\nReceived: " + body);
+        Log::line(tag + ":\nReceived: " + Log::escape(body));
     }
     request.reset();
 }

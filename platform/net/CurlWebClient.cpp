@@ -82,7 +82,7 @@ std::shared_ptr<WebRequest> CurlWebClient::get(const std::string& url, int timeo
         worker_->submit(transfer);
         return request;
     }
-    Log::warning("web: GET " + url + " failed: " + transfer->error());
+    Log::warning("web: GET " + Log::escape(url) + " failed: " + transfer->error());
     return request;
 }
 

@@ -134,7 +134,7 @@ void CurlWorker::startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
     CURL* easy = curl_easy_init();
     if (!easy) {
         if (transfer->completeWithFailure("couldn't create a curl handle"))
-            report("web: GET " + transfer->url() + " failed: couldn't create a curl handle", true);
+            report("web: GET " + Log::escape(transfer->url()) + " failed: couldn't create a curl handle", true);
         return;
     }
     CURLcode rc = configure(easy, *transfer);
@@ -143,7 +143,7 @@ void CurlWorker::startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
         std::string why = rc != CURLE_OK ? describe(rc, 0, transfer->errorBuffer())
                                          : std::string("couldn't add the transfer: ") + curl_multi_strerror(mc);
         curl_easy_cleanup(easy);
-        if (transfer->completeWithFailure(why)) report("web: GET " + transfer->url() + " failed: " + why, true);
+        if (transfer->completeWithFailure(why)) report("web: GET " + Log::escape(transfer->url()) + " failed: " + why, true);
         return;
     }
     transfer->setEasy(easy);
@@ -174,10 +174,10 @@ void CurlWorker::finishTransfer(CurlTransfer& transfer, CURLcode code) {
                           : transfer.completeWithFailure(describe(code, osErrno, transfer.errorBuffer()));
     if (!recorded) return;
     if (transfer.isNetworkError()) {
-        report("web: GET " + transfer.url() + " failed: " + transfer.error(), true);
+        report("web: GET " + Log::escape(transfer.url()) + " failed: " + transfer.error(), true);
     } else {
         std::string note = transfer.bodyWasCapped() ? " (body cut at 1 MiB)" : "";
-        report("web: GET " + transfer.url() + " answered " + std::to_string(status) + note, false);
+        report("web: GET " + Log::escape(transfer.url()) + " answered " + std::to_string(status) + note, false);
     }
 }
 
@@ -187,7 +187,7 @@ void CurlWorker::dropExpiredAndAbandoned() {
         if (transfer->isAbandoned()) {
             leaving.push_back(easy);
         } else if (transfer->expireIfLate()) {
-            report("web: GET " + transfer->url() + " failed: " + transfer->error(), true);
+            report("web: GET " + Log::escape(transfer->url()) + " failed: " + transfer->error(), true);
             leaving.push_back(easy);
         } else if (transfer->isDone()) {
             // The reading side saw the deadline first.

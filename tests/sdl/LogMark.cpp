@@ -7,9 +7,8 @@ namespace dw {
 LogMark::LogMark() : start_(Log::lineCount()) {}
 
 std::vector<std::string> LogMark::lines() const {
-    std::vector<std::string> all = Log::lines();
-    if (start_ >= all.size()) return {};
-    return {all.begin() + static_cast<long>(start_), all.end()};
+    size_t first = start_;
+    return Log::linesFrom(first);
 }
 
 std::vector<std::string> LogMark::containing(const std::string& text) const {

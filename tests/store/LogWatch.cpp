@@ -9,9 +9,8 @@ LogWatch::LogWatch() { restart(); }
 void LogWatch::restart() { start_ = Log::lineCount(); }
 
 std::vector<std::string> LogWatch::lines() const {
-    std::vector<std::string> all = Log::lines();
-    if (start_ >= all.size()) return {};
-    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(start_), all.end());
+    size_t first = start_;
+    return Log::linesFrom(first);
 }
 
 std::vector<std::string> LogWatch::withPrefix(const std::string& prefix) const {
