@@ -36,7 +36,7 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
     options.screenshot = line.screenshot;
     options.printFirstPresent = line.printFirstPresent;
     std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
+    if (!options.dataDir.empty()) std::filesystem::create_directories(options.dataDir, ec);
 
     std::string error;
     auto platform = SdlPlatform::create(options, error);

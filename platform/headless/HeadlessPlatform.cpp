@@ -44,7 +44,12 @@ HeadlessPlatform::HeadlessPlatform(Options options) : options_(std::move(options
     device_ = std::make_unique<HeadlessDevice>(options_.seed,
                                                options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
     reachability_ = std::make_unique<ScriptedReachability>();
-    store_ = SqliteSettingsStore::open(dataDir);
+    auto store = SqliteSettingsStore::open(dataDir);
+    if (store->outcome() == SqliteSettingsStore::OpenOutcome::FolderInUse) {
+        error_ = "the data folder " + dataDir + " is in use by another copy of the game";
+        return;
+    }
+    store_ = std::move(store);
     web_ = std::make_unique<HeadlessWebClient>(std::make_unique<CurlWebClient>());
     if (options_.android) java_ = startEmbeddedJavaBridge();
     ready_ = true;

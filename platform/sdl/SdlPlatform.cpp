@@ -50,6 +50,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
     p->audio_ = std::make_unique<SdlAudioDevice>();
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
     p->store_ = SqliteSettingsStore::open(p->options_.dataDir);
+    if (p->store_->outcome() == SqliteSettingsStore::OpenOutcome::FolderInUse) {
+        // Two copies on one folder would overwrite each other's progress.
+        error = "Dapplewick is already running with the data folder " + p->options_.dataDir +
+                ".\nClose the other window first.";
+        // An automated run (--quit-after) never waits on a dialog.
+        if (p->options_.quitAfter < 0) p->window_->showError(error);
+        return nullptr;
+    }
     p->web_ = std::make_unique<CurlWebClient>();
     p->reachability_ = std::make_unique<OsReachability>();
     if (p->options_.android) p->java_ = startEmbeddedJavaBridge();

@@ -60,4 +60,9 @@ void SdlWindow::size(int& width, int& height) const { SDL_GetWindowSize(window_,
 
 unsigned SdlWindow::id() const { return SDL_GetWindowID(window_); }
 
+void SdlWindow::showError(const std::string& text) const {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dapplewick", text.c_str(), window_) != 0)
+        Log::warning(std::string("the message could not be shown: ") + SDL_GetError());
+}
+
 }  // namespace dw

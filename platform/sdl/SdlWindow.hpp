@@ -29,6 +29,8 @@ public:
     // The size in window coordinates (what mouse events use; smaller on a high-DPI screen).
     void size(int& width, int& height) const;
     unsigned id() const;
+    // A modal message over the window; returns when the player closes it.
+    void showError(const std::string& text) const;
 
 private:
     explicit SdlWindow(SDL_Window* window) : window_(window) {}

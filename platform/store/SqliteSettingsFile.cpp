@@ -53,6 +53,23 @@ Reply query(sqlite3* db, const char* sql) {
     return reply;
 }
 
+// Every row of the report, one problem a line ("ok" alone when there is none).
+Reply integrityCheck(sqlite3* db) {
+    Reply reply;
+    sqlite3_stmt* statement = nullptr;
+    reply.code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+    int rc = SQLITE_OK;
+    while (reply.code == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        if (!reply.text.empty()) reply.text += '\n';
+        reply.text += text ? reinterpret_cast<const char*>(text) : "";
+    }
+    if (reply.code == SQLITE_OK && rc != SQLITE_DONE) reply.code = rc;
+    if (reply.code != SQLITE_OK) reply.text = messageOf(db);
+    sqlite3_finalize(statement);
+    return reply;
+}
+
 bool execute(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
@@ -111,7 +128,44 @@ void keepLogOnClose(sqlite3* db, bool keep) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
 }
 
-// The quick check and the load: reads only, so a bad file is left exactly as it was.
+void examine(sqlite3* db, std::uintmax_t size, SqliteSettingsFile::Check& check);
+
+// Rows whose index entries are wrong or missing: the index is rebuilt from the rows and the
+// file checked again. A row whose own key was damaged keeps the damaged key; the store
+// brings back from the backup whatever key the file then lacks.
+void repairIndexes(sqlite3* db, std::uintmax_t size, SqliteSettingsFile::Check& check) {
+    const std::string problem = check.problem;
+    std::string error;
+    if (!execute(db, "REINDEX", error)) {
+        check.problem += "; rebuilding its indexes failed (" + error + ")";
+        return;
+    }
+    SqliteSettingsFile::Check again;
+    examine(db, size, again);
+    if (!again.ok()) {
+        check.problem += "; it still fails after rebuilding its indexes (" + again.problem + ")";
+        return;
+    }
+    check = std::move(again);
+    check.repaired = problem;
+}
+
+// Each line of an integrity report names one problem; when every one is about an index, the
+// rows themselves read back and a rebuilt index makes the file whole again.
+bool onlyIndexProblems(const std::string& report) {
+    size_t start = 0;
+    while (start < report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        if (report.substr(start, end - start).find("index") == std::string::npos) return false;
+        start = end + 1;
+    }
+    return !report.empty();
+}
+
+// The full check (indexes against rows, not only page structure) and the load: reads only,
+// so a bad file is left exactly as it was. A quick check would pass a file whose index and
+// rows disagree, and every later write of the key would land in the wrong row.
 void examine(sqlite3* db, std::uintmax_t size, SqliteSettingsFile::Check& check) {
     if (size == 0) {
         // SQLite takes an empty file for an empty database, but a file of ours always holds
@@ -120,12 +174,13 @@ void examine(sqlite3* db, std::uintmax_t size, SqliteSettingsFile::Check& check)
         check.problem = "the file is empty (0 bytes)";
         return;
     }
-    Reply verdict = query(db, "PRAGMA quick_check");
+    Reply verdict = integrityCheck(db);
     if (verdict.code != SQLITE_OK) {
         fail(check, verdict.code, verdict.text);
         return;
     }
     if (verdict.text != "ok") {
+        check.indexOnly = onlyIndexProblems(verdict.text);
         // SQLite's report spans lines; the log takes one line per event.
         for (char& c : verdict.text) {
             if (c == '\n' || c == '\r') c = ' ';
@@ -173,9 +228,23 @@ SqliteSettingsFile::Check readWith(const std::string& name, int flags, std::uint
     return check;
 }
 
+// The names SQLite opens for a database: the file, its rollback journal and its log pair.
+constexpr const char* databaseSuffixes[] = {"", "-journal", "-wal", "-shm"};
+
 void removeDatabaseFiles(const std::string& path) {
     std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+    for (const char* suffix : databaseSuffixes) fs::remove(path + suffix, ec);
+}
+
+const char* typeName(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::character: return "a character device";
+        default: return "not a regular file";
+    }
 }
 
 bool syncFolderOf(const std::string& path, std::string& error) {
@@ -232,7 +301,7 @@ std::string timestamp() {
 
 bool anyExists(const std::string& base) {
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : databaseSuffixes) {
         if (fs::symlink_status(base + suffix, ec).type() != fs::file_type::not_found) return true;
     }
     return false;
@@ -262,6 +331,55 @@ bool insertValues(sqlite3* db, const SqliteSettingsFile::Values& values, std::st
 
 }  // namespace
 
+std::string SqliteSettingsFile::notRegular(const std::string& name) {
+    std::error_code ec;
+    fs::file_status status = fs::status(name, ec);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) return {};
+    if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown) {
+        // Unreachable (no permission): opening it fails at once and says why.
+        if (!fs::is_symlink(fs::symlink_status(name, ec))) return {};
+        return name + " is a symbolic link that leads nowhere";
+    }
+    return name + " is " + typeName(status.type());
+}
+
+bool SqliteSettingsFile::irregularCompanions(const std::string& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (!notRegular(path + suffix).empty()) return true;
+    }
+    return false;
+}
+
+bool SqliteSettingsFile::moveIrregularCompanionsAside(const std::string& path, std::string& moved, std::string& error) {
+    moved.clear();
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::string name = path + suffix;
+        std::string why = notRegular(name);
+        if (why.empty()) continue;
+        std::string target = name + ".broken-" + timestamp();
+        std::error_code ec;
+        for (int n = 2; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
+            target = name + ".broken-" + timestamp() + "-" + std::to_string(n);
+        fs::rename(name, target, ec);
+        if (ec) {
+            error = "cannot move " + name + " aside (" + ec.message() + ")";
+            return false;
+        }
+        moved += (moved.empty() ? "" : ", ") + why + " (moved to " + target + ")";
+    }
+    return true;
+}
+
+bool SqliteSettingsFile::passesCheck(sqlite3* db, std::string& problem) {
+    Reply verdict = integrityCheck(db);
+    if (verdict.code == SQLITE_OK && verdict.text == "ok") return true;
+    problem = verdict.text;
+    for (char& c : problem) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return false;
+}
+
 bool SqliteSettingsFile::isDamageCode(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -285,6 +403,7 @@ SqliteSettingsFile::Check SqliteSettingsFile::openWritable(const std::string& pa
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     examine(db, sizeOf(path), check);
+    if (!check.ok() && check.indexOnly) repairIndexes(db, sizeOf(path), check);
     if (check.ok()) {
         Reply mode = query(db, "PRAGMA journal_mode=WAL");
         if (mode.code != SQLITE_OK) {
@@ -306,6 +425,11 @@ SqliteSettingsFile::Check SqliteSettingsFile::openWritable(const std::string& pa
 }
 
 SqliteSettingsFile::Check SqliteSettingsFile::readOnly(const std::string& path) {
+    if (std::string irregular = notRegular(path); !irregular.empty()) {
+        Check refused;
+        refused.problem = irregular;
+        return refused;
+    }
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         Check missing;
@@ -313,6 +437,9 @@ SqliteSettingsFile::Check SqliteSettingsFile::readOnly(const std::string& path) 
         return missing;
     }
     std::uintmax_t size = sizeOf(path);
+    // A FIFO or device beside it holds no journal or log anyway; told the file cannot change,
+    // SQLite opens none of them.
+    if (irregularCompanions(path)) return readWith(uriFor(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, size);
     Check check = readWith(path, SQLITE_OPEN_READONLY, size);
     if (check.ok() || check.damaged) return check;
     // A write-ahead-log database in a folder we cannot write to cannot make its -shm file.
@@ -363,7 +490,7 @@ bool SqliteSettingsFile::moveAside(const std::string& path, std::string& movedTo
     std::string base = path + ".broken-" + timestamp();
     for (int n = 2; anyExists(base); ++n) base = path + ".broken-" + timestamp() + "-" + std::to_string(n);
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : databaseSuffixes) {
         const std::string from = path + suffix;
         if (fs::symlink_status(from, ec).type() == fs::file_type::not_found) continue;
         fs::rename(from, base + suffix, ec);
@@ -399,7 +526,14 @@ bool SqliteSettingsFile::copyTo(sqlite3* db, const std::string& target, std::str
         error = messageOf(copy);
         ok = false;
     }
-    ok = ok && markRollbackJournal(temporary, error) && renameInto(temporary, target, error);
+    ok = ok && markRollbackJournal(temporary, error);
+    if (ok) {
+        // A journal or log left beside the old copy would be replayed into the new one (or, not
+        // being a regular file, would block the next read of it).
+        std::error_code ec;
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target + suffix, ec);
+    }
+    ok = ok && renameInto(temporary, target, error);
     if (!ok) removeDatabaseFiles(temporary);
     return ok;
 }

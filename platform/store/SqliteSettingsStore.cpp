@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Log.hpp"
+#include "platform/store/DataFolderLock.hpp"
 #include "platform/store/SqliteSettingsFile.hpp"
 
 namespace dw {
@@ -31,10 +32,28 @@ std::string describeBackup(const SqliteSettingsFile::Check& backup, const std::s
 }  // namespace
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string& folder) {
+    if (folder.empty()) {
+        // Without a folder a relative file name would land in whatever the current folder is.
+        std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(""));
+        store->keepInMemory({}, "there is no data folder; this session's progress is kept in memory only");
+        return store;
+    }
     std::error_code ec;
     // A failure here shows up, with its reason, as a file that cannot be created.
     fs::create_directories(folder, ec);
-    return openFile((fs::path(folder) / fileName).string());
+    std::unique_ptr<DataFolderLock> lock = DataFolderLock::take(folder);
+    const std::string path = (fs::path(folder) / fileName).string();
+    if (lock->state() == DataFolderLock::State::Busy) {
+        // Its file stays closed: nothing this copy does may reach the owner's progress.
+        std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
+        store->outcome_ = OpenOutcome::FolderInUse;
+        Log::error("settings store: " + folder + " is in use by another copy of the game (" + lock->detail() + ")");
+        return store;
+    }
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
+    store->lock_ = std::move(lock);
+    store->start();
+    return store;
 }
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openFile(const std::string& path) {
@@ -58,6 +77,18 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 void SqliteSettingsStore::start() {
     std::error_code ec;
     fs::file_status status = fs::status(path_, ec);
+    // A FIFO, device or looping link in place of the journal or the log pair would block or
+    // mislead SQLite's open. Such a thing holds no journal or log, so it goes aside and the
+    // file opens as it is.
+    std::string moved, error;
+    if (!SqliteSettingsFile::moveIrregularCompanionsAside(path_, moved, error)) {
+        SqliteSettingsFile::Check backup = SqliteSettingsFile::readOnly(backupPathFor(path_));
+        const std::string fromBackup = describeBackup(backup, backupPathFor(path_));
+        keepInMemory(backup.ok() ? std::move(backup.values) : Values{},
+                     error + "; this session's progress is kept in memory only (" + fromBackup + ")");
+        return;
+    }
+    if (!moved.empty()) Log::warning("settings store: " + moved);
     switch (status.type()) {
         case fs::file_type::not_found:
             startWithoutFile();
@@ -70,11 +101,15 @@ void SqliteSettingsStore::start() {
             break;
         case fs::file_type::none:
         case fs::file_type::unknown:
+            if (std::string loop = SqliteSettingsFile::notRegular(path_); !loop.empty()) {
+                recoverDamaged(loop);
+                break;
+            }
             keepInMemory({}, "cannot reach " + path_ + " (" + ec.message() +
                                  "); this session's progress is kept in memory only");
             break;
         default:
-            recoverDamaged("it is not a regular file");
+            recoverDamaged(SqliteSettingsFile::notRegular(path_));
             break;
     }
     if (db_) refreshBackup();
@@ -85,12 +120,17 @@ void SqliteSettingsStore::openExisting() {
     if (check.ok()) {
         size_t count = check.values.size();
         std::string error;
+        const std::string repaired = check.repaired;
         if (!adopt(check, error)) {
             keepInMemory(std::move(check.values),
                          "cannot use " + path_ + ": " + error + "; this session's progress is kept in memory only");
             return;
         }
         outcome_ = OpenOutcome::Opened;
+        if (!repaired.empty()) {
+            restoreMissingFromBackup(repaired);
+            return;
+        }
         Log::line("settings store: opened " + path_ + " (" + valueCount(count) + ")");
         return;
     }
@@ -180,6 +220,26 @@ void SqliteSettingsStore::recoverDamaged(const std::string& problem) {
     }
     outcome_ = backup.ok() ? OpenOutcome::RestoredFromBackup : OpenOutcome::StartedFresh;
     Log::error("settings store: " + what);
+}
+
+// After a rebuilt index the rows are sound, but a row whose key was the damaged part now
+// carries a key nobody asks for, and its real key reads as missing. The backup, refreshed at
+// every clean checkpoint, gives such keys back.
+void SqliteSettingsStore::restoreMissingFromBackup(const std::string& problem) {
+    const std::string backupPath = backupPathFor(path_);
+    SqliteSettingsFile::Check backup = SqliteSettingsFile::readOnly(backupPath);
+    size_t restored = 0;
+    for (auto& [key, value] : backup.values) {
+        if (values_.count(key)) continue;
+        values_[key] = value;
+        unsaved_.insert(key);
+        ++restored;
+    }
+    if (restored > 0) saveUnsaved();
+    outcome_ = OpenOutcome::Repaired;
+    std::string fromBackup = backup.ok() ? "; restored " + valueCount(restored) + " missing from it from " + backupPath
+                                         : "; " + describeBackup(backup, backupPath);
+    Log::warning("settings store: repaired " + path_ + ": " + problem + "; rebuilt its indexes" + fromBackup);
 }
 
 void SqliteSettingsStore::keepInMemory(Values values, const std::string& message) {
@@ -284,6 +344,14 @@ void SqliteSettingsStore::checkpoint() {
     }
     walFrames_ = 0;
     primeLog();
+    // A clean checkpoint (scene load, pause, quit) is the point a recovery goes back to.
+    std::string problem;
+    if (!SqliteSettingsFile::passesCheck(db_, problem)) {
+        Log::error("settings store: " + path_ + " fails its check (" + problem +
+                   "); the backup stays as it was at the last good checkpoint");
+        return;
+    }
+    refreshBackup();
 }
 
 size_t SqliteSettingsStore::unsavedChanges() const { return unsaved_.size() + (clearUnsaved_ ? 1 : 0); }

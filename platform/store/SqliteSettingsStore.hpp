@@ -11,6 +11,8 @@ struct sqlite3_stmt;
 
 namespace dw {
 
+class DataFolderLock;
+
 // The player's progress and settings in one SQLite file (write-ahead log, one connection).
 //
 // Reads come from a map loaded at open. Every write is committed before setInt returns, so a
@@ -20,7 +22,9 @@ namespace dw {
 // for milliseconds.
 //
 // A damaged file never stops the game: it is moved aside (kept for a later look), the backup
-// taken at the last good open is restored, and one error line says what happened. When
+// taken at the last clean checkpoint is restored, and one error line says what happened.
+// Damage only to an index is repaired in place. Every file it opens is checked to be a
+// regular file first, so nothing beside the file can block start-up. When
 // nothing can be written at all the store keeps the session in memory.
 //
 // A failed write (disk full, I/O error) leaves the file as it was; the value stays in memory
@@ -37,13 +41,17 @@ public:
         RestoredFromBackup,  // the file was damaged or missing; the backup was copied in
         StartedFresh,        // the file was damaged and no usable backup existed
         MemoryOnly,          // nothing can be written: this session is kept in memory
+        Repaired,            // the file's indexes were rebuilt; keys it lost came from the backup
+        FolderInUse,         // another process owns the data folder: nothing was read or written
     };
 
     static constexpr const char* fileName = "settings.db";
 
-    // The store in `folder`/settings.db; the folder is created when missing. Never null.
+    // The store in `folder`/settings.db; the folder is created when missing, and this process
+    // takes its lock (FolderInUse when another holds it). An empty folder gives a store in
+    // memory only. Never null.
     static std::unique_ptr<SqliteSettingsStore> open(const std::string& folder);
-    // The store in exactly this file. Never null.
+    // The store in exactly this file, without the folder's lock. Never null.
     static std::unique_ptr<SqliteSettingsStore> openFile(const std::string& path);
     static std::string backupPathFor(const std::string& path);
 
@@ -76,6 +84,7 @@ private:
     void startWithoutFile();
     void recoverDamaged(const std::string& problem);
     void keepInMemory(Values values, const std::string& message);
+    void restoreMissingFromBackup(const std::string& problem);
     bool adopt(SqliteSettingsFile::Check& check, std::string& error);
     bool prepareStatements(std::string& error);
     void closeDatabase();
@@ -89,6 +98,7 @@ private:
     void checkpointIfLogIsHuge();
     static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
 
+    std::unique_ptr<DataFolderLock> lock_;  // released last, after the file is closed
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -1,0 +1,295 @@
+// What lies around the settings file: FIFOs and looping links in place of its companions, a
+// second copy of the game on the same folder, no folder at all, and the backup that a
+// recovery goes back to.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "platform/store/DataFolderLock.hpp"
+#include "platform/store/SqliteSettingsStore.hpp"
+#include "tests/store/LogWatch.hpp"
+#include "tests/support/TempFolder.hpp"
+
+namespace dw {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = SqliteSettingsStore::OpenOutcome;
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// The file says StarCount=31, its backup (taken at the open) StarCount=30; both hold LCoin0..9.
+void makeStore(const std::string& path) {
+    {
+        auto store = SqliteSettingsStore::openFile(path);
+        for (int i = 0; i < 10; ++i) store->setInt("LCoin" + std::to_string(i), i);
+        store->setInt("StarCount", 30);
+    }
+    SqliteSettingsStore::openFile(path)->setInt("StarCount", 31);
+}
+
+// Runs `check` in a child that an alarm ends after `seconds`: an open that blocks for ever
+// fails the test instead of hanging it. The child's findings come back as text.
+std::string withinSeconds(unsigned seconds, const std::function<std::string()>& check) {
+    int ends[2];
+    if (pipe(ends) != 0) return "cannot make a pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        alarm(seconds);
+        std::string result = check();
+        ssize_t written = write(ends[1], result.data(), result.size());
+        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(got));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "blocked for " + std::to_string(seconds) + " s";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child ended with status " + std::to_string(status) + ")";
+    return result;
+}
+
+struct Stray {
+    const char* name;
+    const char* suffix;   // what becomes a FIFO, after the store's file name
+    bool removeFile;      // the file is gone too, so start-up reads the backup
+    int stars;            // what StarCount must read
+    bool named;           // a log line names the FIFO (the others are replaced or passed over)
+};
+
+const Stray strays[] = {
+    {"Journal", "-journal", false, 31, true},
+    {"Log", "-wal", false, 31, true},
+    {"SharedMemory", "-shm", false, 31, true},
+    {"Backup", ".bak", false, 31, false},
+    {"BackupJournalWithFile", ".bak-journal", false, 31, false},
+    {"BackupJournalWithoutFile", ".bak-journal", true, 30, false},
+    {"BackupLogWithoutFile", ".bak-wal", true, 30, false},
+    {"TheFileItself", "", false, 30, true},
+};
+
+void PrintTo(const Stray& stray, std::ostream* out) { *out << stray.name; }
+
+class FifoBesideTheFile : public testing::TestWithParam<Stray> {};
+
+TEST_P(FifoBesideTheFile, NeverBlocksStartUpAndKeepsTheProgress) {
+    const Stray& stray = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file("settings.db");
+    makeStore(path);
+    if (stray.removeFile) fs::remove(path);
+    fs::remove(path + stray.suffix);
+    ASSERT_EQ(mkfifo((path + stray.suffix).c_str(), 0644), 0);
+
+    std::string result = withinSeconds(20, [&]() -> std::string {
+        LogWatch log;
+        auto store = SqliteSettingsStore::openFile(path);
+        std::string found;
+        if (!store->persistent()) found += "the store is not on disk; ";
+        if (store->getInt("StarCount") != stray.stars) found += "StarCount " + std::to_string(store->getInt("StarCount")) + "; ";
+        if (store->getInt("LCoin9") != 9) found += "LCoin9 lost; ";
+        if (stray.named && log.dump().find("FIFO") == std::string::npos) found += "no line names the FIFO; ";
+        store->setInt("StarCount", 44);
+        store.reset();
+        if (SqliteSettingsStore::openFile(path)->getInt("StarCount") != 44) found += "the next open lost the save; ";
+        return found.empty() ? "" : found + "\n" + log.dump();
+    });
+    EXPECT_EQ(result, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FifoBesideTheFile, testing::ValuesIn(strays),
+                         [](const testing::TestParamInfo<Stray>& param) { return param.param.name; });
+
+TEST(StoreSurroundings, ALoopingLinkInPlaceOfTheFileRestoresTheBackup) {
+    TempFolder folder;
+    const std::string path = folder.file("settings.db");
+    makeStore(path);
+    fs::remove(path);
+    fs::create_symlink(path, path);
+
+    LogWatch log;
+    auto store = SqliteSettingsStore::openFile(path);
+    EXPECT_EQ(store->outcome(), Outcome::RestoredFromBackup) << log.dump();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("StarCount"), 30);
+    EXPECT_TRUE(fs::is_symlink(store->movedAsidePath())) << store->movedAsidePath();
+}
+
+// A recovery goes back to the last clean checkpoint (scene load, pause, quit), not to the
+// state of the last start.
+TEST(StoreSurroundings, ARecoveryLosesOnlyWhatCameAfterTheLastCheckpoint) {
+    TempFolder folder;
+    const std::string path = folder.file("settings.db");
+    {
+        auto store = SqliteSettingsStore::openFile(path);
+        store->setInt("StarCount", 42);
+        store->checkpoint();
+        store->setInt("LCoin3", 8);
+        store->setInt("StarCount", 50);
+        store->checkpoint();
+        store->setInt("StarCount", 51);
+    }
+    std::mt19937 random(3);
+    std::string junk(8192, '\0');
+    for (char& c : junk) c = static_cast<char>(random());
+    writeFile(path, junk);
+
+    LogWatch log;
+    auto store = SqliteSettingsStore::openFile(path);
+    EXPECT_EQ(store->outcome(), Outcome::RestoredFromBackup) << log.dump();
+    EXPECT_EQ(store->getInt("StarCount"), 50);
+    EXPECT_EQ(store->getInt("LCoin3"), 8);
+}
+
+// Flips one bit in the first copy of `text` inside database page `page` (1-based).
+void flipInPage(const std::string& path, int page, const std::string& text) {
+    std::string bytes = contentOf(path);
+    const size_t pageSize = 4096;
+    size_t at = bytes.find(text, (static_cast<size_t>(page) - 1) * pageSize);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LT(at, static_cast<size_t>(page) * pageSize);
+    bytes[at + text.size() - 1] ^= 0x01;
+    writeFile(path, bytes);
+}
+
+int rootPageOf(const std::string& path, const char* type) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string sql = std::string("SELECT rootpage FROM sqlite_master WHERE type = '") + type + "'";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    int page = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return page;
+}
+
+struct Flip {
+    const char* name;
+    const char* pageType;  // the table's rows or its key index
+    int stars;             // StarCount after the repair
+};
+
+const Flip flips[] = {
+    // The row's own key is damaged: the rebuilt index files it under the damaged key, and
+    // StarCount comes back from the backup of the last checkpoint.
+    {"InTheRow", "table", 42},
+    // Only the index is damaged: rebuilding it is the whole repair.
+    {"InTheIndex", "index", 50},
+};
+
+void PrintTo(const Flip& flip, std::ostream* out) { *out << flip.name; }
+
+class FlippedKey : public testing::TestWithParam<Flip> {};
+
+TEST_P(FlippedKey, IsRepairedAndLaterSavesReachTheKey) {
+    const Flip& flip = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file("settings.db");
+    {
+        auto store = SqliteSettingsStore::openFile(path);
+        for (int i = 0; i < 20; ++i) store->setInt("LCoin" + std::to_string(i), i % 9);
+        store->setInt("StarCount", 42);
+        store->checkpoint();
+        store->setInt("StarCount", 50);
+    }
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    flipInPage(path, rootPageOf(path, flip.pageType), "StarCount");
+
+    LogWatch log;
+    auto store = SqliteSettingsStore::openFile(path);
+    EXPECT_EQ(store->outcome(), Outcome::Repaired) << log.dump();
+    EXPECT_EQ(store->getInt("StarCount"), flip.stars) << log.dump();
+    EXPECT_EQ(store->getInt("LCoin19"), 19 % 9);
+    ASSERT_EQ(log.warnings().size(), 1u) << log.dump();
+    EXPECT_NE(log.warnings()[0].find("repaired"), std::string::npos) << log.dump();
+    store->setInt("StarCount", 60);
+    store.reset();
+
+    log.restart();
+    store = SqliteSettingsStore::openFile(path);
+    EXPECT_EQ(store->outcome(), Outcome::Opened) << log.dump();
+    EXPECT_EQ(store->getInt("StarCount"), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flips, FlippedKey, testing::ValuesIn(flips),
+                         [](const testing::TestParamInfo<Flip>& param) { return param.param.name; });
+
+TEST(StoreSurroundings, OneProcessOwnsADataFolder) {
+    TempFolder folder;
+    auto first = SqliteSettingsStore::open(folder.path());
+    ASSERT_TRUE(first->persistent());
+    first->setInt("StarCount", 7);
+
+    LogWatch log;
+    auto second = SqliteSettingsStore::open(folder.path());
+    EXPECT_EQ(second->outcome(), Outcome::FolderInUse);
+    EXPECT_FALSE(second->persistent());
+    EXPECT_FALSE(second->hasKey("StarCount"));
+    ASSERT_EQ(log.errors().size(), 1u) << log.dump();
+    EXPECT_NE(log.errors()[0].find("in use by another copy of the game (process " + std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << log.dump();
+    second.reset();
+
+    first.reset();
+    auto third = SqliteSettingsStore::open(folder.path());
+    EXPECT_EQ(third->outcome(), Outcome::Opened);
+    EXPECT_EQ(third->getInt("StarCount"), 7);
+}
+
+TEST(StoreSurroundings, TheLockFileIsNeverFollowedOrBlockedOn) {
+    TempFolder folder;
+    const std::string lockPath = folder.file(DataFolderLock::fileName);
+    ASSERT_EQ(mkfifo(lockPath.c_str(), 0644), 0);
+    std::string result = withinSeconds(10, [&]() -> std::string {
+        auto lock = DataFolderLock::take(folder.path());
+        return lock->state() == DataFolderLock::State::Unavailable ? "" : "a FIFO was taken as the lock";
+    });
+    EXPECT_EQ(result, "");
+    fs::remove(lockPath);
+    fs::create_symlink(folder.file("elsewhere"), lockPath);
+    EXPECT_EQ(DataFolderLock::take(folder.path())->state(), DataFolderLock::State::Unavailable);
+    EXPECT_FALSE(fs::exists(folder.file("elsewhere")));
+}
+
+TEST(StoreSurroundings, WithoutADataFolderTheSessionIsKeptInMemory) {
+    TempFolder folder;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    LogWatch log;
+    auto store = SqliteSettingsStore::open("");
+    store->setInt("StarCount", 3);
+    EXPECT_EQ(store->outcome(), Outcome::MemoryOnly);
+    EXPECT_EQ(store->getInt("StarCount"), 3);
+    store->checkpoint();
+    store.reset();
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(folder.path())) << "wrote into the current folder";
+    ASSERT_EQ(log.errors().size(), 1u) << log.dump();
+    EXPECT_NE(log.errors()[0].find("no data folder"), std::string::npos) << log.dump();
+}
+
+}  // namespace
+}  // namespace dw
