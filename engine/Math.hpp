@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cmath>
 
 namespace dw {
@@ -68,5 +69,13 @@ struct Rect {
 };
 
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Counts the player earns and level numbers from outside stop at the ends of int instead of
+// wrapping: a wrapped star count would read as negative and lock every group.
+constexpr int saturatingAdd(int a, int b) {
+    if (b > 0 && a > INT_MAX - b) return INT_MAX;
+    if (b < 0 && a < INT_MIN - b) return INT_MIN;
+    return a + b;
+}
 
 }  // namespace dw

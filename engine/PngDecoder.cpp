@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/BoundedFile.hpp"
 #include "engine/Picture.hpp"
 
 namespace dw {
@@ -17,21 +18,6 @@ struct SpngContext {
     SpngContext& operator=(const SpngContext&) = delete;
     spng_ctx* ctx;
 };
-
-// One read of the whole file: pictures are a few hundred kilobytes.
-bool readFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    return ok;
-}
 }  // namespace
 
 void Picture::swapRedAndBlue() {
@@ -53,6 +39,10 @@ std::shared_ptr<Picture> PngDecoder::decodeMemory(const uint8_t* data, size_t si
     int rc = spng_set_png_buffer(c.ctx, data, size);
     spng_ihdr ihdr{};
     if (rc == 0) rc = spng_get_ihdr(c.ctx, &ihdr);
+    if (rc == SPNG_EUSER_WIDTH || rc == SPNG_EUSER_HEIGHT) {
+        error = "larger than the game's pictures (at most " + std::to_string(maxSide) + " x " + std::to_string(maxSide) + ")";
+        return nullptr;
+    }
     size_t outSize = 0;
     if (rc == 0) rc = spng_decoded_image_size(c.ctx, SPNG_FMT_RGBA8, &outSize);
     if (rc != 0) {
@@ -78,12 +68,13 @@ std::shared_ptr<Picture> PngDecoder::decodeMemory(const uint8_t* data, size_t si
 }
 
 std::shared_ptr<Picture> PngDecoder::decodeFile(const std::string& path, std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes)) {
-        error = "cannot read file";
+    std::string bytes;
+    std::string why;
+    if (!readBoundedFile(path, maxFileBytes, bytes, why)) {
+        error = "cannot read the file (" + why + ")";
         return nullptr;
     }
-    return decodeMemory(bytes.data(), bytes.size(), error);
+    return decodeMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
 bool PngDecoder::readSize(const std::string& path, int& width, int& height) {

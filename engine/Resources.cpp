@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/BoundedFile.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -49,11 +50,12 @@ std::string Resources::pathFor(const std::string& name, const std::string& exten
 std::optional<std::string> Resources::loadText(const std::string& name) {
     std::string path = pathFor(name, ".txt");
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, error;
+    if (!readBoundedFile(path, maxTextBytes, text, error)) {
+        Log::error("text " + name + ": " + path + " is refused (" + error + ")");
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::shared_ptr<Picture> Resources::decode(const std::string& name, std::string& error) const {
@@ -127,7 +129,7 @@ Sprite Resources::loadSprite(const std::string& name) {
 std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names) {
     std::vector<std::future<std::pair<std::shared_ptr<Picture>, std::string>>> jobs;
     for (auto& name : names) {
-        if (index_.count(name)) {
+        if (index_.count(name) || failed_.count(name)) {
             jobs.emplace_back();
             continue;
         }
@@ -154,6 +156,7 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
         auto [picture, error] = jobs[i].get();
         if (!picture) {
             Log::error("picture " + names[i] + " could not be loaded: " + error);
+            failed_[names[i]] = true;
             sprites.push_back({names[i], 0, 0});
             continue;
         }
@@ -205,9 +208,20 @@ std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->picture;
     }
+    if (auto pending = pending_.find(name); pending != pending_.end()) {
+        // Decoding in the background already: waited for, not decoded (and refused) twice.
+        pending->second.picture.wait();
+        adoptFinished();
+        if (auto it = index_.find(name); it != index_.end()) return it->second->picture;
+    }
+    if (failed_.count(name)) return nullptr;
     std::string error;
     auto picture = decode(name, error);
-    if (!picture) return nullptr;
+    if (!picture) {
+        Log::error("picture " + name + " could not be loaded: " + error);
+        failed_[name] = true;
+        return nullptr;
+    }
     insert(name, picture);
     return picture;
 }

@@ -35,6 +35,9 @@ public:
     void setRoots(std::vector<std::string> folders);
     const std::vector<std::string>& roots() const { return roots_; }
 
+    // A text file of at most maxTextBytes (the pack's level text for 3,000 levels is a few
+    // megabytes); a larger one is refused with a log line instead of filling memory.
+    static constexpr size_t maxTextBytes = 32u << 20;
     std::optional<std::string> loadText(const std::string& name);
     // Decodes now (so the size is known and the first frame does not stall); invalid when
     // missing or broken, with the reason logged.

@@ -3,6 +3,7 @@
 #include "engine/Animator.hpp"
 #include "engine/Device.hpp"
 #include "engine/Engine.hpp"
+#include "engine/Math.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Services.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
@@ -49,7 +50,7 @@ void GamePlayScript::reload() { Engine::instance().loadScene(Engine::instance().
 
 bool GamePlayScript::ratingPromptStops(const char* button) {
     if (PlayerPrefs::getInt(SavedKeys::HideStore) != 0) return false;
-    if (PlayerPrefs::getInt(SavedKeys::RateUs) != ScrollSnapRect::lvlselect + 1) return false;
+    if (PlayerPrefs::getInt(SavedKeys::RateUs) != saturatingAdd(ScrollSnapRect::lvlselect, 1)) return false;
     PlayerPrefs::setInt(SavedKeys::RateUs, PlayerPrefs::getInt(SavedKeys::RateUs) + 40);
     if (RateUsCan) RateUsCan->setActive(true);
     if (WinCan) WinCan->setActive(false);
@@ -68,7 +69,7 @@ void GamePlayScript::continueAfterRating() {
 
 void GamePlayScript::showNotEnoughStars() {
     int level = ScrollSnapRect::lvlselect;
-    if (NotEnoughMsgText) NotEnoughMsgText->text = NotEnoughStarsMessage::build(level + 1, level);
+    if (NotEnoughMsgText) NotEnoughMsgText->text = NotEnoughStarsMessage::build(saturatingAdd(level, 1), level);
     if (NotEnoughCan) NotEnoughCan->setActive(true);
 }
 
@@ -80,7 +81,7 @@ void GamePlayScript::NextLvlLoadBtnClick() {
         return;
     }
     if (ratingPromptStops("Next")) return;
-    prefetchLevel(ScrollSnapRect::lvlselect + 1);
+    prefetchLevel(saturatingAdd(ScrollSnapRect::lvlselect, 1));
     exitAnimation(WinCan);
     startCoroutine(WaitWinNext(), "WaitWinNext");
 }
@@ -92,7 +93,7 @@ void GamePlayScript::LoseNextBtnClick() {
         showNotEnoughStars();
         return;
     }
-    prefetchLevel(ScrollSnapRect::lvlselect + 1);
+    prefetchLevel(saturatingAdd(ScrollSnapRect::lvlselect, 1));
     exitAnimation(LoseCan);
     startCoroutine(WaitLoseNext(), "WaitLoseNext");
 }
@@ -129,7 +130,7 @@ void GamePlayScript::BackBtnClick() {
     int best = PlayerPrefs::getInt(key);
     if (best < winCount) {
         PlayerPrefs::setInt(key, winCount);
-        PlayerPrefs::setInt(SavedKeys::StarCount, PlayerPrefs::getInt(SavedKeys::StarCount) + winCount - best);
+        PlayerPrefs::setInt(SavedKeys::StarCount, saturatingAdd(PlayerPrefs::getInt(SavedKeys::StarCount), winCount - best));
     }
     PlayerPrefs::setInt(SavedKeys::SelectPage, ScrollSnapRect::lvlselect);
     Engine::instance().loadScene(2);
@@ -162,7 +163,7 @@ Task GamePlayScript::WaitWinNext() {
     co_await waitSeconds(exitSeconds);
     pacedInterstitial();
     if (ads()) ads()->ShowBannerAd();
-    ScrollSnapRect::lvlselect += 1;
+    ScrollSnapRect::lvlselect = saturatingAdd(ScrollSnapRect::lvlselect, 1);
     reload();
 }
 
@@ -170,7 +171,7 @@ Task GamePlayScript::WaitLoseNext() {
     co_await waitSeconds(exitSeconds);
     unpacedInterstitial();
     if (ads()) ads()->ShowBannerAd();
-    ScrollSnapRect::lvlselect += 1;
+    ScrollSnapRect::lvlselect = saturatingAdd(ScrollSnapRect::lvlselect, 1);
     reload();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Image.hpp"
 #include "engine/Localization.hpp"
 #include "engine/Log.hpp"
+#include "engine/Math.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Services.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
@@ -40,7 +41,7 @@ void GamePlayScript::start() {
 }
 
 std::vector<std::string> GamePlayScript::pictureNames(int level) {
-    std::string k = std::to_string(level + 1);
+    std::string k = std::to_string(saturatingAdd(level, 1));
     return {"OriginalImg/img_original_" + k, "DiffrentImg/img_different_" + k};
 }
 
@@ -232,7 +233,7 @@ void GamePlayScript::bestResultUpdate() {
     int old = PlayerPrefs::getInt(key);
     if (old >= winCount) return;
     PlayerPrefs::setInt(key, winCount);
-    PlayerPrefs::setInt(SavedKeys::StarCount, PlayerPrefs::getInt(SavedKeys::StarCount) + (winCount - old));
+    PlayerPrefs::setInt(SavedKeys::StarCount, saturatingAdd(PlayerPrefs::getInt(SavedKeys::StarCount), winCount - old));
 }
 
 Task GamePlayScript::WaitWinCanTrue() {
@@ -243,17 +244,17 @@ Task GamePlayScript::WaitWinCanTrue() {
     bestResultUpdate();
     int level = ScrollSnapRect::lvlselect;
     int total = HomeManagerScript::TotalLvlCount;
-    int next = level + 1;
+    int next = saturatingAdd(level, 1);
     if (next >= total) {
         next = total - 1;
         Log::line("ama ny avtu2");
     }
     PlayerPrefs::setInt(SavedKeys::SelectPage, next);
-    if (level + 1 == total) {
+    if (saturatingAdd(level, 1) == total) {
         setNodeButton(WinButton, 2, false);
         if (WinLvlText) WinLvlText->text = "All Levels completed";
     } else if (WinLvlText) {
-        WinLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(level + 1);
+        WinLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(saturatingAdd(level, 1));
     }
     WinCan->setActive(true);
     GroupUnlock::run(false);
@@ -266,7 +267,7 @@ Task GamePlayScript::WaitLoseCanTrue() {
     bestResultUpdate();
     int level = ScrollSnapRect::lvlselect;
     PlayerPrefs::setInt(SavedKeys::SelectPage, level);
-    if (level + 1 == HomeManagerScript::TotalLvlCount) setNodeButton(LoseButton, 2, false);
+    if (saturatingAdd(level, 1) == HomeManagerScript::TotalLvlCount) setNodeButton(LoseButton, 2, false);
     LoseCan->setActive(true);
     GroupUnlock::run(false);
 }
@@ -348,18 +349,18 @@ void GamePlayScript::ShowHintFinal() { invoke(&GamePlayScript::HintCountPlus, 0.
 
 void GamePlayScript::HintCountPlus() {
     play(&SoundManager::Click);
-    PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + 1);
+    PlayerPrefs::setInt(SavedKeys::TipsCount, saturatingAdd(PlayerPrefs::getInt(SavedKeys::TipsCount), 1));
     invoke(&GamePlayScript::HintCountPlus1, 0.5, "HintCountPlus1");
 }
 
 void GamePlayScript::HintCountPlus1() {
     play(&SoundManager::Click);
-    PlayerPrefs::setInt(SavedKeys::TipsCount, PlayerPrefs::getInt(SavedKeys::TipsCount) + 1);
+    PlayerPrefs::setInt(SavedKeys::TipsCount, saturatingAdd(PlayerPrefs::getInt(SavedKeys::TipsCount), 1));
 }
 
 void GamePlayScript::labelStep() {
     if (TopLvlText)
-        TopLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(ScrollSnapRect::lvlselect + 1);
+        TopLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(saturatingAdd(ScrollSnapRect::lvlselect, 1));
     if (TopTipsText) TopTipsText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));
 }
 

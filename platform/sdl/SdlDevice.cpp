@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -59,14 +60,43 @@ void SdlDevice::setScreenNeverSleep(bool never) {
     }
 }
 
+namespace {
+bool hasSpaceOrControl(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c <= ' ' || c == 0x7f) return true;
+    }
+    return false;
+}
+
+// A mail address may carry a subject, a body and more recipients; anything else (attach=,
+// from=, extra headers) would let whoever wrote the address make the mail program do more
+// than start a message.
+bool onlyMessageParameters(const std::string& address) {
+    size_t query = address.find('?');
+    if (query == std::string::npos) return true;
+    size_t start = query + 1;
+    while (start <= address.size()) {
+        size_t end = address.find('&', start);
+        if (end == std::string::npos) end = address.size();
+        std::string name = address.substr(start, address.find('=', start) < end ? address.find('=', start) - start
+                                                                                : end - start);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name != "subject" && name != "body" && name != "cc" && name != "bcc") return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
 bool SdlDevice::openableAddress(const std::string& address) {
-    if (address.find_first_of(" \t\r\n") != std::string::npos) return false;
-    return startsWith(address, "https://") || startsWith(address, "http://") || startsWith(address, "mailto:");
+    if (hasSpaceOrControl(address)) return false;
+    if (startsWith(address, "mailto:")) return onlyMessageParameters(address);
+    return startsWith(address, "https://") || startsWith(address, "http://");
 }
 
 void SdlDevice::openUrl(const std::string& address) {
     if (!openableAddress(address)) {
-        Log::error("open address: \"" + address + "\" is not a web or mail address; not opened");
+        Log::error("open address: \"" + Log::escape(address) + "\" is not a web or mail address; not opened");
         return;
     }
     Log::line("open address: " + address);
