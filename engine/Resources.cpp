@@ -218,8 +218,7 @@ std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
     std::string error;
     auto picture = decode(name, error);
     if (!picture) {
-        Log::error("picture " + name + " could not be loaded: " + error);
-        failed_[name] = true;
+        failed_[name] = true;  // the caller says what it could not draw
         return nullptr;
     }
     insert(name, picture);

@@ -2,6 +2,7 @@
 // and of opening the store. The store lives under $DW_BENCH_DIR when set, else the system temp
 // folder: the figures are as good as that file system's write and fsync.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/Log.hpp"
+#include "platform/store/SqliteSettingsFile.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 
 namespace {
@@ -96,7 +98,8 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt);
 
-// checkpoint() after a scene of `range(0)` writes.
+// checkpoint() after a scene of `range(0)` writes: the checkpoint, the file check and the
+// backup refresh.
 void BM_Checkpoint(benchmark::State& state) {
     dw::Log::setEchoToStderr(false);
     BenchFolder folder;
@@ -111,13 +114,13 @@ void BM_Checkpoint(benchmark::State& state) {
 }
 BENCHMARK(BM_Checkpoint)->Arg(1)->Arg(50)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// Opening a store of 300 values: the check, the load, the backup copy.
+// Opening a store of range(0) values: the lock, the check, the load, the backup copy.
 void BM_Open(benchmark::State& state) {
     dw::Log::setEchoToStderr(false);
     BenchFolder folder;
     {
         auto store = dw::SqliteSettingsStore::open(folder.path());
-        for (int i = 0; i < 300; ++i) store->setInt(coin(i), i);
+        for (int i = 0; i < state.range(0); ++i) store->setInt(coin(i), i);
     }
     for (auto _ : state) {
         auto start = Clock::now();
@@ -126,7 +129,37 @@ void BM_Open(benchmark::State& state) {
         benchmark::DoNotOptimize(store->getInt("LCoin7"));
     }
 }
-BENCHMARK(BM_Open)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Open)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The file check that every open and every checkpoint's backup refresh runs, on a store of
+// range(0) keys: the integrity check (indexes against rows, range(1) = 1) against the quick
+// check it replaced (range(1) = 0).
+void BM_FileCheck(benchmark::State& state) {
+    dw::Log::setEchoToStderr(false);
+    BenchFolder folder;
+    {
+        auto store = dw::SqliteSettingsStore::open(folder.path());
+        for (int i = 0; i < state.range(0); ++i) store->setInt(coin(i), i);
+    }
+    sqlite3* db = nullptr;
+    const std::string path = (fs::path(folder.path()) / dw::SqliteSettingsStore::fileName).string();
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the store");
+        sqlite3_close(db);
+        return;
+    }
+    const char* sql = state.range(1) ? "PRAGMA integrity_check" : "PRAGMA quick_check";
+    for (auto _ : state) {
+        std::string problem;
+        if (state.range(1)) {
+            if (!dw::SqliteSettingsFile::passesCheck(db, problem)) state.SkipWithError(problem.c_str());
+        } else if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("the quick check failed");
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_FileCheck)->Args({1000, 1})->Args({1000, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
