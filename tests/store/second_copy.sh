@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# While another process owns a data folder, a second headless run and a second window both
-# stop with a message and status 2, and touch nothing in the folder; once the owner is gone
-# the folder is usable again.
+# While another process owns a data folder, a second headless run (status 2) and a second
+# window (status 1) both stop with a message and touch nothing in the folder; once the owner
+# is gone the folder is usable again.
 # usage: second_copy.sh DAPPLEWICK SCRIPT
 set -u
 game=$1
@@ -23,7 +23,7 @@ status=$?
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     "$game" --data-dir "$folder" --quit-after 2 2>&1 >/dev/null)
 status=$?
-[ "$status" -eq 2 ] || fail "window: status $status"
+[ "$status" -eq 1 ] || fail "window: status $status"
 [[ "$message" == *"already running with the data folder"* ]] || fail "window: message: $message"
 
 [ ! -e "$folder/settings.db" ] || fail "the second copy created settings.db"
