@@ -15,12 +15,18 @@ public:
     // Java threads may still send while the process exits.
     static JavaMessageQueue& instance();
 
+    // Far more than an SDK sends between two frames; a Java side that floods the queue loses
+    // the newest messages, counted, instead of the game's memory.
+    static constexpr size_t maxMessages = 4096;
+
     void push(JavaMessage message);
+    // Everything waiting, oldest first; logs how many were dropped since the last call.
     std::vector<JavaMessage> takeAll();
 
 private:
     std::mutex mutex_;
     std::vector<JavaMessage> messages_;
+    size_t dropped_ = 0;
 };
 
 }  // namespace dw

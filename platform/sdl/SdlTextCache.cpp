@@ -138,6 +138,7 @@ SDL_Texture* SdlTextCache::render(const std::string& text, int pixels, bool bold
 SdlTextCache::Label SdlTextCache::label(const std::string& text, int pixels, bool bold, int wrapWidth,
                                         TextAlign align) {
     if (!ready() || text.empty() || pixels < 1) return {};
+    if (text.size() > maxLabelBytes) return label(cut(text), pixels, bold, wrapWidth, align);
     if (pixels > maxPixels) pixels = maxPixels;
     if (wrapWidth < 0) wrapWidth = 0;
     std::string key = std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "/" +
@@ -155,6 +156,18 @@ SdlTextCache::Label SdlTextCache::label(const std::string& text, int pixels, boo
     result.texture = texture;
     SDL_QueryTexture(texture, nullptr, nullptr, &result.width, &result.height);
     return result;
+}
+
+// Breaking and rendering grow faster than the text: 200,000 characters hold the frame for a
+// minute. No label of the game comes near the cap; a longer text (from a file or a server)
+// shows its beginning, cut at a character boundary.
+std::string SdlTextCache::cut(const std::string& text) {
+    size_t end = maxLabelBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    logOnce("cut " + std::to_string(text.size()) + " " + text.substr(0, 64),
+            "text: a label of " + std::to_string(text.size()) + " bytes is cut to its first " + std::to_string(end) +
+                " (\"" + Log::escape(text.substr(0, 40)) + "...\")");
+    return text.substr(0, end);
 }
 
 void SdlTextCache::clear() {

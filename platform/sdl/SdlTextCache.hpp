@@ -48,6 +48,8 @@ public:
     Label label(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align);
 
     static constexpr int maxPixels = 512;
+    // The most of a label's text that is laid out and drawn.
+    static constexpr size_t maxLabelBytes = 4096;
     static constexpr size_t maxFonts = 16;
     void setBudget(size_t bytes, size_t maxCount) { textures_.setBudget(bytes, maxCount); }
     size_t textureBytes() const { return textures_.bytes(); }
@@ -65,6 +67,7 @@ private:
     bool loadFontFile(const std::string& path);
     _TTF_Font* font(int pixels, bool bold);
     SDL_Texture* render(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align);
+    std::string cut(const std::string& text);
     void logOnce(const std::string& key, const std::string& message);
 
     SDL_Renderer* renderer_;

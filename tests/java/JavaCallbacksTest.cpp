@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Log.hpp"
+#include "platform/java/JavaMessageQueue.hpp"
 #include "tests/java/AdRequester.hpp"
 #include "tests/java/JavaBridgeFixture.hpp"
 
@@ -49,6 +51,25 @@ TEST_F(JavaCallbacksTest, ANativeThreadIsAttachedForItsCallsAndDetachedAtItsEnd)
     EXPECT_EQ(threadsDuring, threadsBefore + 1);
     EXPECT_EQ(sdk->vmThreadCount(), threadsBefore);
     EXPECT_EQ(sdk->takeCalls(), (std::vector<std::string>{"getInstance()", "onPause(currentActivity)"}));
+}
+
+// A Java side that sends without end fills a bounded queue; the rest is counted and said once.
+TEST_F(JavaCallbacksTest, AFloodOfMessagesIsBoundedAndTheDropsCounted) {
+    bridge->takeMessages();
+    const size_t sent = JavaMessageQueue::maxMessages + 5000;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 4; ++t) {
+        senders.emplace_back([sent] {
+            for (size_t i = 0; i < sent / 4; ++i) JavaMessageQueue::instance().push({"AdsManager", "Flood", ""});
+        });
+    }
+    for (auto& sender : senders) sender.join();
+    const size_t logBefore = Log::lineCount();
+    EXPECT_EQ(bridge->takeMessages().size(), JavaMessageQueue::maxMessages);
+    ASSERT_EQ(Log::lineCount(), logBefore + 1);
+    EXPECT_EQ(Log::lineAt(logBefore), "warning: Java bridge: dropped 5000 messages from Java; at most 4096 wait between two frames");
+    EXPECT_TRUE(bridge->takeMessages().empty());
+    EXPECT_EQ(Log::lineCount(), logBefore + 1);
 }
 
 }  // namespace

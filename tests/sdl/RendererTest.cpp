@@ -365,6 +365,21 @@ TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
     EXPECT_EQ(mark.containing("Nowhere/none").size(), 1u) << mark.dump();
 }
 
+// A text of 200,000 characters would hold the frame for a minute in layout and rendering.
+TEST_F(RendererTest, AHugeLabelIsCutOnceAndStillDraws) {
+    std::string huge;
+    while (huge.size() < 200000) huge += "word \xE6\x89\xBE ";  // a three-byte character too
+    LogMark mark;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(inkIn(draw({label({0, 0, 200, 200}, huge, 12)})).any());
+    ASSERT_EQ(mark.containing("text: a label of " + std::to_string(huge.size()) + " bytes is cut to its first ").size(), 1u)
+        << mark.dump();
+    const std::string line = mark.containing("is cut to its first")[0];
+    size_t kept = std::stoul(line.substr(line.find("first ") + 6));
+    EXPECT_LE(kept, SdlTextCache::maxLabelBytes);
+    EXPECT_GT(kept, SdlTextCache::maxLabelBytes - 4);
+    EXPECT_NE((static_cast<unsigned char>(huge[kept]) & 0xC0), 0x80) << "cut inside a character";
+}
+
 TEST_F(RendererTest, ScreenshotIsAPngOfTheLastFrame) {
     LogMark mark;
     EXPECT_FALSE(renderer->saveScreenshot(folder.file("early.png")));
