@@ -19,10 +19,12 @@ namespace {
 // (tests and second profiles keep their logs apart).
 void openLog(const std::string& dataDir) {
     std::string folder = dataDir.empty() ? dw::SdlDevice::stateFolder() : dataDir + "/";
-    if (folder.empty()) return;
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!dw::Log::openFile(folder + "dapplewick.log")) std::cerr << "the log file in " << folder << " could not be opened\n";
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!folder.empty() && dw::Log::openFile(folder + "dapplewick.log")) return;
+    // With no file to write, the log goes to stderr so that no failure is lost.
+    if (!folder.empty()) std::cerr << "the log file in " << folder << " could not be opened\n";
+    dw::Log::setEchoToStderr(true);
 }
 }  // namespace
 
