@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libcairo2-dev
+  librsvg2-dev
+  libxml2-dev
 )
 # Tests, benchmarks, fuzzers, the Java test SDK, the desktop-file checks and what cpack reads
 # the binaries with.

@@ -1,3 +1,4 @@
+#include "tools/common/ChangeMeter.hpp"
 #include "tools/common/PackGeometry.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
 #include "tools/levelgen/MarkerFitter.hpp"
@@ -80,7 +81,7 @@ TEST(LevelGenerator, LateLevelMarkersCoverExactlyTheChanges) {
     PixelPair pixels{reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(level.original.get())),
                      reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(level.different.get())),
                      cairo_image_surface_get_stride(level.original.get()) / 4, g.width(), g.height()};
-    std::vector<long> visible(level.markers.size(), 0);
+    std::vector<ChangeMeter> meters(level.markers.size());
     long stray = 0;
     for (int row = 0; row < g.height(); ++row) {
         for (int col = 0; col < g.width(); ++col) {
@@ -89,15 +90,18 @@ TEST(LevelGenerator, LateLevelMarkersCoverExactlyTheChanges) {
             for (size_t i = 0; i < level.markers.size(); ++i) {
                 if (g.covers(level.markers[i], col, row)) {
                     covered = true;
-                    visible[i] += pixels.delta(col, row) >= MarkerFitter::visibleDelta;
+                    size_t at = size_t(row) * pixels.strideWords + col;
+                    uint32_t p = pixels.a[at], q = pixels.b[at];
+                    meters[i].add(col, row, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(q >> 16),
+                                  uint8_t(q >> 8), uint8_t(q));
                 }
             }
             stray += !covered;
         }
     }
     EXPECT_EQ(stray, 0);
-    // Even the last levels keep every change at least about 30 x 30 pixels big.
-    for (size_t i = 0; i < visible.size(); ++i) EXPECT_GE(visible[i], 900) << "marker " << i;
+    // Even the last levels keep every change above the phone floors, for every vision.
+    for (size_t i = 0; i < meters.size(); ++i) EXPECT_STREQ(meters[i].fault(g.width(), g.height()), "") << "marker " << i;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace dw {
 
-std::string LevelInfoLine::format(const std::vector<Marker>& markers) {
+std::string LevelInfoLine::format(const std::vector<Marker>& markers, const std::vector<ChangeNote>& changes) {
     // Written by hand rather than through the JSON library so the key order is fixed and
     // the text is exactly what the game's data has always looked like.
     std::string out = "{\"pos\":[";
@@ -14,8 +14,44 @@ std::string LevelInfoLine::format(const std::vector<Marker>& markers) {
         out += "{\"x\":" + std::to_string(m.x) + ",\"y\":" + std::to_string(m.y) +
                ",\"w\":" + std::to_string(m.w) + ",\"h\":" + std::to_string(m.h) + "}";
     }
-    out += "]}";
+    out += "]";
+    if (!changes.empty()) {
+        out += ",\"changes\":[";
+        for (size_t i = 0; i < changes.size(); ++i) {
+            if (i) out += ',';
+            nlohmann::json entry = {{"kind", changes[i].kind}, {"object", changes[i].object}};
+            out += "{\"kind\":" + entry["kind"].dump() + ",\"object\":" + entry["object"].dump() + "}";
+        }
+        out += "]";
+    }
+    out += "}";
     return out;
+}
+
+bool LevelInfoLine::parseChanges(const std::string& line, std::vector<ChangeNote>& changes, std::string& error) {
+    changes.clear();
+    nlohmann::json doc = nlohmann::json::parse(line, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "LevelInfo line is not a JSON object";
+        return false;
+    }
+    auto list = doc.find("changes");
+    if (list == doc.end() || !list->is_array()) {
+        error = "LevelInfo line has no \"changes\" array";
+        return false;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& entry = (*list)[i];
+        auto kind = entry.is_object() ? entry.find("kind") : entry.end();
+        auto object = entry.is_object() ? entry.find("object") : entry.end();
+        if (!entry.is_object() || kind == entry.end() || object == entry.end() || !kind->is_string() ||
+            !object->is_string()) {
+            error = "change " + std::to_string(i) + " needs string \"kind\" and \"object\"";
+            return false;
+        }
+        changes.push_back({kind->get<std::string>(), object->get<std::string>()});
+    }
+    return true;
 }
 
 bool LevelInfoLine::parse(const std::string& line, std::vector<Marker>& markers,

@@ -12,7 +12,7 @@ namespace {
 
 void usage(std::FILE* out = stderr) {
     std::fprintf(out,
-                 "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N]\n");
+                 "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N] [--quiet]\n");
 }
 
 bool parseRange(const std::string& text, int& first, int& last) {
@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     int first = 1;
     int last = 0;
     int jobs = dw::WorkerPool::defaultThreads();
+    bool quiet = false;  // faults and the verdict only, no report (the build's own check)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if ((arg == "--levels" || arg == "--sheet" || arg == "--jobs") && i + 1 < argc) {
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "levelcheck: bad range %s (expected A-B, 1-based)\n", value.c_str());
                 return 2;
             }
+        } else if (arg == "--quiet") {
+            quiet = true;
         } else if (arg.rfind("--", 0) != 0 && pack.empty()) {
             pack = arg;
         } else {
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
         }
     }
     if (faults.empty()) {
-        std::printf("levelcheck: %s: levels %d-%d are clean\n", pack.c_str(), first, last);
+        if (!quiet) std::printf("levelcheck: %s: levels %d-%d are clean\n", pack.c_str(), first, last);
     } else {
         std::printf("levelcheck: %s: %zu faults in levels %d-%d\n", pack.c_str(), faults.size(), first, last);
     }

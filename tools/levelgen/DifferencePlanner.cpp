@@ -1,5 +1,6 @@
 #include "tools/levelgen/DifferencePlanner.hpp"
 
+#include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ObjectPainter.hpp"
 
@@ -16,14 +17,24 @@ const char* DifferencePlanner::name(ChangeType type) {
     switch (type) {
         case ChangeType::Removed: return "removed";
         case ChangeType::Added: return "added";
-        case ChangeType::Recoloured: return "recoloured";
-        case ChangeType::Resized: return "resized";
         case ChangeType::Moved: return "moved";
+        case ChangeType::Resized: return "resized";
+        case ChangeType::Recoloured: return "recoloured";
         case ChangeType::Mirrored: return "mirrored";
-        case ChangeType::Detail: return "detail";
+        case ChangeType::PartRemoved: return "part-removed";
+        case ChangeType::PartRecoloured: return "part-recoloured";
+        case ChangeType::PartCount: return "count";
+        case ChangeType::PartRotated: return "part-rotated";
+        case ChangeType::Expression: return "expression";
+        case ChangeType::ColourSwap: return "colour-swap";
         case ChangeType::Count: break;
     }
     return "?";
+}
+
+bool DifferencePlanner::partLevel(ChangeType type) {
+    return type == ChangeType::PartRemoved || type == ChangeType::PartRecoloured || type == ChangeType::PartCount ||
+           type == ChangeType::PartRotated || type == ChangeType::Expression;
 }
 
 bool DifferencePlanner::usable(const PixelBox& r) const {
@@ -40,26 +51,32 @@ bool DifferencePlanner::usable(const PixelBox& r) const {
 bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, Rng& rng,
                                Difference& out) const {
     const SceneObject& before = scene.objects[size_t(index)];
-    const KindInfo& info = ObjectCatalogue::info(before.kind);
+    const KindInfo& info = ObjectCatalogue::info(before);
     SceneObject after = before;
-    switch (type) {
+    // Drawings address their parts by id; painted kinds have detail bits and part colours.
+    bool drawnPart = before.art >= 0 && partLevel(type) && type != ChangeType::PartRecoloured;
+    if (drawnPart && !changeDrawnPart(before, type, rng, after)) return false;
+    if (before.art >= 0 && type == ChangeType::PartRecoloured && !changeDrawnPart(before, type, rng, after) &&
+        !recolourPart(before, rng, after)) {
+        return false;
+    }
+    if (!partLevel(type) || before.art < 0) switch (type) {
         case ChangeType::Removed:
             after.hidden = true;
             break;
         case ChangeType::Recoloured: {
+            // Only the kind's own plausible colours: a lime cloud or a navy sun is absurd.
             std::vector<uint32_t> options;
             for (uint32_t c : info.mains) {
                 if (Colour::hex(c).distance(before.main) >= difficulty_.minContrast) options.push_back(c);
-            }
-            if (options.empty()) {
-                for (uint32_t c : ObjectCatalogue::recolourPalette()) {
-                    if (Colour::hex(c).distance(before.main) >= difficulty_.minContrast) options.push_back(c);
-                }
             }
             if (options.empty()) return false;
             after.main = Colour::hex(options[size_t(rng.between(0, int(options.size()) - 1))]);
             break;
         }
+        case ChangeType::PartRecoloured:
+            if (!recolourPart(before, rng, after)) return false;
+            break;
         case ChangeType::Resized: {
             double f = rng.chance(0.5) ? difficulty_.resizeGrow : difficulty_.resizeShrink;
             double bottom = before.cy + before.h / 2;
@@ -83,17 +100,19 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
             if (!info.mirrorable) return false;
             after.mirrored = !before.mirrored;
             break;
-        case ChangeType::Detail: {
+        case ChangeType::PartRemoved: {
+            // A part that is there in the original goes: a window, a chimney, a spot.
             std::vector<int> bits;
             for (int bit = 0; bit < 8; ++bit) {
-                if ((info.detailMask >> bit) & 1u) bits.push_back(bit);
+                if (((info.detailMask >> bit) & 1u) && ((before.details >> bit) & 1u)) bits.push_back(bit);
             }
             if (bits.empty()) return false;
-            after.details ^= 1u << bits[size_t(rng.between(0, int(bits.size()) - 1))];
+            after.details &= ~(1u << bits[size_t(rng.between(0, int(bits.size()) - 1))]);
             break;
         }
-        case ChangeType::Added:
-        case ChangeType::Count:
+        case ChangeType::ColourSwap:
+            return swapColours(scene, index, rng, out);
+        default:
             return false;
     }
     if (after.cx - after.w / 2 < 4 || after.cx + after.w / 2 > width_ - 4 ||
@@ -103,7 +122,112 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
     out.type = type;
     out.objectIndex = index;
     out.after = after;
+    if (!builder_.inZone(after)) return false;
     out.region = ObjectPainter::bounds(before).united(ObjectPainter::bounds(after));
+    return usable(out.region);
+}
+
+bool DifferencePlanner::changeDrawnPart(const SceneObject& before, ChangeType type, Rng& rng,
+                                        SceneObject& after) const {
+    const ArtKind& art = ArtLibrary::instance().kind(before.art);
+    auto shown = [&](size_t i) { return !((before.hiddenParts >> i) & 1u); };
+    std::vector<size_t> options;
+    for (size_t i = 0; i < art.parts.size() && i < 32; ++i) {
+        const ArtPart& p = art.parts[i];
+        bool fits = false;
+        switch (type) {
+            case ChangeType::PartRemoved: fits = p.role == PartRole::Remove && shown(i); break;
+            case ChangeType::PartRecoloured: fits = p.role == PartRole::Recolour && shown(i); break;
+            case ChangeType::PartRotated: fits = p.role == PartRole::Rotate && shown(i); break;
+            case ChangeType::Expression: fits = p.role == PartRole::Face; break;
+            case ChangeType::PartCount: {
+                // One of a row goes, and at least one of the row stays.
+                int left = 0;
+                for (size_t j = 0; j < art.parts.size() && j < 32; ++j) {
+                    left += art.parts[j].role == PartRole::Member && art.parts[j].row == p.row && shown(j);
+                }
+                fits = p.role == PartRole::Member && shown(i) && left >= 2;
+                break;
+            }
+            default: break;
+        }
+        if (fits) options.push_back(i);
+    }
+    if (options.empty()) return false;
+    size_t pick = options[size_t(rng.between(0, int(options.size()) - 1))];
+    const ArtPart& part = art.parts[pick];
+    switch (type) {
+        case ChangeType::PartRemoved:
+        case ChangeType::PartCount:
+            after.hiddenParts |= 1u << pick;
+            return true;
+        case ChangeType::PartRecoloured: {
+            Colour now = before.tintPart == int(pick) ? before.tint : Colour::hex(part.colours.front());
+            std::vector<uint32_t> colours;
+            for (uint32_t c : part.colours) {
+                if (Colour::hex(c).distance(now) >= difficulty_.minContrast * 0.8) colours.push_back(c);
+            }
+            if (colours.empty() || (before.tintPart >= 0 && before.tintPart != int(pick))) return false;
+            after.tintPart = int(pick);
+            after.tint = Colour::hex(colours[size_t(rng.between(0, int(colours.size()) - 1))]);
+            return true;
+        }
+        case ChangeType::PartRotated:
+            if (before.turnPart >= 0 && before.turnPart != int(pick)) return false;
+            after.turnPart = int(pick);
+            after.turn = before.turn + (rng.chance(0.5) ? 1 : -1) * rng.range(part.turnMin, part.turnMax);
+            return true;
+        case ChangeType::Expression:
+            after.otherFace = !before.otherFace;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool DifferencePlanner::recolourPart(const SceneObject& before, Rng& rng, SceneObject& after) const {
+    // The second and accent colours paint a part of each drawing (a roof, a door, a
+    // flower's heart); a new one from the kind's own list for that part.
+    const KindInfo& info = ObjectCatalogue::info(before);
+    bool accentFirst = rng.chance(0.5);
+    for (int pass = 0; pass < 2; ++pass) {
+        bool accent = (pass == 0) == accentFirst;
+        const std::vector<uint32_t>& list = accent ? info.accents : info.seconds;
+        const Colour& now = accent ? before.accent : before.second;
+        std::vector<uint32_t> options;
+        for (uint32_t c : list) {
+            if (Colour::hex(c).distance(now) >= difficulty_.minContrast) options.push_back(c);
+        }
+        if (options.empty()) continue;
+        Colour pick = Colour::hex(options[size_t(rng.between(0, int(options.size()) - 1))]);
+        (accent ? after.accent : after.second) = pick;
+        return true;
+    }
+    return false;
+}
+
+bool DifferencePlanner::swapColours(const Scene& scene, int index, Rng& rng, Difference& out) const {
+    // Two neighbours of one kind trade their main colours: both stay plausible, and the
+    // pair is close enough for one marker to hold it.
+    const SceneObject& a = scene.objects[size_t(index)];
+    std::vector<int> partners;
+    for (size_t j = 0; j < scene.objects.size(); ++j) {
+        const SceneObject& b = scene.objects[j];
+        if (int(j) == index || ObjectCatalogue::id(b) != ObjectCatalogue::id(a) || b.main.distance(a.main) < difficulty_.minContrast) continue;
+        PixelBox both = ObjectPainter::bounds(a).united(ObjectPainter::bounds(b));
+        if (both.width() > difficulty_.maxRegionSide || both.height() > difficulty_.maxRegionSide) continue;
+        partners.push_back(int(j));
+    }
+    if (partners.empty()) return false;
+    int other = partners[size_t(rng.between(0, int(partners.size()) - 1))];
+    out.type = ChangeType::ColourSwap;
+    out.objectIndex = index;
+    out.after = a;
+    out.after.main = scene.objects[size_t(other)].main;
+    out.otherIndex = other;
+    out.otherAfter = scene.objects[size_t(other)];
+    out.otherAfter.main = a.main;
+    out.region = ObjectPainter::bounds(a).united(ObjectPainter::bounds(scene.objects[size_t(other)]));
     return usable(out.region);
 }
 
@@ -113,10 +237,16 @@ std::vector<Difference> DifferencePlanner::candidates(const Scene& scene, Rng& r
     weights[size_t(ChangeType::Removed)] = 3.0 - 1.5 * t;
     weights[size_t(ChangeType::Added)] = 2.0 - 0.8 * t;
     weights[size_t(ChangeType::Recoloured)] = 3.0 - 1.2 * t;
-    weights[size_t(ChangeType::Resized)] = 1.0 + 0.6 * t;
-    weights[size_t(ChangeType::Moved)] = 0.6 + 1.0 * t;
-    weights[size_t(ChangeType::Mirrored)] = 0.6 + 1.0 * t;
-    weights[size_t(ChangeType::Detail)] = 1.0 + 1.6 * t;
+    weights[size_t(ChangeType::Resized)] = 1.0 + 0.4 * t;
+    weights[size_t(ChangeType::Moved)] = 0.6 + 0.8 * t;
+    weights[size_t(ChangeType::Mirrored)] = 0.6 + 0.8 * t;
+    weights[size_t(ChangeType::ColourSwap)] = 0.6 + 0.6 * t;
+    // The subtle kinds: rare at first, the bulk of the late levels.
+    weights[size_t(ChangeType::PartRemoved)] = 0.3 + 4.0 * t;
+    weights[size_t(ChangeType::PartRecoloured)] = 0.3 + 4.0 * t;
+    weights[size_t(ChangeType::PartCount)] = 0.3 + 3.0 * t;
+    weights[size_t(ChangeType::PartRotated)] = 0.2 + 2.0 * t;
+    weights[size_t(ChangeType::Expression)] = 0.2 + 2.0 * t;
 
     std::vector<int> order(scene.objects.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
@@ -127,19 +257,20 @@ std::vector<Difference> DifferencePlanner::candidates(const Scene& scene, Rng& r
     double total = 0;
     for (double w : weights) total += w;
     for (int index : order) {
-        // Two different changes per object where possible (only one of them can be used,
-        // the other is a fallback when the first turns out too faint or crowded).
+        // Up to three different changes per object: only one of them can be used, the
+        // others are fallbacks when the first turns out too faint or crowded.
         int made = 0;
-        ChangeType first = ChangeType::Count;
-        for (int attempt = 0; attempt < 5 && made < 2; ++attempt) {
-            std::vector<double> w = weights;
-            w[size_t(ChangeType::Added)] = 0;
-            if (first != ChangeType::Count) w[size_t(first)] = 0;
+        std::vector<double> w = weights;
+        w[size_t(ChangeType::Added)] = 0;
+        for (int attempt = 0; attempt < 8 && made < 3; ++attempt) {
+            double left = 0;
+            for (double x : w) left += x;
+            if (left <= 0) break;
             ChangeType type = ChangeType(rng.weighted(w));
+            w[size_t(type)] = 0;
             Difference d;
             if (modify(scene, index, type, rng, d)) {
                 out.push_back(d);
-                first = type;
                 ++made;
             }
         }
@@ -166,6 +297,7 @@ Scene DifferencePlanner::apply(const Scene& original, const std::vector<Differen
     for (const Difference& d : differences) {
         if (d.objectIndex >= 0) {
             altered.objects[size_t(d.objectIndex)] = d.after;
+            if (d.otherIndex >= 0) altered.objects[size_t(d.otherIndex)] = d.otherAfter;
         } else {
             altered.objects.push_back(d.after);
         }

@@ -8,7 +8,12 @@
 
 namespace dw {
 
-enum class ChangeType { Removed, Added, Recoloured, Resized, Moved, Mirrored, Detail, Count };
+// The kinds of change a level can hold. The part-level kinds (part-removed to expression)
+// are the subtle ones that late levels lean on.
+enum class ChangeType {
+    Removed, Added, Moved, Resized, Recoloured, Mirrored, PartRemoved, PartRecoloured, PartCount,
+    PartRotated, Expression, ColourSwap, Count
+};
 
 // One change between the two pictures. `region` holds every pixel the change can touch,
 // which is what lets the generator attribute each changed pixel to exactly one difference.
@@ -16,6 +21,8 @@ struct Difference {
     ChangeType type = ChangeType::Removed;
     int objectIndex = -1;  // -1 for an added object
     SceneObject after;
+    int otherIndex = -1;   // the second object of a colour swap
+    SceneObject otherAfter;
     PixelBox region;
 };
 
@@ -28,9 +35,13 @@ public:
     // The altered scene: the original with every difference applied.
     static Scene apply(const Scene& original, const std::vector<Difference>& differences);
     static const char* name(ChangeType type);
+    static bool partLevel(ChangeType type);
 
 private:
     bool modify(const Scene& scene, int index, ChangeType type, Rng& rng, Difference& out) const;
+    bool swapColours(const Scene& scene, int index, Rng& rng, Difference& out) const;
+    bool recolourPart(const SceneObject& before, Rng& rng, SceneObject& after) const;
+    bool changeDrawnPart(const SceneObject& before, ChangeType type, Rng& rng, SceneObject& after) const;
     bool usable(const PixelBox& region) const;
 
     const SceneBuilder& builder_;

@@ -27,7 +27,7 @@ inline Difficulty Difficulty::at(double t) {
     auto lerp = [t](double a, double b) { return a + (b - a) * t; };
     Difficulty d;
     d.t = t;
-    d.objectScale = lerp(1.0, 0.64);
+    d.objectScale = lerp(1.0, 0.8);
     d.objectCount = int(lerp(26, 56) + 0.5);
     d.minVisiblePixels = long(lerp(2200, floorPixels));
     d.minVisibleSide = int(lerp(34, 26));

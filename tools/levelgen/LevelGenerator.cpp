@@ -1,7 +1,9 @@
 #include "tools/levelgen/LevelGenerator.hpp"
 
+#include "tools/common/ChangeMeter.hpp"
 #include "tools/common/PackGeometry.hpp"
 #include "tools/levelgen/MarkerFitter.hpp"
+#include "tools/levelgen/ObjectCatalogue.hpp"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +29,43 @@ Marker predictedMarker(const PackGeometry& g, const PixelBox& r) {
     return {int(x), int(y), w, h};
 }
 
+// Measures one difference as the validator will: the perceptible change inside its region.
+ChangeMeter meterOf(const PixelPair& pixels, const PixelBox& region) {
+    ChangeMeter meter;
+    int left = std::max(0, region.left);
+    int top = std::max(0, region.top);
+    int right = std::min(pixels.width, region.right);
+    int bottom = std::min(pixels.height, region.bottom);
+    for (int row = top; row < bottom; ++row) {
+        for (int col = left; col < right; ++col) {
+            size_t i = size_t(row) * pixels.strideWords + col;
+            uint32_t p = pixels.a[i];
+            uint32_t q = pixels.b[i];
+            if (p == q) continue;
+            meter.add(col, row, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(q >> 16), uint8_t(q >> 8),
+                      uint8_t(q));
+        }
+    }
+    return meter;
+}
+
 }  // namespace
+
+int LevelGenerator::kindId(const SceneObject& o) { return ObjectCatalogue::id(o); }
+
+std::string LevelGenerator::kindName(const SceneObject& o) { return ObjectCatalogue::info(o).name; }
+
+bool LevelGenerator::cloudLevel(int level) { return level % 4 == 0; }
+
+PartRange LevelGenerator::partRange(int level) const {
+    // The share of part-level changes climbs from about 4 % to about 60 % over the pack;
+    // the dither makes the pack's average follow the line, not a staircase of eighths.
+    double t = levels_ > 1 ? double(level - 1) / double(levels_ - 1) : 0.0;
+    double share = 0.04 + 0.56 * t;
+    Rng rng = Rng::forItem(seed_, uint64_t(level), 0x9a27);
+    int quota = std::min(PackGeometry::differencesPerLevel, int(share * PackGeometry::differencesPerLevel + rng.unit()));
+    return {0, quota};
+}
 
 LevelGenerator::LevelGenerator(uint64_t seed, int levels) : seed_(seed), levels_(levels) {}
 
@@ -54,10 +92,12 @@ LevelPictures LevelGenerator::generate(int level) const {
     Difficulty difficulty = Difficulty::at(t);
     Rng rng = Rng::forItem(seed_, uint64_t(level), 0x1e7e1);
     SceneBuilder builder(out.theme, difficulty, PackGeometry::pictureWidth, PackGeometry::pictureHeight);
-    for (int attempt = 1; attempt <= 16; ++attempt) {
+    // A scene that cannot hold eight differences on these terms is replaced by another;
+    // no rule is ever relaxed, and a level failing takes a lot of bad luck.
+    for (int attempt = 1; attempt <= maxScenes; ++attempt) {
         out.attempts = attempt;
         Scene scene = builder.build(rng);
-        if (tryScene(scene, builder, difficulty, attempt, rng, out)) {
+        if (tryScene(scene, builder, difficulty, level, rng, out)) {
             out.ok = true;
             return out;
         }
@@ -68,7 +108,7 @@ LevelPictures LevelGenerator::generate(int level) const {
 }
 
 bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty,
-                              int attempt, Rng& rng, LevelPictures& out) const {
+                              int level, Rng& rng, LevelPictures& out) const {
     PackGeometry geometry;
     MarkerFitter fitter(geometry);
     DifferencePlanner planner(builder, difficulty, scene.width, scene.height);
@@ -83,12 +123,9 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
     };
     std::vector<Accepted> chosen;
     size_t next = 0;
-    // Variety rules, relaxed step by step for scenes that cannot meet them (themes with
-    // few kinds of object, like space), so every level is still made.
-    const int relax = (attempt - 1) / 4;
-    const int perTypeLimit = 3 + relax;
-    const int kindLimit = 2 + relax;
-    const int cloudLimit = 1 + relax;
+    const PartRange parts = partRange(level);
+    const int cloudLimit = cloudLevel(level) ? 1 : 0;
+    const int eight = PackGeometry::differencesPerLevel;
 
     auto conflicts = [&](const Difference& d, const Marker& m) {
         for (const Accepted& a : chosen) {
@@ -102,20 +139,27 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
     auto refill = [&] {
         while (int(chosen.size()) < PackGeometry::differencesPerLevel && next < pool.size()) {
             const Difference& d = pool[next++];
-            int sameType = 0;
+            // Variety: no (change, object kind) pair twice, no kind of object changed more
+            // than twice, clouds only now and then (the easiest find), and the level's
+            // share of part-level changes.
+            const SceneObject& target = d.objectIndex >= 0 ? scene.objects[size_t(d.objectIndex)] : d.after;
+            int kind = kindId(target);
             int sameKind = 0;
-            ObjectKind kind = d.objectIndex >= 0 ? scene.objects[size_t(d.objectIndex)].kind : d.after.kind;
+            bool samePair = false;
+            int partCount = 0;
             for (const Accepted& a : chosen) {
-                sameType += a.difference.type == d.type;
-                ObjectKind other = a.difference.objectIndex >= 0
-                                       ? scene.objects[size_t(a.difference.objectIndex)].kind
-                                       : a.difference.after.kind;
-                sameKind += other == kind;
+                const SceneObject& other =
+                    a.difference.objectIndex >= 0 ? scene.objects[size_t(a.difference.objectIndex)] : a.difference.after;
+                bool same = kindId(other) == kind;
+                sameKind += same;
+                samePair = samePair || (same && a.difference.type == d.type);
+                partCount += DifferencePlanner::partLevel(a.difference.type);
             }
-            // Variety: no more than three of one kind of change, two on one kind of object,
-            // and one cloud: big clouds are the easiest find and would crowd out the rest.
-            int limit = kind == ObjectKind::Cloud ? cloudLimit : kindLimit;
-            if (sameType >= perTypeLimit || sameKind >= limit) continue;
+            bool part = DifferencePlanner::partLevel(d.type);
+            int wholeCount = int(chosen.size()) - partCount;
+            if (part ? partCount >= parts.most : wholeCount >= eight - parts.least) continue;
+            int limit = kindName(target) == "cloud" ? cloudLimit : 2;
+            if (samePair || sameKind >= limit) continue;
             if (conflicts(d, predictedMarker(geometry, d.region))) continue;
             chosen.push_back({d, {}, false});
         }
@@ -138,13 +182,8 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         std::vector<Accepted> kept;
         for (Accepted& a : chosen) {
             ChangeMeasure m = MarkerFitter::measure(pixels, a.difference.region);
-            // Details and mirrorings are the subtle kinds by nature: they only have to clear
-            // the floor every change keeps (about 30 x 30 pixels), not the level's size.
-            bool subtle = a.difference.type == ChangeType::Detail || a.difference.type == ChangeType::Mirrored;
-            long needed = subtle ? std::max(Difficulty::floorPixels, difficulty.minVisiblePixels / 2)
-                                 : difficulty.minVisiblePixels;
-            bool visible = m.visibleCount >= needed && m.visible.width() >= difficulty.minVisibleSide &&
-                           m.visible.height() >= difficulty.minVisibleSide;
+            ChangeMeter meter = meterOf(pixels, a.difference.region);
+            bool visible = *meter.fault(pixels.width, pixels.height) == '\0';
             Marker marker;
             if (!visible || !fitter.fit(pixels, m.changed, marker)) continue;
             bool clash = false;
@@ -179,9 +218,12 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         out.different = std::move(different);
         out.markers.clear();
         out.changes.clear();
+        out.objects.clear();
         for (const Accepted& a : chosen) {
             out.markers.push_back(a.marker);
             out.changes.push_back(a.difference.type);
+            const Difference& d = a.difference;
+            out.objects.push_back(kindName(d.objectIndex >= 0 ? scene.objects[size_t(d.objectIndex)] : d.after));
         }
         return true;
     }

@@ -14,11 +14,18 @@ struct LevelPictures {
     SurfacePtr original;
     SurfacePtr different;
     std::vector<Marker> markers;
-    std::vector<ChangeType> changes;  // per marker, for the log
+    std::vector<ChangeType> changes;   // per marker
+    std::vector<std::string> objects;  // per marker, the changed object's kind
     ThemeId theme = ThemeId::Town;
     int attempts = 0;
     bool ok = false;
     std::string error;
+};
+
+// How many of a level's eight changes are part-level ones, both ends included.
+struct PartRange {
+    int least = 0;
+    int most = 0;
 };
 
 // Makes one level: a scene, eight differences that keep their markers apart, the two
@@ -30,10 +37,17 @@ public:
 
     LevelPictures generate(int level) const;  // level is 1-based
     ThemeId themeFor(int level) const;
+    PartRange partRange(int level) const;
+    // Levels that may hold a cloud change (one in four, at most one each).
+    static bool cloudLevel(int level);
+    static int kindId(const SceneObject& object);
+    static std::string kindName(const SceneObject& object);
+
+    static constexpr int maxScenes = 400;
 
 private:
     bool tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty,
-                  int attempt, Rng& rng, LevelPictures& out) const;
+                  int level, Rng& rng, LevelPictures& out) const;
 
     uint64_t seed_;
     int levels_;

@@ -1,5 +1,7 @@
 #include "tools/levelgen/ObjectCatalogue.hpp"
 
+#include "tools/levelgen/ArtLibrary.hpp"
+
 #include <array>
 #include <cstddef>
 
@@ -21,7 +23,7 @@ std::array<KindInfo, size_t(ObjectKind::Count)> makeTable() {
                             {red, blue, brown, purple, orange}, {brown, red, teal, blue}});
     set(ObjectKind::TreeRound, {"tree", 1.3, true, true, 0x3, {green, lime, darkGreen},
                                 {brown}, {red, orange, yellow, pink}});
-    set(ObjectKind::PineTree, {"pine", 1.6, true, false, 0x3, {darkGreen, green, teal}, {brown},
+    set(ObjectKind::PineTree, {"pine tree", 1.6, true, false, 0x3, {darkGreen, green, teal}, {brown},
                                {red, yellow, sky, pink}});
     set(ObjectKind::Flower, {"flower", 1.6, true, true, 0x1, {red, pink, purple, yellow, orange, sky},
                              {green}, {yellow, orange, white}});
@@ -75,15 +77,15 @@ std::array<KindInfo, size_t(ObjectKind::Count)> makeTable() {
     set(ObjectKind::Haystack, {"haystack", 0.75, true, false, 0, {yellow, sand, 0xf2c14e}, {brown}, {brown}});
     set(ObjectKind::Building, {"building", 1.9, true, true, 0x7, {blue, purple, teal, 0x5562a8, 0x7a5aa8, 0x3a7fa3},
                                {grey}, {red, orange, teal, pink}});
-    set(ObjectKind::StreetLamp, {"lamp", 3.0, true, false, 0x1, {navyLight, teal, 0x3b4766}, {0x3b4766, grey},
+    set(ObjectKind::StreetLamp, {"street lamp", 3.0, true, false, 0x1, {navyLight, teal, 0x3b4766}, {0x3b4766, grey},
                                  {yellow}});
     set(ObjectKind::Cactus, {"cactus", 1.4, true, true, 0x3, {green, darkGreen, teal, lime}, {green},
                              {pink, red, yellow, purple}});
     set(ObjectKind::Pyramid, {"pyramid", 0.6, true, true, 0x1, {sand, 0xf5d599, 0xe9b96e}, {sand}, {brown}});
-    set(ObjectKind::PalmTree, {"palm", 1.5, true, true, 0x1, {green, darkGreen, lime}, {brown}, {brown}});
+    set(ObjectKind::PalmTree, {"palm tree", 1.5, true, true, 0x1, {green, darkGreen, lime}, {brown}, {brown}});
     set(ObjectKind::Ball, {"ball", 1.0, true, false, 0x1, {red, blue, yellow, green, purple, orange},
                            {white, yellow}, {sky, red, blue}});
-    set(ObjectKind::ToyBlock, {"block", 1.0, true, true, 0x1, {red, blue, yellow, green, orange, purple},
+    set(ObjectKind::ToyBlock, {"toy block", 1.0, true, true, 0x1, {red, blue, yellow, green, orange, purple},
                                {white}, {white, yellow}});
     set(ObjectKind::Duck, {"duck", 0.9, true, true, 0x1, {yellow, 0xffe066, white}, {orange}, {red, blue, pink}});
     set(ObjectKind::Boat, {"boat", 1.1, false, true, 0x3, {red, blue, yellow, teal, orange},
@@ -102,14 +104,16 @@ std::array<KindInfo, size_t(ObjectKind::Count)> makeTable() {
     set(ObjectKind::Ladybug, {"ladybug", 0.8, true, false, 0x1, {red, orange, yellow, coral}, {red}, {red}});
     set(ObjectKind::Owl, {"owl", 1.2, true, false, 0x1, {brown, 0x8a6a9a, 0xb07a4a, grey}, {cream, sand}, {orange}});
     set(ObjectKind::Rock, {"rock", 0.6, true, true, 0, {grey, 0xb3a79b, 0x8c96a3}, {grey}, {grey}});
-    set(ObjectKind::WallClock, {"clock", 1.0, false, true, 0x1, {red, blue, teal, yellow, purple, orange},
+    set(ObjectKind::WallClock, {"wall clock", 1.0, false, true, 0x1, {red, blue, teal, yellow, purple, orange},
                                 {cream}, {red, orange}});
-    set(ObjectKind::PottedPlant, {"plant", 1.3, true, true, 0x1, {0xd9774b, blue, yellow, teal, pink},
+    set(ObjectKind::PottedPlant, {"potted plant", 1.3, true, true, 0x1, {0xd9774b, blue, yellow, teal, pink},
                                   {green}, {red, pink, purple, yellow}});
     set(ObjectKind::Coral, {"coral", 1.2, true, true, 0, {coral, pink, orange, purple, red, yellow}, {coral}, {coral}});
     set(ObjectKind::Fence, {"fence", 0.6, true, false, 0x1, {white, cream, brown, sand}, {white}, {white}});
     set(ObjectKind::Comet, {"comet", 0.5, false, true, 0, {yellow, 0xfff0a8, sky, pink}, {white}, {white}});
     set(ObjectKind::Satellite, {"satellite", 0.6, false, false, 0x1, {grey, 0xc0cad8, yellow}, {blue, teal}, {red}});
+    t[size_t(ObjectKind::Sun)].celestial = true;
+    t[size_t(ObjectKind::Moon)].celestial = true;
     return t;
 }
 
@@ -120,11 +124,20 @@ const KindInfo& ObjectCatalogue::info(ObjectKind kind) {
     return table[size_t(kind)];
 }
 
-const std::vector<uint32_t>& ObjectCatalogue::recolourPalette() {
-    static const std::vector<uint32_t> palette = {red, orange, yellow, lime, green, teal, sky,
-                                                  blue, purple, pink, brown, white, coral,
-                                                  navyLight, mint, lilac};
-    return palette;
+const KindInfo& ObjectCatalogue::info(ObjectKind kind, int art) {
+    if (art < 0) return info(kind);
+    static const std::vector<KindInfo> drawn = [] {
+        std::vector<KindInfo> out;
+        for (const ArtKind& a : ArtLibrary::instance().kinds()) {
+            KindInfo i{a.name.c_str(), a.aspect(), a.grounded(), a.mirrorable, 0, a.mains, a.seconds, a.accents};
+            if (i.seconds.empty()) i.seconds = {a.mains.front()};
+            if (i.accents.empty()) i.accents = {a.mains.front()};
+            i.celestial = a.celestial;
+            out.push_back(std::move(i));
+        }
+        return out;
+    }();
+    return drawn[size_t(art)];
 }
 
 }  // namespace dw

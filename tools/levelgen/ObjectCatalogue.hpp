@@ -16,13 +16,18 @@ struct KindInfo {
     std::vector<uint32_t> mains;    // plausible main colours
     std::vector<uint32_t> seconds;
     std::vector<uint32_t> accents;
+    bool celestial = false;         // the sun and the moon: one a picture, in the sky only
 };
 
 class ObjectCatalogue {
 public:
     static const KindInfo& info(ObjectKind kind);
-    // Bright, clearly different colours for recolour differences.
-    static const std::vector<uint32_t>& recolourPalette();
+    // A painted kind, or the drawing `art` of the art library when art >= 0.
+    static const KindInfo& info(ObjectKind kind, int art);
+    static const KindInfo& info(const SceneObject& object) { return info(object.kind, object.art); }
+    // One number per kind of object, painted or drawn, for telling kinds apart.
+    static int id(const SceneObject& object) { return object.art >= 0 ? int(ObjectKind::Count) + object.art : int(object.kind); }
+    static const char* name(ObjectKind kind) { return info(kind).name; }
 };
 
 }  // namespace dw

@@ -1,5 +1,6 @@
 #include "tools/levelgen/ObjectPainter.hpp"
 
+#include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/Pen.hpp"
 
 #include <algorithm>
@@ -1492,6 +1493,10 @@ void satellite(Pen& p, const SceneObject& o) {
 
 void ObjectPainter::draw(cairo_t* cr, const SceneObject& o) {
     if (o.hidden) return;
+    if (o.art >= 0) {
+        ArtPainter::draw(cr, o);
+        return;
+    }
     Pen p(cr, o);
     switch (o.kind) {
         case ObjectKind::House: house(p, o); break;
@@ -1560,6 +1565,11 @@ void ObjectPainter::draw(cairo_t* cr, const SceneObject& o) {
 }
 
 PixelBox ObjectPainter::bounds(const SceneObject& o) {
+    if (o.art >= 0) {
+        // Drawings are clipped to their box plus two pixels of anti-aliasing.
+        return {int(std::floor(o.cx - o.w / 2 - 3)), int(std::floor(o.cy - o.h / 2 - 3)),
+                int(std::ceil(o.cx + o.w / 2 + 3)), int(std::ceil(o.cy + o.h / 2 + 3))};
+    }
     // The widest ink line any kind strokes is about 6.4 line widths (thick arms and
     // branches) centred on the path, so it reaches 3.2 line widths past the box.
     double lineWidth = std::clamp(std::min(o.w, o.h) * 0.035, 2.0, 3.5);

@@ -1,5 +1,6 @@
 #include "tools/levelgen/SceneBuilder.hpp"
 
+#include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ObjectPainter.hpp"
 
@@ -31,19 +32,21 @@ SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int widt
       height_(height) {}
 
 bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o) const {
-    const KindInfo& info = ObjectCatalogue::info(spawn.kind);
+    const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
     double w = rng.range(spawn.minWidth, spawn.maxWidth) * difficulty_.objectScale;
     double h = w * info.aspect;
     double horizon = spec_.horizon * height_;
     const double margin = 6;
     o.kind = spawn.kind;
+    o.art = spawn.art;
+    o.zone = spawn.zone;
     switch (spawn.zone) {
         case Zone::Sky:
         case Zone::Water:
         case Zone::Wall: {
-            double bottom = spawn.zone == Zone::Water ? horizon + 20 : horizon - 16;
-            if (spawn.zone == Zone::Wall) bottom = horizon - 24;
-            double top = spawn.zone == Zone::Wall ? 12 : margin;
+            double top = 0;
+            double bottom = 0;
+            band(spawn.zone, top, bottom);
             if (bottom - top < h) return false;
             o.cy = rng.range(top + h / 2, bottom - h / 2);
             o.depth = (spawn.zone == Zone::Wall ? 0 : 10) + w / 1000.0;
@@ -61,7 +64,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o) const {
             }
             // Further away is smaller: a gentle perspective keeps the ground readable.
             double span = std::max(1.0, height_ - horizon);
-            double f = 0.72 + 0.45 * (base - horizon) / span;
+            double f = 0.62 + 0.58 * (base - horizon) / span;
             w *= f;
             h *= f;
             o.cy = base - h / 2;
@@ -101,8 +104,26 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o) const {
     return true;
 }
 
+void SceneBuilder::band(Zone zone, double& top, double& bottom) const {
+    double horizon = spec_.horizon * height_;
+    top = zone == Zone::Wall ? 12 : 6;
+    bottom = height_ - 2;
+    if (zone == Zone::Water) bottom = horizon + 20;
+    if (zone == Zone::Wall) bottom = horizon - 24;
+    // The sky ends where the sea begins: a sun among the boats is no sky object.
+    if (zone == Zone::Sky) bottom = (spec_.seaTop > 0 ? spec_.seaTop * height_ : horizon) - 16;
+}
+
+bool SceneBuilder::inZone(const SceneObject& o) const {
+    if (o.cx - o.w / 2 < 4 || o.cx + o.w / 2 > width_ - 4) return false;
+    double top = 0;
+    double bottom = 0;
+    band(o.zone, top, bottom);
+    return o.cy - o.h / 2 >= top && o.cy + o.h / 2 <= bottom;
+}
+
 void SceneBuilder::dress(const Spawn& spawn, Rng& rng, SceneObject& o) const {
-    const KindInfo& info = ObjectCatalogue::info(spawn.kind);
+    const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
     o.main = Colour::hex(pick(info.mains, rng));
     o.second = Colour::hex(pick(info.seconds, rng));
     o.accent = Colour::hex(pick(info.accents, rng));
@@ -126,16 +147,24 @@ Scene SceneBuilder::build(Rng& rng) const {
     scene.height = height_;
     scene.backgroundSeed = rng.next();
     int target = std::clamp(difficulty_.objectCount + rng.between(-2, 2), 25, 60);
+    // Later scenes favour drawings with addressable parts: the subtle differences live there.
     std::vector<double> weights;
-    for (const Spawn& s : spec_.spawns) weights.push_back(s.weight);
+    for (const Spawn& s : spec_.spawns) {
+        bool parts = s.art >= 0 && !ArtLibrary::instance().kind(s.art).parts.empty();
+        weights.push_back(s.weight * (parts ? 1 + 5 * difficulty_.t : 1));
+    }
     std::vector<int> counts(spec_.spawns.size(), 0);
     std::vector<PixelBox> boxes;
-    double allowed = 0.16;
+    // Nothing in the original is hidden more than a quarter by another object: a scene
+    // that cannot take more objects on those terms stays as full as it is.
+    const double allowed = 0.2;
+    bool celestial = false;
     for (int attempt = 0; attempt < 3000 && int(scene.objects.size()) < target; ++attempt) {
-        // When the picture fills up, accept a little more overlap rather than stop short.
-        if (attempt == 1500) allowed = 0.3;
         int index = rng.weighted(weights);
         const Spawn& spawn = spec_.spawns[size_t(index)];
+        // One sun or moon in a picture, never both.
+        bool isCelestial = ObjectCatalogue::info(spawn.kind, spawn.art).celestial;
+        if (isCelestial && celestial) continue;
         // Denser late scenes allow more of each kind, but a one-of-a-kind (the sun, the
         // moon, the barn) stays single.
         int cap = spawn.maxCount == 1 ? 1 : int(std::ceil(spawn.maxCount * (1 + difficulty_.t)));
@@ -153,6 +182,7 @@ Scene SceneBuilder::build(Rng& rng) const {
         }
         if (crowded) continue;
         boxes.push_back(box);
+        celestial = celestial || isCelestial;
         scene.objects.push_back(o);
         ++counts[size_t(index)];
     }
@@ -163,8 +193,9 @@ Scene SceneBuilder::build(Rng& rng) const {
 
 bool SceneBuilder::placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng,
                              SceneObject& out) const {
+    // An added sun or moon would make two in the sky, so they are never added.
     std::vector<double> weights;
-    for (const Spawn& s : spec_.spawns) weights.push_back(s.weight);
+    for (const Spawn& s : spec_.spawns) weights.push_back(ObjectCatalogue::info(s.kind, s.art).celestial ? 0 : s.weight);
     for (int attempt = 0; attempt < 200; ++attempt) {
         const Spawn& spawn = spec_.spawns[size_t(rng.weighted(weights))];
         SceneObject o;

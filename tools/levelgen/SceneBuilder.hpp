@@ -18,7 +18,11 @@ public:
     bool placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng,
                    SceneObject& out) const;
 
+    // Whether the object still stands inside the band of its zone (moves and resizes).
+    bool inZone(const SceneObject& object) const;
+
 private:
+    void band(Zone zone, double& top, double& bottom) const;
     bool place(const Spawn& spawn, Rng& rng, SceneObject& out) const;
     void dress(const Spawn& spawn, Rng& rng, SceneObject& object) const;
 

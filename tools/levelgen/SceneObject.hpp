@@ -14,6 +14,17 @@ enum class ObjectKind {
     PottedPlant, Coral, Fence, Comet, Satellite, Count
 };
 
+// Where in the picture an object may stand.
+enum class Zone {
+    Sky,     // floats above the horizon
+    Ground,  // stands on the ground below the horizon, smaller further away
+    Water,   // swims anywhere above the sea floor (under the sea)
+    Sea,     // floats on the sea band (beach)
+    Road,    // drives along the theme's road band
+    Shelf,   // stands on one of the theme's shelf lines
+    Wall,    // hangs on the wall above the horizon
+};
+
 // An axis-aligned pixel rectangle, y down; right/bottom exclusive.
 struct PixelBox {
     int left = 0;
@@ -43,6 +54,8 @@ inline PixelBox PixelBox::united(const PixelBox& o) const {
 // outline's half width, so a change to it never touches pixels outside bounds().
 struct SceneObject {
     ObjectKind kind = ObjectKind::Cloud;
+    Zone zone = Zone::Sky;
+    int art = -1;  // index of its drawing in the art library, -1 for a painted kind
     double cx = 0;  // box centre, picture pixels, y down
     double cy = 0;
     double w = 10;
@@ -54,6 +67,13 @@ struct SceneObject {
     uint32_t details = 0;  // optional parts that are shown (bits per kind)
     int variant = 0;       // free per-kind choice (pattern seed, window layout)
     double depth = 0;      // drawing order: smaller first
+    // Parts of a drawing from the art library, by their index in its part list.
+    uint32_t hiddenParts = 0;  // bit per part: not drawn
+    int tintPart = -1;         // drawn in `tint` instead of its own colour
+    Colour tint;
+    int turnPart = -1;         // turned by `turn` degrees about its pivot
+    double turn = 0;
+    bool otherFace = false;    // its face shows the other expression
     bool hidden = false;   // removed in the altered picture
 };
 

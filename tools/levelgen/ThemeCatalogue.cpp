@@ -1,5 +1,8 @@
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
+#include "tools/levelgen/ArtLibrary.hpp"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -105,8 +108,29 @@ std::array<ThemeSpec, size_t(ThemeId::Count)> makeThemes() {
 
 }  // namespace
 
+std::string ThemeCatalogue::key(ThemeId theme) {
+    static const std::array<ThemeSpec, size_t(ThemeId::Count)> painted = makeThemes();
+    std::string name = painted[size_t(theme)].name;
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+}
+
 const ThemeSpec& ThemeCatalogue::spec(ThemeId theme) {
-    static const std::array<ThemeSpec, size_t(ThemeId::Count)> themes = makeThemes();
+    // The painted kinds, then every drawing that names the theme.
+    static const std::array<ThemeSpec, size_t(ThemeId::Count)> themes = [] {
+        std::array<ThemeSpec, size_t(ThemeId::Count)> t = makeThemes();
+        const std::vector<ArtKind>& kinds = ArtLibrary::instance().kinds();
+        for (int id = 0; id < count(); ++id) {
+            std::string k = key(ThemeId(id));
+            for (size_t a = 0; a < kinds.size(); ++a) {
+                const ArtKind& art = kinds[a];
+                if (std::find(art.themes.begin(), art.themes.end(), k) == art.themes.end()) continue;
+                t[size_t(id)].spawns.push_back(
+                    {ObjectKind::Count, art.zone, art.weight, art.minWidth, art.maxWidth, art.maxCount, int(a)});
+            }
+        }
+        return t;
+    }();
     return themes[size_t(theme)];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "tools/levelgen/SceneObject.hpp"
 
+#include <string>
 #include <vector>
 
 namespace dw {
@@ -10,17 +11,6 @@ enum class ThemeId {
     ToyRoom, Party, Count
 };
 
-// Where in the picture a spawned object may stand.
-enum class Zone {
-    Sky,     // floats above the horizon
-    Ground,  // stands on the ground below the horizon, smaller further away
-    Water,   // swims anywhere above the sea floor (under the sea)
-    Sea,     // floats on the sea band (beach)
-    Road,    // drives along the theme's road band
-    Shelf,   // stands on one of the theme's shelf lines
-    Wall,    // hangs on the wall above the horizon
-};
-
 struct Spawn {
     ObjectKind kind;
     Zone zone;
@@ -28,6 +18,7 @@ struct Spawn {
     double minWidth;  // box width in pixels at the easiest difficulty
     double maxWidth;
     int maxCount;
+    int art = -1;  // a drawing of the art library instead of a painted kind
 };
 
 struct ThemeSpec {
@@ -45,6 +36,8 @@ class ThemeCatalogue {
 public:
     static const ThemeSpec& spec(ThemeId theme);
     static int count() { return int(ThemeId::Count); }
+    // The theme's name as drawings list it in data-themes: its name without spaces.
+    static std::string key(ThemeId theme);
 };
 
 }  // namespace dw

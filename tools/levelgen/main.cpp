@@ -4,6 +4,8 @@
 #include "tools/common/PngFile.hpp"
 #include "tools/common/ProgressBar.hpp"
 #include "tools/common/WorkerPool.hpp"
+#include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/ArtSheet.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
 
 #include <algorithm>
@@ -20,18 +22,24 @@ namespace {
 
 struct Options {
     std::string out;
+    std::string art;  // folder of object drawings; empty: the one the tool was built with
+    std::string artSheet;
     uint64_t seed = 20240611;
     int levels = 310;
     int first = 0;  // 0: all levels
+    int only = 0;   // 0: all levels; else report how level K was made and write nothing
     int jobs = 0;
     int pngLevel = 6;
 };
 
 void usage(std::FILE* out = stderr) {
     std::fprintf(out,
-                 "usage: dapplewick-levelgen --out DIR [--seed N] [--levels 310] [--jobs N] [--first K]\n"
+                 "usage: dapplewick-levelgen --out DIR [--art DIR] [--seed N] [--levels 310] [--jobs N] [--first K]\n"
+                 "  --art DIR   the folder of object drawings (SVG)\n"
+                 "  --art-sheet FILE  draw every drawing and its part changes into FILE (PNG)\n"
                  "  --levels N  size of the pack (sets the difficulty curve)\n"
                  "  --first K   write only levels 1..K of that pack (quick previews)\n"
+                 "  --only K    make level K alone and say how many scenes it took\n"
                  "  --jobs N    worker threads (default: all cores)\n");
 }
 
@@ -54,12 +62,18 @@ bool parse(int argc, char** argv, Options& o) {
         long long v = 0;
         if (arg == "--out") {
             o.out = value;
+        } else if (arg == "--art") {
+            o.art = value;
+        } else if (arg == "--art-sheet") {
+            o.artSheet = value;
         } else if (arg == "--seed" && parseInt(value, 0, (1ll << 62), v)) {
             o.seed = uint64_t(v);
         } else if (arg == "--levels" && parseInt(value, 1, 100000, v)) {
             o.levels = int(v);
         } else if (arg == "--first" && parseInt(value, 1, 100000, v)) {
             o.first = int(v);
+        } else if (arg == "--only" && parseInt(value, 1, 100000, v)) {
+            o.only = int(v);
         } else if (arg == "--jobs" && parseInt(value, 1, 1024, v)) {
             o.jobs = int(v);
         } else if (arg == "--png-level" && parseInt(value, 1, 9, v)) {
@@ -69,7 +83,7 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    if (o.out.empty()) {
+    if (o.out.empty() && o.artSheet.empty()) {
         dw::Log::error("levelgen: --out DIR is required");
         return false;
     }
@@ -90,6 +104,29 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         usage();
         return 2;
+    }
+    if (!options.art.empty()) dw::ArtLibrary::setFolder(options.art);
+    std::vector<std::string> artFaults;
+    dw::ArtLibrary probe;
+    if (!probe.load(options.art.empty() ? dw::ArtLibrary::defaultFolder() : options.art, artFaults)) {
+        for (const std::string& f : artFaults) dw::Log::error("levelgen: " + f);
+        return 1;
+    }
+    if (!options.artSheet.empty()) {
+        std::string error;
+        if (!dw::ArtSheet::write(options.artSheet, error)) {
+            dw::Log::error("levelgen: " + error);
+            return 1;
+        }
+        return 0;
+    }
+    if (options.only > 0) {
+        // A designer's probe: how hard one level was to make.
+        dw::LevelGenerator generator(options.seed, options.levels);
+        dw::LevelPictures pictures = generator.generate(options.only);
+        std::printf("level %d: %s after %d scenes%s%s\n", options.only, pictures.ok ? "made" : "failed",
+                    pictures.attempts, pictures.ok ? "" : ": ", pictures.error.c_str());
+        return pictures.ok ? 0 : 1;
     }
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -125,7 +162,11 @@ int main(int argc, char** argv) {
                 !dw::PngFile::writeSurface(b.string(), pictures.different.get(), false, options.pngLevel, error)) {
                 errors[size_t(index)] = "level " + n + ": " + error;
             } else {
-                lines[size_t(index)] = dw::LevelInfoLine::format(pictures.markers);
+                std::vector<dw::ChangeNote> notes;
+                for (size_t i = 0; i < pictures.changes.size(); ++i) {
+                    notes.push_back({dw::DifferencePlanner::name(pictures.changes[i]), pictures.objects[i]});
+                }
+                lines[size_t(index)] = dw::LevelInfoLine::format(pictures.markers, notes);
                 std::lock_guard lock(kindsMutex);
                 for (dw::ChangeType c : pictures.changes) ++kinds[size_t(c)];
                 for (const dw::Marker& m : pictures.markers) circles += m.isCircle();

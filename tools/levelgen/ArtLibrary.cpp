@@ -1,0 +1,281 @@
+#include "tools/levelgen/ArtLibrary.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#ifndef DW_ART_DIR
+#define DW_ART_DIR "assets/objects"
+#endif
+
+namespace dw {
+
+namespace {
+
+std::string folderSetting = DW_ART_DIR;
+
+std::string attribute(xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!value) return {};
+    std::string out(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return out;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+bool colours(const std::string& text, std::vector<uint32_t>& out) {
+    out.clear();
+    for (const std::string& w : words(text)) {
+        if (w.size() != 7 || w[0] != '#') return false;
+        char* end = nullptr;
+        unsigned long v = std::strtoul(w.c_str() + 1, &end, 16);
+        if (*end != '\0') return false;
+        out.push_back(uint32_t(v));
+    }
+    return true;
+}
+
+bool zoneOf(const std::string& text, Zone& zone) {
+    static const std::pair<const char*, Zone> names[] = {
+        {"sky", Zone::Sky},   {"ground", Zone::Ground}, {"water", Zone::Water}, {"sea", Zone::Sea},
+        {"road", Zone::Road}, {"shelf", Zone::Shelf},   {"wall", Zone::Wall}};
+    for (const auto& [name, z] : names) {
+        if (text == name) {
+            zone = z;
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t occurrences(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+struct Walk {
+    ArtKind& kind;
+    std::set<std::string> ids;
+    std::string error;
+};
+
+void walk(xmlNode* node, Walk& w) {
+    for (xmlNode* n = node; n && w.error.empty(); n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        std::string id = attribute(n, "id");
+        std::string name = reinterpret_cast<const char*>(n->name);
+        if (name == "image" || name == "text" || name == "script" || name == "foreignObject") {
+            w.error = "<" + name + "> is not allowed: drawings are shapes only";
+            return;
+        }
+        if (!id.empty() && !w.ids.insert(id).second) {
+            w.error = "id \"" + id + "\" used twice";
+            return;
+        }
+        std::string role = attribute(n, "data-part");
+        if (!role.empty()) {
+            ArtPart part;
+            part.id = id;
+            if (id.empty()) {
+                w.error = "a data-part element has no id";
+                return;
+            }
+            if (role == "remove") {
+                part.role = PartRole::Remove;
+            } else if (role == "recolour") {
+                part.role = PartRole::Recolour;
+                if (!colours(attribute(n, "data-colours"), part.colours) || part.colours.size() < 2) {
+                    w.error = "part " + id + ": data-colours needs two or more #rrggbb colours";
+                    return;
+                }
+            } else if (role == "rotate") {
+                part.role = PartRole::Rotate;
+                std::vector<std::string> p = words(attribute(n, "data-pivot"));
+                if (p.size() != 2 || !attribute(n, "transform").empty()) {
+                    w.error = "part " + id + ": a turning part needs data-pivot=\"x y\" and no transform of its own";
+                    return;
+                }
+                part.pivotX = std::atof(p[0].c_str());
+                part.pivotY = std::atof(p[1].c_str());
+                // A part with a symmetry (four sails) names the turns that still show.
+                std::vector<std::string> turn = words(attribute(n, "data-turn"));
+                if (turn.size() == 2) {
+                    part.turnMin = std::atof(turn[0].c_str());
+                    part.turnMax = std::atof(turn[1].c_str());
+                }
+            } else if (role == "member") {
+                part.role = PartRole::Member;
+                size_t dash = id.rfind('-');
+                if (dash == std::string::npos || dash == 0) {
+                    w.error = "part " + id + ": a row member is named ROW-N";
+                    return;
+                }
+                part.row = id.substr(0, dash);
+            } else if (role == "face") {
+                part.role = PartRole::Face;
+                part.alternate = attribute(n, "data-alt");
+                if (part.alternate.empty()) {
+                    w.error = "part " + id + ": a face needs data-alt naming the other face";
+                    return;
+                }
+            } else {
+                w.error = "part " + id + ": unknown data-part \"" + role + "\"";
+                return;
+            }
+            w.kind.parts.push_back(part);
+        }
+        walk(n->children, w);
+    }
+}
+
+}  // namespace
+
+int ArtKind::partIndex(const std::string& id) const {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].id == id) return int(i);
+    }
+    return -1;
+}
+
+void ArtLibrary::setFolder(const std::string& folder) { folderSetting = folder; }
+
+std::string ArtLibrary::defaultFolder() { return DW_ART_DIR; }
+
+const ArtLibrary& ArtLibrary::instance() {
+    static ArtLibrary library;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::vector<std::string> faults;
+        library.load(folderSetting, faults);
+        for (const std::string& f : faults) std::fprintf(stderr, "art: %s\n", f.c_str());
+    });
+    return library;
+}
+
+int ArtLibrary::find(const std::string& name) const {
+    for (size_t i = 0; i < kinds_.size(); ++i) {
+        if (kinds_[i].name == name) return int(i);
+    }
+    return -1;
+}
+
+bool ArtLibrary::parseKind(const std::string& file, const std::string& text, ArtKind& out, std::string& error) {
+    out = ArtKind();
+    out.file = file;
+    out.text = text;
+    std::string stem = std::filesystem::path(file).stem().string();
+    out.name = stem;
+    std::replace(out.name.begin(), out.name.end(), '-', ' ');
+    xmlDoc* doc = xmlReadMemory(text.data(), int(text.size()), file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) {
+        error = "not well-formed XML";
+        return false;
+    }
+    xmlNode* root = xmlDocGetRootElement(doc);
+    bool ok = false;
+    do {
+        if (!root || std::string(reinterpret_cast<const char*>(root->name)) != "svg") {
+            error = "the root element is not <svg>";
+            break;
+        }
+        std::vector<std::string> box = words(attribute(root, "viewBox"));
+        if (box.size() != 4 || std::atof(box[0].c_str()) != 0 || std::atof(box[1].c_str()) != 0) {
+            error = "viewBox must be \"0 0 W H\"";
+            break;
+        }
+        out.viewWidth = std::atof(box[2].c_str());
+        out.viewHeight = std::atof(box[3].c_str());
+        if (out.viewWidth <= 0 || out.viewHeight <= 0) {
+            error = "viewBox has no area";
+            break;
+        }
+        if (!zoneOf(attribute(root, "data-zone"), out.zone)) {
+            error = "data-zone must be sky, ground, water, sea, road, shelf or wall";
+            break;
+        }
+        out.themes = words(attribute(root, "data-themes"));
+        std::vector<std::string> size = words(attribute(root, "data-size"));
+        if (size.size() != 2) {
+            error = "data-size needs \"min max\" widths in picture pixels";
+            break;
+        }
+        out.minWidth = std::atof(size[0].c_str());
+        out.maxWidth = std::atof(size[1].c_str());
+        std::string weight = attribute(root, "data-weight");
+        std::string most = attribute(root, "data-max");
+        if (!weight.empty()) out.weight = std::atof(weight.c_str());
+        if (!most.empty()) out.maxCount = std::atoi(most.c_str());
+        out.mirrorable = attribute(root, "data-mirror") == "yes";
+        out.celestial = attribute(root, "data-celestial") == "yes";
+        if (!colours(attribute(root, "data-main"), out.mains) || out.mains.empty() ||
+            !colours(attribute(root, "data-second"), out.seconds) ||
+            !colours(attribute(root, "data-accent"), out.accents)) {
+            error = "data-main (one or more), data-second and data-accent are lists of #rrggbb";
+            break;
+        }
+        if (out.minWidth < 20 || out.maxWidth < out.minWidth || out.weight <= 0 || out.maxCount < 1) {
+            error = "data-size, data-weight or data-max out of range";
+            break;
+        }
+        Walk w{out, {}, {}};
+        walk(root->children, w);
+        if (!w.error.empty()) {
+            error = w.error;
+            break;
+        }
+        for (const ArtPart& p : out.parts) {
+            if (p.role == PartRole::Rotate && occurrences(text, "id=\"" + p.id + "\"") != 1) {
+                error = "part " + p.id + ": write its id as id=\"" + p.id + "\" exactly once";
+                break;
+            }
+            if (p.role == PartRole::Face && !w.ids.count(p.alternate)) {
+                error = "part " + p.id + ": no element has the id " + p.alternate;
+                break;
+            }
+        }
+        ok = error.empty();
+    } while (false);
+    xmlFreeDoc(doc);
+    return ok;
+}
+
+bool ArtLibrary::load(const std::string& folder, std::vector<std::string>& faults) {
+    kinds_.clear();
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".svg") files.push_back(entry.path().string());
+    }
+    if (ec) {
+        faults.push_back(folder + ": " + ec.message());
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ArtKind kind;
+        std::string error;
+        if (!parseKind(file, text, kind, error)) {
+            faults.push_back(file + ": " + error);
+            continue;
+        }
+        kinds_.push_back(std::move(kind));
+    }
+    return faults.empty();
+}
+
+}  // namespace dw

@@ -1,0 +1,71 @@
+#pragma once
+#include "tools/levelgen/SceneObject.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+// What a drawing offers to a difference: a part that can go, take another colour, turn
+// about a pivot, or one of a row of alike parts (three windows) that can be one fewer.
+enum class PartRole { Remove, Recolour, Rotate, Member, Face };
+
+struct ArtPart {
+    std::string id;
+    PartRole role = PartRole::Remove;
+    std::vector<uint32_t> colours;  // Recolour: the part's plausible colours
+    double pivotX = 0;              // Rotate: in the drawing's own units
+    double pivotY = 0;
+    double turnMin = 70;            // Rotate: how far a difference turns it, in degrees
+    double turnMax = 140;
+    std::string alternate;          // Face: the id of the other expression
+    std::string row;                // Member: the row it belongs to ("window" for window-2)
+};
+
+// One object kind drawn as an SVG file under assets/objects/. The file says everything the
+// generator needs in data- attributes on its root: where the object lives, in which themes,
+// how big, its plausible colours; each addressable part has an id and a data-part role.
+struct ArtKind {
+    std::string name;   // the plain name, from the file name ("street-lamp" -> "street lamp")
+    std::string file;
+    std::string text;   // the SVG document as written
+    double viewWidth = 100;
+    double viewHeight = 100;
+    Zone zone = Zone::Ground;
+    std::vector<std::string> themes;
+    double minWidth = 60;
+    double maxWidth = 80;
+    double weight = 1;
+    int maxCount = 4;
+    bool mirrorable = false;
+    bool celestial = false;
+    std::vector<uint32_t> mains, seconds, accents;  // plausible colours of classes main, second, accent
+    std::vector<ArtPart> parts;
+
+    double aspect() const { return viewHeight / viewWidth; }
+    bool grounded() const { return zone != Zone::Sky && zone != Zone::Water && zone != Zone::Wall; }
+    int partIndex(const std::string& id) const;
+};
+
+// Every drawing the pack can use, read once from a folder of SVG files in name order.
+class ArtLibrary {
+public:
+    // The folder read on first use; the generator's --art option sets it before that.
+    static void setFolder(const std::string& folder);
+    static std::string defaultFolder();
+    static const ArtLibrary& instance();
+
+    // Reads every *.svg of `folder`; a file that breaks the rules is a fault, not skipped.
+    bool load(const std::string& folder, std::vector<std::string>& faults);
+    const std::vector<ArtKind>& kinds() const { return kinds_; }
+    const ArtKind& kind(int index) const { return kinds_[size_t(index)]; }
+    int find(const std::string& name) const;
+
+    static bool parseKind(const std::string& file, const std::string& text, ArtKind& out, std::string& error);
+
+private:
+    std::vector<ArtKind> kinds_;
+};
+
+}  // namespace dw

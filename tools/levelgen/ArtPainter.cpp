@@ -1,0 +1,98 @@
+#include "tools/levelgen/ArtPainter.hpp"
+
+#include "tools/levelgen/ArtLibrary.hpp"
+
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+namespace dw {
+
+namespace {
+
+std::string hex(const Colour& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
+                  int(std::lround(c.b * 255)));
+    return text;
+}
+
+struct HandleDeleter {
+    void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+// Parsed documents of this thread, by their text: the objects a difference leaves alone
+// are drawn again for every altered picture, and parsing is most of a drawing's cost.
+RsvgHandle* parsed(const std::string& text) {
+    thread_local std::unordered_map<std::string, Handle> cache;
+    auto found = cache.find(text);
+    if (found != cache.end()) return found->second.get();
+    if (cache.size() > 600) cache.clear();
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+    if (!handle) {
+        std::fprintf(stderr, "art: cannot read a drawing: %s\n", error ? error->message : "unknown error");
+        if (error) g_error_free(error);
+        return nullptr;
+    }
+    return cache.emplace(text, Handle(handle)).first->second.get();
+}
+
+}  // namespace
+
+std::string ArtPainter::document(const SceneObject& o) {
+    const ArtKind& kind = ArtLibrary::instance().kind(o.art);
+    std::string text = kind.text;
+    if (o.turnPart >= 0 && o.turn != 0) {
+        const ArtPart& part = kind.parts[size_t(o.turnPart)];
+        std::string id = "id=\"" + part.id + "\"";
+        char transform[96];
+        std::snprintf(transform, sizeof transform, " transform=\"rotate(%.1f %.2f %.2f)\"", o.turn, part.pivotX,
+                      part.pivotY);
+        size_t at = text.find(id);
+        if (at != std::string::npos) text.insert(at + id.size(), transform);
+    }
+    // Ids beat classes, so a part's own colour wins over the object's class colours.
+    std::string style = ".main{fill:" + hex(o.main) + "}.second{fill:" + hex(o.second) + "}.accent{fill:" +
+                        hex(o.accent) + "}";
+    for (size_t i = 0; i < kind.parts.size() && i < 32; ++i) {
+        if ((o.hiddenParts >> i) & 1u) style += "#" + kind.parts[i].id + "{display:none}";
+    }
+    if (o.tintPart >= 0) style += "#" + kind.parts[size_t(o.tintPart)].id + "{fill:" + hex(o.tint) + "}";
+    if (o.otherFace) {
+        for (const ArtPart& p : kind.parts) {
+            if (p.role == PartRole::Face) style += "#" + p.id + "{display:none}#" + p.alternate + "{display:inline}";
+        }
+    }
+    size_t end = text.rfind("</svg>");
+    if (end != std::string::npos) text.insert(end, "<style>" + style + "</style>");
+    return text;
+}
+
+void ArtPainter::draw(cairo_t* cr, const SceneObject& o) {
+    RsvgHandle* handle = parsed(document(o));
+    if (!handle) return;
+    cairo_save(cr);
+    // Nothing a drawing does may reach past its box: the markers are fitted to the box.
+    cairo_rectangle(cr, o.cx - o.w / 2 - 2, o.cy - o.h / 2 - 2, o.w + 4, o.h + 4);
+    cairo_clip(cr);
+    if (o.mirrored) {
+        cairo_translate(cr, o.cx, 0);
+        cairo_scale(cr, -1, 1);
+        cairo_translate(cr, -o.cx, 0);
+    }
+    RsvgRectangle viewport{o.cx - o.w / 2, o.cy - o.h / 2, o.w, o.h};
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
+        std::fprintf(stderr, "art: cannot draw %s: %s\n", ArtLibrary::instance().kind(o.art).name.c_str(),
+                     error ? error->message : "unknown error");
+        if (error) g_error_free(error);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace dw
