@@ -44,7 +44,24 @@ struct BrokenCase {
     const char* expected;  // a fault line must contain this
 };
 
-std::string lineWith(std::vector<Marker> markers) { return LevelInfoLine::format(markers); }
+std::string lineWith(std::vector<Marker> markers) {
+    std::vector<ChangeNote> notes = PackFixture::changes();
+    notes.resize(markers.size(), {"moved", "rock"});
+    return LevelInfoLine::format(markers, notes);
+}
+
+std::string lineWithChanges(std::vector<ChangeNote> notes) {
+    return LevelInfoLine::format(PackFixture::markersFor(PackFixture::spots()), notes);
+}
+
+// Replaces level 2's line by one whose changes have been edited.
+void editChanges(PackFixture& p, const std::function<void(std::vector<ChangeNote>&)>& edit) {
+    auto lines = p.standardLines();
+    std::vector<ChangeNote> notes = PackFixture::changes();
+    edit(notes);
+    lines[1] = lineWithChanges(notes);
+    p.writeInfo(lines);
+}
 
 const std::vector<BrokenCase>& brokenCases() {
     static const std::vector<BrokenCase> cases = {
@@ -139,6 +156,35 @@ const std::vector<BrokenCase>& brokenCases() {
              p.writeInfo(lines);
          },
          "LevelInfo.txt: line 1 ends with a carriage return"},
+        {"NoChangesKey",
+         [](PackFixture& p) {
+             auto lines = p.standardLines();
+             lines[1] = LevelInfoLine::format(PackFixture::markersFor(PackFixture::spots()));
+             p.writeInfo(lines);
+         },
+         "level 2: LevelInfo line has no \"changes\" array"},
+        {"ChangesShort",
+         [](PackFixture& p) { editChanges(p, [](auto& n) { n.pop_back(); }); },
+         "level 2: 7 entries in \"changes\" for 8 in \"pos\""},
+        {"UnknownKind",
+         [](PackFixture& p) { editChanges(p, [](auto& n) { n[0].kind = "wobbled"; }); },
+         "level 2: change 0 (wobbled house): unknown kind of change"},
+        {"SamePairTwice",
+         [](PackFixture& p) { editChanges(p, [](auto& n) { n[1] = n[0]; }); },
+         "level 2: changes 0 and 1 are both removed house"},
+        {"ObjectChangedThrice",
+         [](PackFixture& p) { editChanges(p, [](auto& n) { n[1].object = n[2].object = "house"; }); },
+         "level 2: 3 changes on house (two at most)"},
+        {"AddedSun",
+         [](PackFixture& p) { editChanges(p, [](auto& n) { n[1].object = "sun"; }); },
+         "level 2: change 1 (added sun): a sun or moon is never added"},
+        {"ChangeTooSmallForAPhone",
+         [](PackFixture& p) {
+             auto spots = PackFixture::spots();
+             spots[3].half = 8;
+             p.writeLevel(2, spots);
+         },
+         "level 2: marker 3 at (360,181): change smaller than 0.11 % of the picture"},
         {"WrongSize",
          [](PackFixture& p) {
              std::vector<uint8_t> small(100 * 80 * 3, 200);
@@ -165,6 +211,48 @@ TEST_P(PackCheckerRejects, WithAClearLine) {
 
 INSTANTIATE_TEST_SUITE_P(Broken, PackCheckerRejects, ::testing::Range(size_t(0), brokenCases().size()),
                          [](const auto& param) { return std::string(brokenCases()[param.param].name); });
+
+// The rules over many levels, judged from the changes alone.
+std::vector<LevelFacts> levelsWith(int count, const std::function<std::vector<ChangeNote>(int)>& changesOf) {
+    std::vector<LevelFacts> out;
+    for (int level = 1; level <= count; ++level) out.push_back({level, changesOf(level), {}});
+    return out;
+}
+
+std::vector<ChangeNote> eight(int partLevel, int clouds) {
+    std::vector<ChangeNote> n;
+    const char* objects[] = {"house", "tree", "car", "kite", "shop", "fox", "bird", "boat"};
+    for (int i = 0; i < 8; ++i) {
+        n.push_back({i < partLevel ? "part-removed" : "moved", i < clouds ? "cloud" : objects[i]});
+    }
+    return n;
+}
+
+TEST(PackReport, JudgesTheCurveAndTheShareOfClouds) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<ChangeNote>(int)> changesOf;
+        const char* expected;  // "" when the pack is fine
+    };
+    const std::vector<Case> cases = {
+        {"a rising curve", [](int level) { return eight(level <= 31 ? 0 : 4, 0); }, ""},
+        {"busy start", [](int level) { return eight(level <= 31 ? 1 : 4, 0); }, "levels 1-31 have 12.5 %"},
+        {"flat end", [](int level) { return eight(level <= 31 ? 0 : 3, 0); }, "levels 32-62 have 37.5 %"},
+        {"cloudy", [](int level) { return eight(level <= 31 ? 0 : 4, level % 2); }, "pack: clouds are 6.2 %"},
+    };
+    for (const Case& c : cases) {
+        PackReport report;
+        report.packLevels = 62;
+        report.levels = levelsWith(62, c.changesOf);
+        std::string faults = joined(report.packFaults());
+        if (*c.expected) {
+            EXPECT_NE(faults.find(c.expected), std::string::npos) << c.name << ": " << faults;
+        } else {
+            EXPECT_EQ(faults, "") << c.name;
+        }
+        EXPECT_NE(report.text().find("change kinds per band of 31 levels"), std::string::npos);
+    }
+}
 
 TEST(PackChecker, MissingLevelLineNamesTheLevel) {
     PackFixture pack(2);

@@ -86,9 +86,14 @@ void PackFixture::writeLevel(int level, const std::vector<Spot>& changes, uint32
     }
 }
 
+std::vector<ChangeNote> PackFixture::changes() {
+    return {{"removed", "house"}, {"added", "tree"},           {"moved", "car"},       {"recoloured", "kite"},
+            {"count", "shop"},    {"part-rotated", "windmill"}, {"expression", "fox"}, {"colour-swap", "balloon"}};
+}
+
 std::vector<std::string> PackFixture::standardLines() const {
     std::vector<std::string> lines;
-    for (int level = 1; level <= levels_; ++level) lines.push_back(LevelInfoLine::format(markersFor(spots())));
+    for (int level = 1; level <= levels_; ++level) lines.push_back(LevelInfoLine::format(markersFor(spots()), changes()));
     return lines;
 }
 

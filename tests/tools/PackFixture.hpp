@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/common/LevelInfoLine.hpp"
 #include "tools/common/Marker.hpp"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     // The eight changed squares of every level, and circle markers on them.
     static std::vector<Spot> spots();
     static std::vector<Marker> markersFor(const std::vector<Spot>& spots);
+    // What the standard line says changed at each marker: eight kinds on eight objects.
+    static std::vector<ChangeNote> changes();
 
     void writeLevel(int level, const std::vector<Spot>& changes, uint32_t extraChangeAt = 0);
     void writeInfo(const std::vector<std::string>& lines, bool trailingNewline = false);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dw {
@@ -67,7 +68,8 @@ Surface thumbnailPair(const PackLevel& level, const PackGeometry& geometry) {
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
             cairo_paint(cr);
             if (level.markersOk) {
-                for (const Marker& m : level.markers) {
+                for (size_t index = 0; index < level.markers.size(); ++index) {
+                    const Marker& m = level.markers[index];
                     double cx = m.x + geometry.width() / 2.0;
                     double cy = geometry.height() / 2.0 - m.y;
                     if (m.isCircle()) {
@@ -79,6 +81,19 @@ Surface thumbnailPair(const PackLevel& level, const PackGeometry& geometry) {
                     }
                     cairo_set_line_width(cr, 6);
                     cairo_stroke(cr);
+                    // The marker's number, as in "pos" and "changes" (from 1), light on dark.
+                    std::string number = std::to_string(index + 1);
+                    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+                    cairo_set_font_size(cr, 46);
+                    cairo_text_extents_t ext;
+                    cairo_text_extents(cr, number.c_str(), &ext);
+                    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
+                    cairo_text_path(cr, number.c_str());
+                    ink.use(cr);
+                    cairo_set_line_width(cr, 9);
+                    cairo_stroke_preserve(cr);
+                    cairo_set_source_rgb(cr, 1, 1, 1);
+                    cairo_fill(cr);
                 }
             }
             cairo_restore(cr);

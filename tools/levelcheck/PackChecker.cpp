@@ -5,6 +5,7 @@
 #include "tools/common/WorkerPool.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,16 @@ PackLevel PackChecker::load(int level, std::vector<std::string>& faults) const {
         } else {
             out.markersOk = true;
         }
+        if (out.markersOk) {
+            if (!LevelInfoLine::parseChanges(lines_[size_t(level - 1)], out.changes, error)) {
+                faults.push_back(p + error);
+            } else if (out.changes.size() != out.markers.size()) {
+                faults.push_back(p + std::to_string(out.changes.size()) + " entries in \"changes\" for " +
+                                 std::to_string(out.markers.size()) + " in \"pos\"");
+            } else {
+                out.changesOk = true;
+            }
+        }
     }
     bool good = true;
     for (bool original : {true, false}) {
@@ -153,12 +164,69 @@ void PackChecker::checkMarkers(const PackLevel& level, std::vector<std::string>&
     }
 }
 
-void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& faults) const {
+bool PackChecker::knownKind(const std::string& kind) {
+    static const char* kinds[] = {"removed", "added", "moved", "resized", "recoloured", "mirrored",
+                                  "part-removed", "part-recoloured", "count", "part-rotated", "expression",
+                                  "colour-swap"};
+    for (const char* k : kinds) {
+        if (kind == k) return true;
+    }
+    return false;
+}
+
+bool PackChecker::partLevel(const std::string& kind) {
+    return kind == "part-removed" || kind == "part-recoloured" || kind == "part-rotated" || kind == "count" ||
+           kind == "expression";
+}
+
+void PackChecker::checkChanges(const PackLevel& level, std::vector<std::string>& faults) const {
+    std::string p = prefix(level.level);
+    const std::vector<ChangeNote>& c = level.changes;
+    for (size_t i = 0; i < c.size(); ++i) {
+        std::string what = "change " + std::to_string(i) + " (" + c[i].kind + " " + c[i].object + ")";
+        if (!knownKind(c[i].kind)) faults.push_back(p + what + ": unknown kind of change");
+        if (c[i].object.empty()) faults.push_back(p + what + ": no object named");
+        // A second sun or moon would be absurd, and it could only come by adding one.
+        if (c[i].kind == "added" && (c[i].object == "sun" || c[i].object == "moon")) {
+            faults.push_back(p + what + ": a sun or moon is never added");
+        }
+        int sameObject = 0;
+        for (size_t j = 0; j < c.size(); ++j) sameObject += c[j].object == c[i].object;
+        for (size_t j = i + 1; j < c.size(); ++j) {
+            if (c[j].kind == c[i].kind && c[j].object == c[i].object) {
+                faults.push_back(p + "changes " + std::to_string(i) + " and " + std::to_string(j) + " are both " +
+                                 c[i].kind + " " + c[i].object);
+            }
+        }
+        bool firstOfObject = true;
+        for (size_t j = 0; j < i; ++j) firstOfObject = firstOfObject && c[j].object != c[i].object;
+        if (sameObject > 2 && firstOfObject) {
+            faults.push_back(p + std::to_string(sameObject) + " changes on " + c[i].object + " (two at most)");
+        }
+    }
+}
+
+double LevelFacts::margin() const {
+    double worst = 1e9;
+    PackGeometry g;
+    for (const ChangeMeter& m : meters) {
+        worst = std::min(worst, double(m.count()) / (ChangeMeter::minAreaShare * g.width() * g.height()));
+        worst = std::min(worst, double(std::min(m.width(), m.height())) / ChangeMeter::minSide);
+        worst = std::min(worst, m.meanDelta() / ChangeMeter::minMeanDelta);
+        for (int v = ChangeMeter::Protan; v < ChangeMeter::Visions; ++v) {
+            worst = std::min(worst, m.meanDelta(v) / ChangeMeter::minMeanDeltaCvd);
+        }
+    }
+    return meters.empty() ? 0 : worst;
+}
+
+void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& faults, LevelFacts& facts) const {
     std::string p = prefix(level.level);
     const RgbaImage& a = level.original;
     const RgbaImage& b = level.different;
     const std::vector<Marker>& markers = level.markers;
     std::vector<bool> seen(markers.size(), false);
+    std::vector<ChangeMeter> meters(markers.size());
     // Uncovered changes are gathered on a coarse grid and reported per cluster of cells,
     // so a stray blob gives one line with its position, not thousands.
     const int cell = 32;
@@ -178,6 +246,7 @@ void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& 
                 if (geometry_.covers(markers[i], col, row)) {
                     covered = true;
                     if (visible) seen[i] = true;
+                    meters[i].add(col, row, pa[0], pa[1], pa[2], pb[0], pb[1], pb[2]);
                 }
             }
             if (!covered) {
@@ -192,8 +261,21 @@ void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& 
         if (!seen[i]) {
             faults.push_back(p + "marker " + std::to_string(i) + " at " + describe(markers[i]) +
                              " covers no visible change");
+            continue;
+        }
+        // Every change stays findable on a phone, and for colour-blind players.
+        const char* floor = meters[i].fault(a.width, a.height);
+        if (*floor) {
+            char numbers[160];
+            std::snprintf(numbers, sizeof numbers, " (%ld px, %dx%d, mean %.1f; %.1f/%.1f/%.1f)", meters[i].count(),
+                          meters[i].width(), meters[i].height(), meters[i].meanDelta(),
+                          meters[i].meanDelta(ChangeMeter::Protan), meters[i].meanDelta(ChangeMeter::Deutan),
+                          meters[i].meanDelta(ChangeMeter::Tritan));
+            faults.push_back(p + "marker " + std::to_string(i) + " at " + describe(markers[i]) + ": change " +
+                             floor + numbers);
         }
     }
+    facts.meters = std::move(meters);
     std::vector<bool> done(stray.size(), false);
     int reported = 0;
     for (size_t start = 0; start < stray.size(); ++start) {
@@ -235,19 +317,38 @@ void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& 
 }
 
 std::vector<std::string> PackChecker::checkLevel(int level) const {
+    LevelFacts facts;
+    return checkLevel(level, facts);
+}
+
+std::vector<std::string> PackChecker::checkLevel(int level, LevelFacts& facts) const {
     std::vector<std::string> faults;
     PackLevel data = load(level, faults);
+    facts.level = level;
     if (data.markersOk) checkMarkers(data, faults);
-    if (data.markersOk && data.picturesOk) checkPixels(data, faults);
+    if (data.changesOk) {
+        checkChanges(data, faults);
+        facts.changes = data.changes;
+    }
+    if (data.markersOk && data.picturesOk) checkPixels(data, faults, facts);
     return faults;
 }
 
 std::vector<std::string> PackChecker::checkRange(int first, int last, int threads) const {
+    PackReport report;
+    return checkRange(first, last, threads, report);
+}
+
+std::vector<std::string> PackChecker::checkRange(int first, int last, int threads, PackReport& report) const {
     int count = std::max(0, last - first + 1);
     std::vector<std::vector<std::string>> perLevel(static_cast<size_t>(count));
-    WorkerPool::run(count, threads, [&](int i) { perLevel[size_t(i)] = checkLevel(first + i); });
+    report.levels.assign(size_t(count), LevelFacts());
+    report.packLevels = levelCount();
+    WorkerPool::run(count, threads, [&](int i) { perLevel[size_t(i)] = checkLevel(first + i, report.levels[size_t(i)]); });
     std::vector<std::string> all;
     for (auto& faults : perLevel) all.insert(all.end(), faults.begin(), faults.end());
+    std::vector<std::string> pack = report.packFaults();
+    all.insert(all.end(), pack.begin(), pack.end());
     return all;
 }
 

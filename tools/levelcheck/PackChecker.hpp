@@ -1,4 +1,6 @@
 #pragma once
+#include "tools/common/ChangeMeter.hpp"
+#include "tools/common/LevelInfoLine.hpp"
 #include "tools/common/Marker.hpp"
 #include "tools/common/PackGeometry.hpp"
 #include "tools/common/RgbaImage.hpp"
@@ -14,8 +16,29 @@ struct PackLevel {
     RgbaImage original;
     RgbaImage different;
     std::vector<Marker> markers;
+    std::vector<ChangeNote> changes;
     bool picturesOk = false;
     bool markersOk = false;
+    bool changesOk = false;
+};
+
+// What the report needs of one checked level.
+struct LevelFacts {
+    int level = 0;
+    std::vector<ChangeNote> changes;
+    std::vector<ChangeMeter> meters;  // per marker
+    // The tightest floor of the level as a ratio (1 = exactly on a floor, below 1 fails).
+    double margin() const;
+};
+
+// The pack-wide numbers the report prints and the pack rules judge.
+struct PackReport {
+    std::vector<LevelFacts> levels;
+    int packLevels = 0;  // lines in LevelInfo.txt
+    bool judgeEnd = true;  // whether the last band must reach 40 % part-level changes
+    // Faults of the rules over many levels: the share of clouds, the difficulty curve.
+    std::vector<std::string> packFaults() const;
+    std::string text() const;
 };
 
 // Validates a level pack directory: LevelInfo.txt, OriginalImg/ and DiffrentImg/. Every
@@ -37,10 +60,19 @@ public:
     std::vector<std::string> checkLevel(int level) const;
     // Levels first..last on `threads` threads; faults in level order.
     std::vector<std::string> checkRange(int first, int last, int threads) const;
+    // The same, also gathering what the report shows; pack-wide faults come last.
+    std::vector<std::string> checkRange(int first, int last, int threads, PackReport& report) const;
+
+    // The kinds of change a level may name, and which of them are part-level.
+    static bool knownKind(const std::string& kind);
+    static bool partLevel(const std::string& kind);
+    static constexpr int bandSize = 31;
 
 private:
     void checkMarkers(const PackLevel& level, std::vector<std::string>& faults) const;
-    void checkPixels(const PackLevel& level, std::vector<std::string>& faults) const;
+    void checkPixels(const PackLevel& level, std::vector<std::string>& faults, LevelFacts& facts) const;
+    void checkChanges(const PackLevel& level, std::vector<std::string>& faults) const;
+    std::vector<std::string> checkLevel(int level, LevelFacts& facts) const;
     std::string picturePath(int level, bool original) const;
 
     std::string dir_;

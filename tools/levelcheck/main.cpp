@@ -12,7 +12,8 @@ namespace {
 
 void usage(std::FILE* out = stderr) {
     std::fprintf(out,
-                 "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N] [--quiet]\n");
+                 "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N] [--quiet] [--no-end-curve]\n"
+                 "  --no-end-curve  report the share of part-level changes in the last band without judging it\n");
 }
 
 bool parseRange(const std::string& text, int& first, int& last) {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     int last = 0;
     int jobs = dw::WorkerPool::defaultThreads();
     bool quiet = false;  // faults and the verdict only, no report (the build's own check)
+    bool judgeEnd = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if ((arg == "--levels" || arg == "--sheet" || arg == "--jobs") && i + 1 < argc) {
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--no-end-curve") {
+            judgeEnd = false;
         } else if (arg.rfind("--", 0) != 0 && pack.empty()) {
             pack = arg;
         } else {
@@ -76,11 +80,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> faults;
     bool haveInfo = checker.loadInfo(faults);
     if (last == 0) last = std::max(1, checker.levelCount());
+    dw::PackReport report;
+    report.judgeEnd = judgeEnd;
     if (haveInfo) {
-        std::vector<std::string> levelFaults = checker.checkRange(first, last, jobs);
+        std::vector<std::string> levelFaults = checker.checkRange(first, last, jobs, report);
         faults.insert(faults.end(), levelFaults.begin(), levelFaults.end());
     }
     for (const std::string& f : faults) std::printf("%s\n", f.c_str());
+    if (haveInfo && !quiet) std::printf("%s", report.text().c_str());
 
     int status = faults.empty() ? 0 : 1;
     if (!sheet.empty()) {

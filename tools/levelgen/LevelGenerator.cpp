@@ -64,6 +64,8 @@ PartRange LevelGenerator::partRange(int level) const {
     double share = 0.04 + 0.56 * t;
     Rng rng = Rng::forItem(seed_, uint64_t(level), 0x9a27);
     int quota = std::min(PackGeometry::differencesPerLevel, int(share * PackGeometry::differencesPerLevel + rng.unit()));
+    // Late levels take every part-level change they can find up to the quota; requiring the
+    // quota there needs more drawings with parts than the library has yet.
     return {0, quota};
 }
 
