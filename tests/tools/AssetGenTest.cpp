@@ -1,4 +1,5 @@
 #include "tools/assetgen/SoundSynth.hpp"
+#include "tools/common/ChangeMeter.hpp"
 #include "tools/assetgen/SpriteFactory.hpp"
 #include "tools/assetgen/WavFile.hpp"
 
@@ -6,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +94,63 @@ TEST(SpriteFactory, TransparencyWhereTheGameDrawsThroughIt) {
     Rendered icon(spec(all, "IconClose"));
     EXPECT_EQ(icon.alpha(0, 0), 0);
     EXPECT_EQ(icon.at(48, 48) & 0xffffffu, 0xffffffu);  // white glyph
+}
+
+// Colours as a colour-blind player sees them: the board's marks must stay apart from each
+// other and from the pictures' commonest grounds under every simulated vision.
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+Rgb pixel(const Rendered& s, int x, int y) {
+    uint32_t p = s.at(x, y);
+    return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+}
+
+// Mean colour of the fully opaque pixels.
+Rgb meanOpaque(const Rendered& s) {
+    double sum[3] = {0, 0, 0};
+    long n = 0;
+    int w = cairo_image_surface_get_width(s.surface);
+    int h = cairo_image_surface_get_height(s.surface);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (s.alpha(x, y) != 255) continue;
+            Rgb p = pixel(s, x, y);
+            sum[0] += p.r;
+            sum[1] += p.g;
+            sum[2] += p.b;
+            ++n;
+        }
+    }
+    return {uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n)};
+}
+
+double worstDelta(Rgb a, Rgb b) {
+    double worst = 1e9;
+    for (int v = 0; v < ChangeMeter::Visions; ++v) worst = std::min(worst, ChangeMeter::delta(v, a.r, a.g, a.b, b.r, b.g, b.b));
+    return worst;
+}
+
+TEST(SpriteFactory, BoardMarksStayApartUnderEveryColourVision) {
+    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
+    Rendered ring(spec(all, "CircleRing"));
+    Rendered cross(spec(all, "WrongCross"));
+    Rendered heart(spec(all, "HeartRed"));
+    Rendered lost(spec(all, "HeartWhite"));
+    Rendered dot(spec(all, "DotBlack"));
+    Rendered found(spec(all, "Dotwhite"));
+    Rgb band = pixel(ring, 60 + 52, 60);
+    Rgb edge = pixel(ring, 60 + 59, 60);
+    EXPECT_GE(worstDelta(band, edge), 40);
+    // Grass, bright grass, sea and sand of the pack's grounds.
+    for (uint32_t ground : {0x8fd17au, 0x6cbf5du, 0x2fa6d9u, 0xf6dc9bu}) {
+        Rgb g{uint8_t(ground >> 16), uint8_t(ground >> 8), uint8_t(ground)};
+        EXPECT_GE(std::max(worstDelta(band, g), worstDelta(edge, g)), 30) << std::hex << ground;
+    }
+    EXPECT_GE(worstDelta(meanOpaque(ring), meanOpaque(cross)), 20);
+    EXPECT_GE(worstDelta(meanOpaque(heart), meanOpaque(lost)), 20);
+    EXPECT_GE(worstDelta(meanOpaque(dot), meanOpaque(found)), 20);
 }
 
 TEST(SpriteFactory, RenderingIsDeterministic) {

@@ -619,8 +619,10 @@ void circleRing(cairo_t* cr, int w, int) {
     U::navy.withAlpha(0.85).use(cr);
     cairo_set_line_width(cr, 16);
     cairo_stroke(cr);
+    // A light ring inside a dark outline: lightness, not hue, sets it apart from grass, sea
+    // and sand, so it reads the same with any colour vision (a green ring on grass did not).
     cairo_arc(cr, c, c, 52, 0, 2 * M_PI);
-    Colour::hex(0x3ed47a).use(cr);
+    Colour::hex(0xfff4b8).use(cr);
     cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
     cairo_arc(cr, c, c, 53.5, 1.1 * M_PI, 1.5 * M_PI);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dw {
 
@@ -47,6 +48,23 @@ Lab labOf(int vision, uint8_t r8, uint8_t g8, uint8_t b8) {
     return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
+// The four views of one colour. Pictures are mostly flat fills, so a change's pixels repeat
+// a few colours many times: a small table per thread keeps the latest conversions.
+const std::array<Lab, 4>& labsOf(uint8_t r, uint8_t g, uint8_t b) {
+    struct Slot {
+        uint32_t key = 0xffffffffu;
+        std::array<Lab, 4> labs;
+    };
+    thread_local std::vector<Slot> cache(1u << 16);
+    uint32_t key = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    Slot& slot = cache[(key * 2654435761u) >> 16];
+    if (slot.key != key) {
+        slot.key = key;
+        for (int v = 0; v < 4; ++v) slot.labs[size_t(v)] = labOf(v, r, g, b);
+    }
+    return slot.labs;
+}
+
 double distance(const Lab& p, const Lab& q) {
     return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
 }
@@ -69,7 +87,9 @@ double ChangeMeter::delta(int vision, uint8_t r1, uint8_t g1, uint8_t b1, uint8_
 
 void ChangeMeter::add(int col, int row, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t r2, uint8_t g2, uint8_t b2) {
     if (r1 == r2 && g1 == g2 && b1 == b2) return;
-    double normal = delta(Normal, r1, g1, b1, r2, g2, b2);
+    const std::array<Lab, 4> before = labsOf(r1, g1, b1);
+    const std::array<Lab, 4>& after = labsOf(r2, g2, b2);
+    double normal = distance(before[Normal], after[Normal]);
     if (normal < perceptible) return;
     if (count_ == 0) {
         left_ = right_ = col;
@@ -82,7 +102,7 @@ void ChangeMeter::add(int col, int row, uint8_t r1, uint8_t g1, uint8_t b1, uint
     }
     ++count_;
     sums_[Normal] += normal;
-    for (int v = Protan; v < Visions; ++v) sums_[size_t(v)] += delta(v, r1, g1, b1, r2, g2, b2);
+    for (int v = Protan; v < Visions; ++v) sums_[size_t(v)] += distance(before[size_t(v)], after[size_t(v)]);
 }
 
 const char* ChangeMeter::fault(int pictureWidth, int pictureHeight) const {

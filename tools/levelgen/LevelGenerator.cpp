@@ -124,7 +124,15 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         bool verified = false;
     };
     std::vector<Accepted> chosen;
+    // Part-level candidates are offered first, up to the level's share of them, so a late
+    // level gets its subtle changes before the easy whole-object ones fill it.
+    std::stable_partition(pool.begin(), pool.end(),
+                          [](const Difference& d) { return DifferencePlanner::partLevel(d.type); });
     size_t next = 0;
+    size_t nextWhole = size_t(std::find_if(pool.begin(), pool.end(), [](const Difference& d) {
+                                  return !DifferencePlanner::partLevel(d.type);
+                              }) - pool.begin());
+    const size_t wholeStart = nextWhole;
     const PartRange parts = partRange(level);
     const int cloudLimit = cloudLevel(level) ? 1 : 0;
     const int eight = PackGeometry::differencesPerLevel;
@@ -139,8 +147,12 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         return false;
     };
     auto refill = [&] {
-        while (int(chosen.size()) < PackGeometry::differencesPerLevel && next < pool.size()) {
-            const Difference& d = pool[next++];
+        while (int(chosen.size()) < PackGeometry::differencesPerLevel && (next < wholeStart || nextWhole < pool.size())) {
+            int partsNow = 0;
+            for (const Accepted& a : chosen) partsNow += DifferencePlanner::partLevel(a.difference.type);
+            bool wantPart = next < wholeStart && partsNow < parts.most;
+            if (!wantPart && nextWhole >= pool.size()) break;
+            const Difference& d = wantPart ? pool[next++] : pool[nextWhole++];
             // Variety: no (change, object kind) pair twice, no kind of object changed more
             // than twice, clouds only now and then (the easiest find), and the level's
             // share of part-level changes.
@@ -183,6 +195,12 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         // with an earlier one, is dropped and replaced in the next round.
         std::vector<Accepted> kept;
         for (Accepted& a : chosen) {
+            // Regions never share pixels, so a difference verified in an earlier round
+            // still draws exactly what was measured then.
+            if (a.verified) {
+                kept.push_back(a);
+                continue;
+            }
             ChangeMeasure m = MarkerFitter::measure(pixels, a.difference.region);
             ChangeMeter meter = meterOf(pixels, a.difference.region);
             bool visible = *meter.fault(pixels.width, pixels.height) == '\0';
