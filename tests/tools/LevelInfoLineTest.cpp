@@ -36,6 +36,25 @@ TEST(LevelInfoLine, RejectsWhatTheValidatorMustReport) {
     }
 }
 
+TEST(LevelInfoLine, ChangesFollowThePositionsAndReadBack) {
+    std::vector<Marker> markers = {{10, 20, 0, 0}, {-5, 7, 120, 100}};
+    std::vector<ChangeNote> changes = {{"part-rotated", "clock tower"}, {"added", "bird \"blue\""}};
+    std::string line = LevelInfoLine::format(markers, changes);
+    EXPECT_EQ(line.rfind("{\"pos\":[", 0), 0u);
+    EXPECT_NE(line.find("],\"changes\":[{\"kind\":\"part-rotated\",\"object\":\"clock tower\"}"), std::string::npos);
+    std::vector<Marker> back;
+    std::vector<ChangeNote> notes;
+    std::string error;
+    ASSERT_TRUE(LevelInfoLine::parse(line, back, error)) << error;
+    ASSERT_TRUE(LevelInfoLine::parseChanges(line, notes, error)) << error;
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1].object, "bird \"blue\"");
+    for (const char* bad : {"{\"pos\":[]}", "{\"pos\":[],\"changes\":[{\"kind\":1,\"object\":\"x\"}]}",
+                            "{\"pos\":[],\"changes\":[\"moved\"]}"}) {
+        EXPECT_FALSE(LevelInfoLine::parseChanges(bad, notes, error)) << bad;
+    }
+}
+
 TEST(LevelInfoLine, ToleratesTrailingCarriageReturnAsWhitespace) {
     std::vector<Marker> markers;
     std::string error;

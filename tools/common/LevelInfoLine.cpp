@@ -4,6 +4,29 @@
 
 namespace dw {
 
+namespace {
+
+// Reads the line as a JSON object that holds an array under `key`.
+bool arrayOf(const std::string& line, const char* key, nlohmann::json& doc, std::string& error) {
+    doc = nlohmann::json::parse(line, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "LevelInfo line is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "LevelInfo line is not a JSON object";
+        return false;
+    }
+    auto list = doc.find(key);
+    if (list == doc.end() || !list->is_array()) {
+        error = std::string("LevelInfo line has no \"") + key + "\" array";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string LevelInfoLine::format(const std::vector<Marker>& markers, const std::vector<ChangeNote>& changes) {
     // Written by hand rather than through the JSON library so the key order is fixed and
     // the text is exactly what the game's data has always looked like.
@@ -30,16 +53,9 @@ std::string LevelInfoLine::format(const std::vector<Marker>& markers, const std:
 
 bool LevelInfoLine::parseChanges(const std::string& line, std::vector<ChangeNote>& changes, std::string& error) {
     changes.clear();
-    nlohmann::json doc = nlohmann::json::parse(line, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "LevelInfo line is not a JSON object";
-        return false;
-    }
-    auto list = doc.find("changes");
-    if (list == doc.end() || !list->is_array()) {
-        error = "LevelInfo line has no \"changes\" array";
-        return false;
-    }
+    nlohmann::json doc;
+    if (!arrayOf(line, "changes", doc, error)) return false;
+    const nlohmann::json* list = &doc["changes"];
     for (size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& entry = (*list)[i];
         auto kind = entry.is_object() ? entry.find("kind") : entry.end();
@@ -57,20 +73,9 @@ bool LevelInfoLine::parseChanges(const std::string& line, std::vector<ChangeNote
 bool LevelInfoLine::parse(const std::string& line, std::vector<Marker>& markers,
                           std::string& error) {
     markers.clear();
-    nlohmann::json doc = nlohmann::json::parse(line, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "LevelInfo line is not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = "LevelInfo line is not a JSON object";
-        return false;
-    }
-    auto pos = doc.find("pos");
-    if (pos == doc.end() || !pos->is_array()) {
-        error = "LevelInfo line has no \"pos\" array";
-        return false;
-    }
+    nlohmann::json doc;
+    if (!arrayOf(line, "pos", doc, error)) return false;
+    const nlohmann::json* pos = &doc["pos"];
     for (size_t i = 0; i < pos->size(); ++i) {
         const nlohmann::json& entry = (*pos)[i];
         if (!entry.is_object()) {
