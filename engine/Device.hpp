@@ -3,7 +3,7 @@
 
 namespace dw {
 
-enum class RuntimePlatform { Desktop, Android };
+enum class RuntimePlatform { Desktop, Android, Web };
 
 // The device and system services the game asks for.
 class Device {
@@ -15,6 +15,8 @@ public:
     virtual bool quitRequested() const = 0;
     virtual void openUrl(const std::string& address) = 0;
     virtual void share(const std::string& subject, const std::string& text) = 0;
+    // Whether share() puts the text on the clipboard (no share sheet), so the game says so.
+    virtual bool shareUsesClipboard() const { return platform() == RuntimePlatform::Desktop; }
     virtual std::string productName() const = 0;
     virtual RuntimePlatform platform() const = 0;
     // A uniform integer in [minInclusive, maxExclusive).

@@ -10,12 +10,28 @@
 #include <malloc.h>
 #endif
 
+#include "engine/AssetFetcher.hpp"
 #include "engine/BoundedFile.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 
 namespace dw {
+
+namespace {
+// A build without threads (the browser's) decodes on the frame thread, when the result is
+// first looked at; every other build decodes on its own threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch decodeLaunch = std::launch::deferred;
+#else
+constexpr std::launch decodeLaunch = std::launch::async;
+#endif
+
+template <typename T>
+bool deferred(const std::future<T>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
+}
+}  // namespace
 
 Resources& Resources::instance() {
     static Resources r;
@@ -69,6 +85,34 @@ std::shared_ptr<Picture> Resources::decode(const std::string& name, std::string&
     return picture;
 }
 
+bool Resources::fetched(const std::string& name, Sprite& sprite) {
+    int width = 0, height = 0;
+    if (!fetcher_ || !fetcher_->brings(name + ".png", width, height)) return true;
+    std::string error;
+    switch (fetcher_->request(name + ".png", error)) {
+        case AssetFetcher::State::Here:
+            return true;
+        case AssetFetcher::State::Coming:
+            sprite = {name, width, height};
+            return false;
+        case AssetFetcher::State::Failed:
+            break;
+    }
+    if (!failed_.count(name)) Log::error("picture " + name + " could not be loaded: " + error);
+    failed_[name] = true;
+    sprite = {name, 0, 0};
+    return false;
+}
+
+bool Resources::arriving(const std::string& name) {
+    Sprite sprite;
+    return !fetched(name, sprite) && sprite.valid();
+}
+
+int Resources::pendingCount() const {
+    return static_cast<int>(pending_.size()) + (fetcher_ ? fetcher_->pending() : 0);
+}
+
 std::optional<Sprite> Resources::knownSize(const std::string& name) const {
     auto it = sizes_.find(name);
     if (it == sizes_.end()) return std::nullopt;
@@ -106,6 +150,8 @@ Sprite Resources::loadSprite(const std::string& name) {
     }
     if (failed_.count(name)) return {name, 0, 0};  // logged when it failed
     if (auto known = knownSize(name)) return *known;
+    // Still on its way: the size is known, the pixels come when they arrive.
+    if (Sprite coming; !fetched(name, coming)) return coming;
     // A picture already decoding in the background is waited for, not decoded twice.
     if (auto pending = pending_.find(name); pending != pending_.end()) {
         pending->second.picture.wait();
@@ -133,6 +179,10 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
             jobs.emplace_back();
             continue;
         }
+        if (Sprite coming; !fetched(name, coming)) {
+            jobs.emplace_back();
+            continue;
+        }
         // A picture already decoding in the background (prefetched) is waited for, not
         // decoded twice.
         if (auto pending = pending_.find(name); pending != pending_.end()) {
@@ -141,7 +191,7 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
             jobs.emplace_back();
             continue;
         }
-        jobs.push_back(std::async(std::launch::async, [this, name] {
+        jobs.push_back(std::async(decodeLaunch, [this, name] {
             std::string error;
             auto picture = decode(name, error);
             return std::make_pair(picture, error);
@@ -167,11 +217,16 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
 }
 
 void Resources::adoptFinished() {
+    // Without threads, one waiting decode runs per call, so no frame decodes a whole page.
+    bool ranOne = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->second.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        std::future_status status = it->second.picture.wait_for(std::chrono::seconds(0));
+        bool runNow = status == std::future_status::deferred && !ranOne;
+        if (status != std::future_status::ready && !runNow) {
             ++it;
             continue;
         }
+        ranOne = ranOne || runNow;
         std::shared_ptr<Picture> picture = it->second.picture.get();
         if (picture) {
             insert(it->first, std::move(picture));
@@ -191,11 +246,12 @@ Sprite Resources::requestSprite(const std::string& name) {
     }
     if (failed_.count(name)) return {name, 0, 0};
     if (auto known = knownSize(name)) return *known;
+    if (Sprite coming; !fetched(name, coming)) return {name, 0, 0};
     auto pending = pending_.find(name);
     if (pending == pending_.end()) {
         auto error = std::make_shared<std::string>();
         std::future<std::shared_ptr<Picture>> job =
-            std::async(std::launch::async, [this, name, error] { return decode(name, *error); });
+            std::async(decodeLaunch, [this, name, error] { return decode(name, *error); });
         pending_.emplace(name, PendingDecode{std::move(job), error});
         return {name, 0, 0};
     }
@@ -215,6 +271,7 @@ std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
         if (auto it = index_.find(name); it != index_.end()) return it->second->picture;
     }
     if (failed_.count(name)) return nullptr;
+    if (Sprite coming; !fetched(name, coming)) return nullptr;
     std::string error;
     auto picture = decode(name, error);
     if (!picture) {
@@ -242,8 +299,9 @@ void Resources::waitForPending() {
 
 void Resources::clearCache() {
     // Decodes still running finish first: they read the folders this call may be changing.
+    // One that has not started (a build without threads) is dropped instead.
     for (auto& [name, job] : pending_)
-        if (job.picture.valid()) job.picture.wait();
+        if (job.picture.valid() && !deferred(job.picture)) job.picture.wait();
     pending_.clear();
     failed_.clear();
     sizes_.clear();

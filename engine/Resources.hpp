@@ -12,6 +12,7 @@
 
 namespace dw {
 
+class AssetFetcher;
 class Node;
 
 // A picture by resource name with its size. The pixels stay in the resource cache, which
@@ -56,6 +57,13 @@ public:
     // The pixels of a sprite, decoded again when the cache has let them go.
     std::shared_ptr<const Picture> pixels(const std::string& name);
 
+    // Where files that are not here yet come from (the browser build); null: every file is here.
+    void setFetcher(AssetFetcher* fetcher) { fetcher_ = fetcher; }
+    // Whether the picture is still on its way: a sprite that has no pixels yet, not a broken one.
+    bool arriving(const std::string& name);
+    // Fetches and background decodes not finished yet.
+    int pendingCount() const;
+
     // Decoded pictures in BGRA byte order from now on (a renderer that takes them so).
     void setPreferBgra(bool bgra) { preferBgra_ = bgra; }
 
@@ -86,6 +94,9 @@ private:
         std::shared_ptr<Picture> picture;
     };
     std::shared_ptr<Picture> decode(const std::string& name, std::string& error) const;
+    // For a picture the fetcher brings: whether it has arrived, starting its fetch. When not,
+    // `sprite` is what to answer for now (its size, or invalid once the fetch failed).
+    bool fetched(const std::string& name, Sprite& sprite);
     // Moves finished background decodes into the cache, so their pixels count against its
     // budget (a prefetched level that is never played must not hold its pictures forever).
     void adoptFinished();
@@ -108,6 +119,7 @@ private:
     // The size of every picture decoded since the folders were set (a few bytes each).
     std::unordered_map<std::string, std::pair<int, int>> sizes_;
     std::optional<Sprite> knownSize(const std::string& name) const;
+    AssetFetcher* fetcher_ = nullptr;
 };
 
 }  // namespace dw

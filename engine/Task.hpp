@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/Coroutine.hpp"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,13 +22,13 @@ public:
         std::string label;  // "Class.Method", for the log line when it ends with an exception
         const Node* node = nullptr;  // the node of the component that runs it, once started
 
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : handle_(h) {}

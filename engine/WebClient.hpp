@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
 
 class WebClient {
 public:
+    // Every client reads a response body up to this much and stops the download there.
+    static constexpr std::size_t maxBodyBytes = 1024 * 1024;
+
     virtual ~WebClient() = default;
     // Starts a GET at once; never blocks. The time-out is whole seconds and holds even when
     // the name lookup never answers.

@@ -4,6 +4,7 @@
 #
 #   bash scripts/install-deps.sh         # everything: the game, the tests, the benchmarks
 #   bash scripts/install-deps.sh game    # only what the game and its assets build from
+#   bash scripts/install-deps.sh --web   # everything, and the browser build (scripts/web.sh)
 set -euo pipefail
 
 # The game, the tools that draw its assets, and what the typefaces and the package need.
@@ -28,6 +29,17 @@ if [ "${1:-all}" != game ]; then
     desktop-file-utils
     appstream
     file
+  )
+fi
+
+# --web: the browser build (scripts/web.sh). Debian's emscripten; its optimiser needs
+# node-acorn; the libraries are built from Debian's source packages (dpkg-source, and tclsh
+# for SQLite's one-file source); python3 serves the page.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(
+    emscripten node-acorn
+    dpkg-dev xz-utils tcl
+    python3
   )
 fi
 

@@ -248,8 +248,8 @@ Task HomeManagerScript::ShareSimpleText(std::string msg) {
     co_await endOfFrame();
     if (!Services::device) co_return;
     Services::device->share("Dapplewick", msg);
-    // On the desktop the text lands on the clipboard; say so.
-    if (Services::device->platform() == RuntimePlatform::Desktop && Toast::current)
+    // Without a share sheet the text lands on the clipboard; say so.
+    if (Services::device->shareUsesClipboard() && Toast::current)
         Toast::current->show(Localization::instance().translate("Link copied to the clipboard"));
 }
 

@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/WebClient.hpp"
+
 namespace dw {
 
 // The state of one GET, shared by the worker thread that drives it and the WebRequest the
@@ -15,7 +17,7 @@ namespace dw {
 // (a name lookup that never answers) cannot hold the game's request past its time-out.
 class CurlTransfer {
 public:
-    static constexpr std::size_t maxBodyBytes = 1024 * 1024;
+    static constexpr std::size_t maxBodyBytes = WebClient::maxBodyBytes;
     using Clock = std::chrono::steady_clock;
 
     CurlTransfer(std::string url, int timeoutSeconds);

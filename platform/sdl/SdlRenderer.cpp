@@ -198,6 +198,8 @@ SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
     if (SDL_Texture* texture = sprites_.find(name)) return texture;
     if (missingSprites_.count(name)) return nullptr;
     std::shared_ptr<const Picture> picture = Resources::instance().pixels(name);
+    // A picture still being fetched is drawn once it is here.
+    if (!picture && Resources::instance().arriving(name)) return nullptr;
     if (!picture || picture->width <= 0 || picture->height <= 0) {
         missingSprites_.insert(name);
         Log::error("renderer: sprite " + name + " has no pixels; it is not drawn");

@@ -1,0 +1,69 @@
+// dapplewick in a browser tab: the game on the web platform, one frame per animation frame
+// of the page, or, for index.html?script=URL, a scenario on the virtual clock.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
+#include "platform/web/WebPlatform.hpp"
+
+namespace {
+
+struct Page {
+    std::unique_ptr<dw::WebPlatform> platform;
+    std::unique_ptr<dw::MainLoop> loop;
+};
+Page* page = nullptr;
+
+void endGame() {
+    emscripten_cancel_main_loop();
+    page->loop.reset();
+    page->platform.reset();
+    dw::Log::line("the game has ended");
+}
+
+void stepFrame() {
+    if (page->loop && !page->loop->step()) endGame();
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (!page->platform) return EM_FALSE;
+    page->platform->setHidden(event->hidden != 0);
+    // A hidden tab gets no animation frames: one step now lets the game see the pause, stop
+    // its clock and save, in case the tab never comes back.
+    if (event->hidden) stepFrame();
+    return EM_FALSE;
+}
+
+int runGame(const std::vector<std::string>& args) {
+    using namespace dw;
+    std::string error;
+    page = new Page;
+    page->platform = WebPlatform::create({}, error);
+    if (!page->platform) {
+        Log::error(error);
+        return 1;
+    }
+    page->loop = std::make_unique<MainLoop>(*page->platform);
+    GameOptions options = Game::optionsFromArguments(args);
+    Game::configure(options);
+    Engine::instance().loadSceneNow(0);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    // Paced by the browser's animation frames; main returns and the page keeps running.
+    emscripten_set_main_loop(stepFrame, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    dw::Log::setEchoToStderr(true);
+    return runGame(args);
+}

@@ -1,0 +1,103 @@
+#include "platform/web/WebAssetFetcher.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.hpp"
+
+namespace dw {
+
+namespace {
+
+// 0: never asked for, 1: on its way, 2: here, 3: failed.
+EM_JS(int, dwAssetState, (const char* path), {
+    var a = Module.dwAssets;
+    var s = a && a.state[UTF8ToString(path)];
+    return s || 0;
+});
+
+EM_JS(void, dwAssetFetch, (const char* url, const char* path), {
+    var a = Module.dwAssets || (Module.dwAssets = {state : {}, errors : {}, pending : 0});
+    var file = UTF8ToString(path);
+    a.state[file] = 1;
+    a.pending++;
+    function fail(why) {
+        a.pending--;
+        a.state[file] = 3;
+        a.errors[file] = String(why);
+    }
+    fetch(UTF8ToString(url))
+        .then(function(response) {
+            if (!response.ok) throw "HTTP " + response.status;
+            return response.arrayBuffer();
+        })
+        .then(function(bytes) {
+            FS.mkdirTree(file.substring(0, file.lastIndexOf("/")));
+            FS.writeFile(file, new Uint8Array(bytes));
+            a.pending--;
+            a.state[file] = 2;
+        })
+        .catch(function(e) { fail((e && e.message) || e); });
+});
+
+EM_JS(char*, dwAssetError, (const char* path), {
+    var text = (Module.dwAssets && Module.dwAssets.errors[UTF8ToString(path)]) || "unknown";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(int, dwAssetsPending, (), { return Module.dwAssets ? Module.dwAssets.pending : 0; });
+
+}  // namespace
+
+WebAssetFetcher::WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder)
+    : urlBase_(std::move(urlBase)), folder_(std::move(folder)) {
+    std::ifstream in(listFile);
+    if (!in) {
+        Log::error("web assets: the list " + listFile + " is missing; level pictures will not load");
+        return;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        int width = 0, height = 0;
+        if (fields >> name >> width >> height && width > 0 && height > 0) sizes_[name] = {width, height};
+    }
+}
+
+bool WebAssetFetcher::brings(const std::string& file, int& width, int& height) const {
+    auto it = sizes_.find(file);
+    if (it == sizes_.end()) return false;
+    width = it->second.first;
+    height = it->second.second;
+    return true;
+}
+
+AssetFetcher::State WebAssetFetcher::request(const std::string& file, std::string& error) {
+    std::string path = folder_ + file;
+    switch (dwAssetState(path.c_str())) {
+        case 0:
+            dwAssetFetch((urlBase_ + file).c_str(), path.c_str());
+            return State::Coming;
+        case 1:
+            return State::Coming;
+        case 2:
+            return State::Here;
+        default:
+            break;
+    }
+    char* text = dwAssetError(path.c_str());
+    error = "not fetched from " + urlBase_ + file + " (" + text + ")";
+    std::free(text);
+    return State::Failed;
+}
+
+int WebAssetFetcher::pending() const { return dwAssetsPending(); }
+
+}  // namespace dw

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/AssetFetcher.hpp"
+
+namespace dw {
+
+// Brings the level pictures from the web server into the page's file system the first time
+// the game wants each one, so the first screen needs only what it shows. The build lists
+// every such file with its picture size (`listFile`, one "NAME WIDTH HEIGHT" a line); each
+// is fetched from `urlBase` + NAME and written to `folder` + NAME, where the resource lookup
+// then finds it as it finds any other file.
+class WebAssetFetcher : public AssetFetcher {
+public:
+    static constexpr const char* listName = "remote-files.txt";
+
+    WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder);
+
+    bool brings(const std::string& file, int& width, int& height) const override;
+    State request(const std::string& file, std::string& error) override;
+    int pending() const override;
+
+    size_t listed() const { return sizes_.size(); }
+
+private:
+    std::string urlBase_;
+    std::string folder_;
+    std::unordered_map<std::string, std::pair<int, int>> sizes_;
+};
+
+}  // namespace dw

@@ -1,0 +1,101 @@
+#include "platform/web/WebDevice.hpp"
+
+#include <emscripten.h>
+
+#include "engine/Log.hpp"
+#include "platform/sdl/SdlDevice.hpp"
+
+namespace dw {
+
+namespace {
+
+EM_JS(int, dwVibrate, (int ms), {
+    return navigator.vibrate ? (navigator.vibrate(ms) ? 1 : 0) : 0;
+});
+
+// The wake lock is let go by the browser whenever the tab hides; asking again when it shows
+// keeps the wish of the game.
+EM_JS(void, dwKeepScreenOn, (int on), {
+    var s = Module.dwWake || (Module.dwWake = {want : false, lock : null});
+    s.want = !!on;
+    function take() {
+        if (!s.want || s.lock || !navigator.wakeLock || document.hidden) return;
+        navigator.wakeLock.request("screen").then(function(lock) {
+            if (!s.want) return lock.release();
+            s.lock = lock;
+            lock.addEventListener("release", function() { s.lock = null; });
+        }, function() {});
+    }
+    if (!s.listening) {
+        s.listening = true;
+        document.addEventListener("visibilitychange", take);
+    }
+    if (s.want) {
+        take();
+    } else if (s.lock) {
+        s.lock.release();
+        s.lock = null;
+    }
+});
+
+EM_JS(int, dwOpenTab, (const char* address), {
+    return window.open(UTF8ToString(address), "_blank", "noopener") ? 1 : 0;
+});
+
+EM_JS(int, dwHasShareSheet, (), { return navigator.share ? 1 : 0; });
+
+EM_JS(void, dwShare, (const char* subject, const char* text), {
+    var title = UTF8ToString(subject);
+    var body = UTF8ToString(text);
+    function report(e) {
+        // The player closing the sheet is no failure.
+        if (e && e.name != "AbortError") console.error("share " + title + ": " + e);
+    }
+    if (navigator.share) {
+        navigator.share({title : title, text : body}).catch(report);
+    } else if (navigator.clipboard) {
+        navigator.clipboard.writeText(body).catch(report);
+    } else {
+        report("neither a share sheet nor a clipboard");
+    }
+});
+
+EM_JS(void, dwLeavePage, (), {
+    if (history.length > 1) history.back();
+});
+
+}  // namespace
+
+WebDevice::WebDevice() : random_(static_cast<unsigned>(emscripten_get_now() * 1000.0)) {}
+
+void WebDevice::vibrate() { dwVibrate(vibrationMilliseconds); }
+
+void WebDevice::setScreenNeverSleep(bool never) { dwKeepScreenOn(never ? 1 : 0); }
+
+void WebDevice::quit() {
+    Log::line("quit: the game stops");
+    quit_ = true;
+    dwLeavePage();
+}
+
+void WebDevice::openUrl(const std::string& address) {
+    // The same rule as the desktop: web and mail addresses only.
+    if (!SdlDevice::openableAddress(address)) {
+        Log::error("open address: \"" + address + "\" is not a web or mail address; not opened");
+        return;
+    }
+    Log::line("open address: " + address);
+    if (!dwOpenTab(address.c_str())) Log::error("open address: " + address + " could not be opened: the browser blocked the new tab");
+}
+
+void WebDevice::share(const std::string& subject, const std::string& text) { dwShare(subject.c_str(), text.c_str()); }
+
+bool WebDevice::shareUsesClipboard() const { return dwHasShareSheet() == 0; }
+
+int WebDevice::randomRange(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
+    return pick(random_);
+}
+
+}  // namespace dw

@@ -1,0 +1,48 @@
+# The page of the browser build: index.html, the program (.js, .wasm), and index.data with
+# what the first screen needs, written to DW_WEB_OUT; the level pictures are copied beside
+# it and fetched when a screen first wants them.
+set(DW_WEB_ASSETS "" CACHE PATH "Generated assets of a desktop build (its build/<preset>/assets)")
+set(DW_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written")
+set(DW_WEB_FONT_SOURCE "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The typeface packed into the page")
+# Asset folders left on the server until needed.
+set(DW_WEB_REMOTE_FOLDERS OriginalImg DiffrentImg Thumbnails)
+
+function(dw_web_page target)
+  set(web ${CMAKE_SOURCE_DIR}/platform/web)
+  set(preload ${CMAKE_BINARY_DIR}/preload)
+  set(stamp ${CMAKE_BINARY_DIR}/preload.stamp)
+  set(remote_args "")
+  foreach(folder ${DW_WEB_REMOTE_FOLDERS})
+    list(APPEND remote_args --remote-folder ${folder})
+  endforeach()
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${DW_WEB_ASSETS}/*.txt ${DW_WEB_ASSETS}/Sprites/* ${DW_WEB_ASSETS}/Sounds/*
+       ${CMAKE_SOURCE_DIR}/assets/*)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND python3 ${web}/stage_page.py --assets ${DW_WEB_ASSETS} --source-assets ${CMAKE_SOURCE_DIR}/assets
+            --font ${DW_WEB_FONT_SOURCE} --font-name ${DW_FONT_FILE} --preload ${preload}
+            --remote ${DW_WEB_OUT}/assets ${remote_args} --list-name remote-files.txt
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${web}/stage_page.py ${asset_files}
+    COMMENT "Laying out the page's assets"
+    VERBATIM)
+  add_custom_target(${target}_assets DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_assets)
+
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${DW_WEB_OUT}
+    LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${stamp}")
+  target_link_options(${target} PRIVATE
+    -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=FS
+    # Emscripten's SDL2 port would bring these JavaScript helpers; SDL built from Debian's
+    # sources needs them named (a file: CMake mangles a "$" on the command line).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_deps.json
+    --pre-js ${web}/pre.js
+    --shell-file ${web}/shell.html
+    -sMINIFY_HTML=0
+    --preload-file ${preload}@/)
+endfunction()

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the browser version into build/web/ (index.html, index.js, index.wasm, index.data
+# and the level pictures it fetches) and serves it on http://127.0.0.1:8000/.
+#   --no-serve      build only
+#   --assets DIR    take the generated assets from DIR (a desktop build's build/<preset>/assets)
+#                   instead of building them in build/release
+#   --port N        serve on another port
+# The browser libraries are built once per machine into a cache outside the checkout
+# (scripts/web-libs.sh); later runs rebuild only the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+serve=1
+assets=""
+port=8000
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-serve) serve=0 ;;
+    --assets) assets=$(realpath "$2"); shift ;;
+    --port) port=$2; shift ;;
+    *) echo "usage: scripts/web.sh [--no-serve] [--assets DIR] [--port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+jobs=${DW_JOBS:-$(nproc)}
+
+bash scripts/install-deps.sh --web
+export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript optimiser needs Debian's node-acorn
+libs=$(bash scripts/web-libs.sh)
+
+# The tools that draw the level pack, the sprites and the sounds run on this machine.
+if [ -z "$assets" ]; then
+  cmake --preset release >/dev/null
+  targets=(dw_levelpack dw_sprites)
+  if cmake --build --preset release --target help | grep -q '^\.\.\. dw_thumbnails$'; then targets+=(dw_thumbnails); fi
+  cmake --build --preset release -j"$jobs" --target "${targets[@]}"
+  assets=$PWD/build/release/assets
+fi
+
+emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DDW_WEB_LIBS="$libs" \
+  -DDW_WEB_ASSETS="$assets" -DDW_WEB_OUT="$PWD/build/web" >/dev/null
+cmake --build build/web-cmake -j"$jobs"
+
+if [ "$serve" = 1 ]; then
+  echo "serving the game on http://127.0.0.1:$port/ (Ctrl-C stops)"
+  cd build/web
+  exec python3 -m http.server "$port" --bind 127.0.0.1
+fi
