@@ -53,6 +53,8 @@ int runGame(const std::vector<std::string>& args) {
     page->loop = std::make_unique<MainLoop>(*page->platform);
     GameOptions options = Game::optionsFromArguments(args);
     Game::configure(options);
+    // The page's observers (its browser tests) follow the game by these lines.
+    Engine::instance().addSceneLoadedHook([](int scene) { Log::line("scene loaded: " + std::to_string(scene)); });
     Engine::instance().loadSceneNow(0);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     // Paced by the browser's animation frames; main returns and the page keeps running.

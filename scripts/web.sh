@@ -30,9 +30,7 @@ libs=$(bash scripts/web-libs.sh)
 # The tools that draw the level pack, the sprites and the sounds run on this machine.
 if [ -z "$assets" ]; then
   cmake --preset release >/dev/null
-  targets=(dw_levelpack dw_sprites)
-  if cmake --build --preset release --target help | grep -q '^\.\.\. dw_thumbnails$'; then targets+=(dw_thumbnails); fi
-  cmake --build --preset release -j"$jobs" --target "${targets[@]}"
+  cmake --build --preset release -j"$jobs" --target dw_levelpack dw_thumbs dw_sprites
   assets=$PWD/build/release/assets
 fi
 

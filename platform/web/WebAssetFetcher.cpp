@@ -43,6 +43,29 @@ EM_JS(void, dwAssetFetch, (const char* url, const char* path), {
         .catch(function(e) { fail((e && e.message) || e); });
 });
 
+// The same, waiting for the file: only for runs on a virtual clock, where a frame must see
+// what the one before it asked for (as a headless run waits for its decodes).
+EM_JS(void, dwAssetFetchNow, (const char* url, const char* path), {
+    var a = Module.dwAssets || (Module.dwAssets = {state : {}, errors : {}, pending : 0});
+    var file = UTF8ToString(path);
+    try {
+        var xhr = new XMLHttpRequest();
+        xhr.open("GET", UTF8ToString(url), false);
+        xhr.overrideMimeType("text/plain; charset=x-user-defined");
+        xhr.send(null);
+        if (xhr.status != 200) throw "HTTP " + xhr.status;
+        var text = xhr.responseText;
+        var bytes = new Uint8Array(text.length);
+        for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+        FS.mkdirTree(file.substring(0, file.lastIndexOf("/")));
+        FS.writeFile(file, bytes);
+        a.state[file] = 2;
+    } catch (e) {
+        a.state[file] = 3;
+        a.errors[file] = String((e && e.message) || e);
+    }
+});
+
 EM_JS(char*, dwAssetError, (const char* path), {
     var text = (Module.dwAssets && Module.dwAssets.errors[UTF8ToString(path)]) || "unknown";
     var size = lengthBytesUTF8(text) + 1;
@@ -55,8 +78,8 @@ EM_JS(int, dwAssetsPending, (), { return Module.dwAssets ? Module.dwAssets.pendi
 
 }  // namespace
 
-WebAssetFetcher::WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder)
-    : urlBase_(std::move(urlBase)), folder_(std::move(folder)) {
+WebAssetFetcher::WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder, bool waitForFiles)
+    : urlBase_(std::move(urlBase)), folder_(std::move(folder)), waitForFiles_(waitForFiles) {
     std::ifstream in(listFile);
     if (!in) {
         Log::error("web assets: the list " + listFile + " is missing; level pictures will not load");
@@ -83,8 +106,12 @@ AssetFetcher::State WebAssetFetcher::request(const std::string& file, std::strin
     std::string path = folder_ + file;
     switch (dwAssetState(path.c_str())) {
         case 0:
-            dwAssetFetch((urlBase_ + file).c_str(), path.c_str());
-            return State::Coming;
+            if (!waitForFiles_) {
+                dwAssetFetch((urlBase_ + file).c_str(), path.c_str());
+                return State::Coming;
+            }
+            dwAssetFetchNow((urlBase_ + file).c_str(), path.c_str());
+            return request(file, error);
         case 1:
             return State::Coming;
         case 2:

@@ -11,12 +11,13 @@ namespace dw {
 // the game wants each one, so the first screen needs only what it shows. The build lists
 // every such file with its picture size (`listFile`, one "NAME WIDTH HEIGHT" a line); each
 // is fetched from `urlBase` + NAME and written to `folder` + NAME, where the resource lookup
-// then finds it as it finds any other file.
+// then finds it as it finds any other file. With `waitForFiles` each fetch is finished before
+// request() returns (a scenario on the virtual clock); otherwise the page never waits.
 class WebAssetFetcher : public AssetFetcher {
 public:
     static constexpr const char* listName = "remote-files.txt";
 
-    WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder);
+    WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder, bool waitForFiles = false);
 
     bool brings(const std::string& file, int& width, int& height) const override;
     State request(const std::string& file, std::string& error) override;
@@ -27,6 +28,7 @@ public:
 private:
     std::string urlBase_;
     std::string folder_;
+    bool waitForFiles_;
     std::unordered_map<std::string, std::pair<int, int>> sizes_;
 };
 

@@ -5,7 +5,7 @@ set(DW_WEB_ASSETS "" CACHE PATH "Generated assets of a desktop build (its build/
 set(DW_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written")
 set(DW_WEB_FONT_SOURCE "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The typeface packed into the page")
 # Asset folders left on the server until needed.
-set(DW_WEB_REMOTE_FOLDERS OriginalImg DiffrentImg Thumbnails)
+set(DW_WEB_REMOTE_FOLDERS OriginalImg DiffrentImg Thumbs)
 
 function(dw_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/platform/web)
@@ -37,7 +37,7 @@ function(dw_web_page target)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    -sEXPORTED_RUNTIME_METHODS=FS
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall
     # Emscripten's SDL2 port would bring these JavaScript helpers; SDL built from Debian's
     # sources needs them named (a file: CMake mangles a "$" on the command line).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_deps.json

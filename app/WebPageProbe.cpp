@@ -1,0 +1,82 @@
+// What the page's own tests and tools may ask the running game: where a button or a marker
+// is on the canvas, whether a marker is found, a saved value, and whether saves and picture
+// fetches are still out. Points are canvas pixels from the bottom-left, as the game's input.
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Button.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Engine.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Image.hpp"
+#include "engine/Node.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Services.hpp"
+#include "engine/SettingsStore.hpp"
+#include "platform/web/BrowserSettingsStore.hpp"
+
+namespace {
+
+float point[2] = {0, 0};
+
+void collect(dw::Node* node, std::vector<dw::Node*>& out) {
+    out.push_back(node);
+    for (int i = 0; i < node->childCount(); ++i) collect(node->child(i), out);
+}
+
+dw::Node* marker(int index) {
+    dw::Node* picture = dw::Engine::instance().find("MainOriginalImg");
+    return picture ? picture->findChild("CircleImg" + std::to_string(index)) : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The centre of a shown button bound to that handler; 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int dwButtonPoint(const char* handler) {
+    std::vector<dw::Node*> nodes;
+    for (auto& root : dw::Engine::instance().roots()) collect(root.get(), nodes);
+    for (dw::Node* n : nodes) {
+        auto* button = n->getComponent<dw::Button>();
+        if (!button || !button->hasHandler(handler) || !n->activeInHierarchy()) continue;
+        dw::Rect r = dw::EventSystem::screenRect(*n);
+        point[0] = r.x + r.w / 2;
+        point[1] = r.y + r.h / 2;
+        return 1;
+    }
+    return 0;
+}
+
+// The centre of difference marker `index` in the original picture; 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int dwMarkerPoint(int index) {
+    dw::Node* m = marker(index);
+    if (!m) return 0;
+    dw::Vec2 p = dw::Camera::main().worldToScreen(m->worldPosition().xy());
+    point[0] = p.x;
+    point[1] = p.y;
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE float dwPointX() { return point[0]; }
+EMSCRIPTEN_KEEPALIVE float dwPointY() { return point[1]; }
+
+// 1 when marker `index` shows as found (its ring has begun to fill), 0 when not, -1 when absent.
+EMSCRIPTEN_KEEPALIVE int dwMarkerFound(int index) {
+    dw::Node* m = marker(index);
+    if (!m) return -1;
+    dw::Node* ring = m->childCount() > 0 ? m->child(0) : m;
+    auto* image = ring->getComponent<dw::Image>();
+    return image && image->fillAmount > 0 ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int dwSavedInt(const char* key) {
+    return dw::Services::store ? dw::Services::store->getInt(key) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int dwSavesOut() { return dw::BrowserSettingsStore::saving() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int dwSavesConfirmed() { return dw::BrowserSettingsStore::confirmedSaves(); }
+EMSCRIPTEN_KEEPALIVE int dwPicturesOut() { return dw::Resources::instance().pendingCount(); }
+}

@@ -1,0 +1,307 @@
+// The browser build in a real Chromium on a phone-sized touch screen (412 x 915): the splash
+// and the home screen show, real touches reach the level list and mark a difference, a won
+// level's stars survive a reload, and the repository's scenarios pass in the page.
+//
+// Usage: node tests/web/browser-tests.mjs [--page DIR] [--only NAME] [--shots DIR]
+//   --page DIR   the built page (default build/web)
+//   --only NAME  run only the checks whose name contains NAME
+//   --shots DIR  keep the screenshots there
+// Chromium is found on PATH (or DW_CHROMIUM). Prints one line per check and, last,
+// "N passed, M failed".
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const pageDir = path.resolve(option('--page', path.join(repo, 'build/web')));
+const only = option('--only', '');
+const shotsDir = option('--shots', fs.mkdtempSync(path.join(os.tmpdir(), 'dw-web-shots-')));
+fs.mkdirSync(shotsDir, { recursive: true });
+
+// ---- a static server for the page and the scenarios (loopback only, any free port) ----
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.txt': 'text/plain',
+  '.scenario': 'text/plain', '.script': 'text/plain' };
+const mounts = [['/tests/scenarios/', path.join(repo, 'tests/scenarios')], ['/', pageDir]];
+const server = http.createServer((req, res) => {
+  const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  for (const [prefix, dir] of mounts) {
+    if (!url.startsWith(prefix)) continue;
+    let file = path.join(dir, url.slice(prefix.length) || 'index.html');
+    if (!file.startsWith(dir)) break;
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404); res.end('not found'); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache' });
+      res.end(body);
+    });
+    return;
+  }
+  res.writeHead(404);
+  res.end('not found');
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+// ---- the browser ----
+function findChromium() {
+  if (process.env.DW_CHROMIUM) return process.env.DW_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).stdout.trim();
+    if (found) return found;
+  }
+  return null;
+}
+const chromium = findChromium();
+if (!chromium) {
+  console.log('no chromium on PATH: the browser tests cannot run');
+  process.exit(1);
+}
+const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--autoplay-policy=no-user-gesture-required', '--window-size=412,915'];
+// Chromium refuses to start as root with its sandbox; players are never root.
+if (process.getuid?.() === 0) flags.push('--no-sandbox');
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dw-web-profile-'));
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags,
+  userDataDir: profile, protocolTimeout: 120000 });
+const phone = { width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
+// ---- helpers ----
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A page with its console lines collected, and waits on them.
+async function openPage(url) {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  const lines = [];
+  const waiters = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    lines.push(text);
+    for (let i = waiters.length - 1; i >= 0; i--) {
+      if (waiters[i].test(text)) waiters.splice(i, 1)[0].resolve(text);
+    }
+  });
+  page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  const waitLine = (re, ms = 30000, from = 0) => {
+    const hit = lines.slice(from).find((l) => re.test(l));
+    if (hit) return Promise.resolve(hit);
+    return new Promise((resolve, reject) => {
+      const w = { test: (l) => re.test(l), resolve: (l) => { clearTimeout(t); resolve(l); } };
+      const t = setTimeout(() => {
+        waiters.splice(waiters.indexOf(w), 1);
+        reject(new Error(`no console line ${re} within ${ms} ms; last lines:\n  ` + lines.slice(-8).join('\n  ')));
+      }, ms);
+      waiters.push(w);
+    });
+  };
+  await page.goto(base + url, { waitUntil: 'load' });
+  return { page, lines, waitLine };
+}
+
+// Calls one of the game's page probes (app/WebPageProbe.cpp).
+const probe = (page, name, type, argTypes = [], values = []) =>
+  page.evaluate((n, t, at, v) => Module.ccall(n, t, at, v), name, type, argTypes, values);
+
+// A probe point (canvas pixels from the bottom-left) as a CSS point of the page.
+async function cssPoint(page, found) {
+  if (!found) return null;
+  return page.evaluate(() => {
+    const c = Module.canvas;
+    const box = c.getBoundingClientRect();
+    const sx = c.width / box.width, sy = c.height / box.height;
+    return { x: box.left + Module.ccall('dwPointX', 'number') / sx,
+             y: box.top + (c.height - Module.ccall('dwPointY', 'number')) / sy };
+  });
+}
+
+// A real finger: touch events through the browser's input pipeline.
+async function touch(page, p) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await sleep(60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+async function until(what, fn, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await sleep(100);
+  }
+}
+
+// A screenshot and its spread of colours (a blank canvas has one).
+async function shot(page, name) {
+  const file = path.join(shotsDir, name + '.png');
+  const data = await page.screenshot({ path: file, encoding: 'base64' });
+  const stats = await page.evaluate(async (b64) => {
+    const blob = await (await fetch('data:image/png;base64,' + b64)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    const grid = [];
+    for (let y = 0; y < c.height; y += 8) {
+      for (let x = 0; x < c.width; x += 8) {
+        const i = (y * c.width + x) * 4;
+        colours.add((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
+        grid.push(px[i] + px[i + 1] + px[i + 2]);
+      }
+    }
+    return { colours: colours.size, grid };
+  }, data);
+  return { file, ...stats };
+}
+
+const difference = (a, b) => a.grid.reduce((s, v, i) => s + Math.abs(v - b.grid[i]), 0) / a.grid.length;
+
+// ---- the checks ----
+const checks = [];
+const check = (name, fn) => checks.push({ name, fn });
+
+check('splash, then the home screen', async () => {
+  const { page, waitLine } = await openPage('index.html');
+  await waitLine(/^first frame$/);
+  await sleep(400);
+  const splash = await shot(page, 'splash');
+  await waitLine(/^scene loaded: 1$/, 20000);
+  await sleep(800);
+  const home = await shot(page, 'home');
+  await page.close();
+  if (splash.colours < 4) throw new Error(`the splash is blank (${splash.colours} colours)`);
+  if (home.colours < 4) throw new Error(`the home screen is blank (${home.colours} colours)`);
+  const d = difference(splash, home);
+  if (d < 5) throw new Error(`the splash and the home screen look the same (mean difference ${d.toFixed(1)})`);
+});
+
+// Opens the game at the home screen of a fresh visit (the splash takes its 4.5 s).
+async function atHome() {
+  const opened = await openPage('index.html');
+  await opened.waitLine(/^scene loaded: 1$/, 20000);
+  await sleep(500);
+  return opened;
+}
+
+async function press(page, handler) {
+  const p = await cssPoint(page, await probe(page, 'dwButtonPoint', 'number', ['string'], [handler]));
+  if (!p) throw new Error('no shown button bound to ' + handler);
+  await touch(page, p);
+}
+
+// From the home screen to level 1 by touch; resolves when its pictures are on the board.
+async function startLevel(opened) {
+  const { page, lines, waitLine } = opened;
+  await press(page, "playBtnClick");
+  await waitLine(/^scene loaded: 2$/, 10000);
+  await sleep(800);
+  await press(page, 'StartBtnClick');
+  await waitLine(/^scene loaded: 3$/, 10000);
+  await until('the level pictures', async () => (await probe(page, 'dwPicturesOut', 'number')) === 0);
+  await sleep(800);
+  return lines;
+}
+
+check('a touch on Play reaches the level list', async () => {
+  const opened = await atHome();
+  await press(opened.page, "playBtnClick");
+  await opened.waitLine(/^scene loaded: 2$/, 10000);
+  await sleep(1000);
+  await shot(opened.page, 'level-list');
+  await opened.page.close();
+});
+
+check('a level starts and a touch on a difference marks it', async () => {
+  const opened = await atHome();
+  await startLevel(opened);
+  const { page } = opened;
+  if ((await probe(page, 'dwMarkerFound', 'number', ['number'], [0])) !== 0) throw new Error('marker 0 is found before any touch');
+  await shot(page, 'level');
+  await touch(page, await cssPoint(page, await probe(page, 'dwMarkerPoint', 'number', ['number'], [0])));
+  await until('marker 0 found', async () => (await probe(page, 'dwMarkerFound', 'number', ['number'], [0])) === 1, 5000);
+  if ((await probe(page, 'dwMarkerFound', 'number', ['number'], [1])) !== 0) throw new Error('marker 1 was marked too');
+  await sleep(600);
+  await shot(page, 'level-found');
+  await page.close();
+});
+
+check('a reload keeps "StarCount" after a won level', async () => {
+  const opened = await atHome();
+  await startLevel(opened);
+  const { page, waitLine } = opened;
+  const before = await probe(page, 'dwSavedInt', 'number', ['string'], ['StarCount']);
+  for (let i = 0; i < 8; i++) {
+    await touch(page, await cssPoint(page, await probe(page, 'dwMarkerPoint', 'number', ['number'], [i])));
+    await until(`marker ${i} found`, async () => (await probe(page, 'dwMarkerFound', 'number', ['number'], [i])) === 1, 5000);
+    await sleep(250);
+  }
+  const won = await until('the stars of the won level', async () => {
+    const v = await probe(page, 'dwSavedInt', 'number', ['string'], ['StarCount']);
+    return v > before ? v : 0;
+  }, 10000);
+  await until('the save to IndexedDB', async () => (await probe(page, 'dwSavesOut', 'number')) === 0, 10000);
+  const mark = opened.lines.length;
+  await page.reload({ waitUntil: 'load' });
+  await waitLine(/^first frame$/, 20000, mark);
+  const after = await probe(page, 'dwSavedInt', 'number', ['string'], ['StarCount']);
+  await page.close();
+  if (after !== won) throw new Error(`StarCount was ${won} before the reload and ${after} after it`);
+});
+
+// Every scenario of the repository, through index.html?script=, on the virtual clock.
+const scenarioDir = path.join(repo, 'tests/scenarios');
+for (const file of fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.scenario')).sort()) {
+  const first = fs.readFileSync(path.join(scenarioDir, file), 'utf8').split('\n')[0];
+  // The Android platform runs an embedded Java VM: there is none in a browser.
+  if (first.startsWith('#!') && first.includes('--platform android')) continue;
+  check('scenario ' + file, async () => {
+    const { page, lines, waitLine } = await openPage('index.html?script=tests/scenarios/' + file);
+    let verdict;
+    try {
+      verdict = await waitLine(/^\d+ passed, \d+ failed$/, 120000);
+    } finally {
+      await page.close();
+    }
+    if (!/ 0 failed$/.test(verdict)) {
+      const why = lines.filter((l) => l.includes(': expected ') || l.startsWith('page error')).join('\n  ');
+      throw new Error(verdict + (why ? '\n  ' + why : ''));
+    }
+  });
+}
+
+// ---- run ----
+let passed = 0, failed = 0;
+for (const { name, fn } of checks) {
+  if (only && !name.includes(only)) continue;
+  const t0 = Date.now();
+  try {
+    await fn();
+    passed++;
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+await browser.close();
+server.close();
+fs.rmSync(profile, { recursive: true, force: true });
+console.log(`screenshots in ${shotsDir}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
