@@ -25,7 +25,7 @@ const option = (name, fallback) => {
 };
 const pageDir = path.resolve(option('--page', path.join(repo, 'build/web')));
 const only = option('--only', '');
-const shotsDir = option('--shots', fs.mkdtempSync(path.join(os.tmpdir(), 'dw-web-shots-')));
+const shotsDir = option('--shots', '') || fs.mkdtempSync(path.join(os.tmpdir(), 'dw-web-shots-'));
 fs.mkdirSync(shotsDir, { recursive: true });
 
 // ---- a static server for the page and the scenarios (loopback only, any free port) ----
@@ -148,7 +148,8 @@ async function until(what, fn, ms = 20000) {
 // A screenshot and its spread of colours (a blank canvas has one).
 async function shot(page, name) {
   const file = path.join(shotsDir, name + '.png');
-  const data = await page.screenshot({ path: file, encoding: 'base64' });
+  const data = await page.screenshot({ encoding: 'base64' });
+  fs.writeFileSync(file, Buffer.from(data, 'base64'));
   const stats = await page.evaluate(async (b64) => {
     const blob = await (await fetch('data:image/png;base64,' + b64)).blob();
     const bitmap = await createImageBitmap(blob);
@@ -205,11 +206,19 @@ async function press(page, handler) {
   await touch(page, p);
 }
 
+// From the home screen to the level list by touch; a first visit shows how to play on the way.
+async function toLevelList(opened) {
+  const { page, waitLine } = opened;
+  await press(page, 'playBtnClick');
+  await sleep(600);
+  if (await probe(page, 'dwButtonPoint', 'number', ['string'], ['HelpCloseButtonClick'])) await press(page, 'HelpCloseButtonClick');
+  await waitLine(/^scene loaded: 2$/, 10000);
+}
+
 // From the home screen to level 1 by touch; resolves when its pictures are on the board.
 async function startLevel(opened) {
   const { page, lines, waitLine } = opened;
-  await press(page, "playBtnClick");
-  await waitLine(/^scene loaded: 2$/, 10000);
+  await toLevelList(opened);
   await sleep(800);
   await press(page, 'StartBtnClick');
   await waitLine(/^scene loaded: 3$/, 10000);
@@ -220,8 +229,7 @@ async function startLevel(opened) {
 
 check('a touch on Play reaches the level list', async () => {
   const opened = await atHome();
-  await press(opened.page, "playBtnClick");
-  await opened.waitLine(/^scene loaded: 2$/, 10000);
+  await toLevelList(opened);
   await sleep(1000);
   await shot(opened.page, 'level-list');
   await opened.page.close();
