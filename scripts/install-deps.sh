@@ -2,9 +2,10 @@
 # Installs the Debian packages the game, its tools and its tests build against.
 # Only what is missing is installed, so a second run costs a few dpkg look-ups.
 #
-#   bash scripts/install-deps.sh         # everything: the game, the tests, the benchmarks
-#   bash scripts/install-deps.sh game    # only what the game and its assets build from
-#   bash scripts/install-deps.sh --web   # everything, and the browser build (scripts/web.sh)
+#   bash scripts/install-deps.sh                  # everything: the game, the tests, the benchmarks
+#   bash scripts/install-deps.sh game             # only what the game and its assets build from
+#   bash scripts/install-deps.sh --web            # everything, and the browser build (scripts/web.sh)
+#   bash scripts/install-deps.sh --browser-tests  # everything, and what tests/web drives Chromium with
 set -euo pipefail
 
 # The game, the tools that draw its assets, and what the typefaces and the package need.
@@ -41,6 +42,12 @@ if [ "${1:-}" = "--web" ]; then
     dpkg-dev xz-utils tcl
     python3
   )
+fi
+# --browser-tests: what the browser tests (tests/web) drive Chromium with; npm only where
+# no npm came with the machine's Node.js.
+if [ "${1:-}" = "--browser-tests" ]; then
+  packages+=(chromium nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 missing=()

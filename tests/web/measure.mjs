@@ -1,0 +1,117 @@
+// Figures of the browser build on a phone-sized screen, for reading, not for passing: the
+// bytes fetched before the first frame (the splash) shows, the time to that frame, and the
+// level start (the Start touch on the level list until both pictures are on the board),
+// each over fresh visits.
+//
+// Usage: node tests/web/measure.mjs [--page DIR] [--runs N] [--shots DIR]
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const pageDir = path.resolve(option('--page', path.join(here, '../../build/web')));
+const runs = Number(option('--runs', '3'));
+const shotsDir = option('--shots', '');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((req, res) => {
+  const file = path.join(pageDir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+  if (!file.startsWith(pageDir)) { res.writeHead(404); res.end(); return; }
+  fs.readFile(file, (err, body) => {
+    if (err) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    res.end(body);
+  });
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const base = `http://127.0.0.1:${server.address().port}/index.html`;
+
+const chromium = process.env.DW_CHROMIUM || spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
+const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+if (process.getuid?.() === 0) flags.push('--no-sandbox');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+async function visit(run) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dw-measure-'));
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, userDataDir: profile });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  const lines = [];
+  page.on('console', (m) => lines.push([Date.now(), m.text()]));
+  const waitLine = async (re, ms = 30000) => {
+    const end = Date.now() + ms;
+    for (;;) {
+      const hit = lines.find(([, l]) => re.test(l));
+      if (hit) return hit[0];
+      if (Date.now() > end) throw new Error('no ' + re);
+      await sleep(5);
+    }
+  };
+  const probe = (name, type, at = [], v = []) => page.evaluate((n, t, a, x) => Module.ccall(n, t, a, x), name, type, at, v);
+  const point = async (handler) => {
+    if (!(await probe('dwButtonPoint', 'number', ['string'], [handler]))) return null;
+    return page.evaluate(() => {
+      const c = Module.canvas, box = c.getBoundingClientRect();
+      return { x: box.left + Module.ccall('dwPointX', 'number') * box.width / c.width,
+               y: box.top + (c.height - Module.ccall('dwPointY', 'number')) * box.height / c.height };
+    });
+  };
+  const touch = async (p) => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+    await sleep(50);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+
+  const t0 = Date.now();
+  await page.goto(base);
+  const firstFrame = (await waitLine(/^first frame$/)) - t0;
+  const bytes = await page.evaluate(() => performance.getEntriesByType('resource')
+    .concat(performance.getEntriesByType('navigation'))
+    .reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0));
+  if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-splash.png') });
+  await waitLine(/^scene loaded: 1$/);
+  await sleep(700);
+  if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-home.png') });
+  await touch(await point('playBtnClick'));
+  await sleep(600);
+  const help = await point('HelpCloseButtonClick');
+  if (help) await touch(help);
+  await waitLine(/^scene loaded: 2$/);
+  await sleep(1500);
+  if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-level-list.png') });
+  const start = await point('StartBtnClick');
+  const touched = Date.now();
+  await touch(start);
+  await waitLine(/^scene loaded: 3$/);
+  for (;;) {
+    if ((await probe('dwPicturesOut', 'number')) === 0) break;
+    await sleep(5);
+  }
+  // Both pictures drawn: one more animation frame after they are in.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const levelStart = Date.now() - touched;
+  await sleep(800);
+  if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-level.png') });
+  await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  return { bytes, firstFrame, levelStart };
+}
+
+const results = [];
+for (let i = 0; i < runs; i++) results.push(await visit(i));
+server.close();
+for (const r of results) console.log(`visit: ${(r.bytes / 1e6).toFixed(2)} MB before the first frame, first frame ${r.firstFrame} ms, level start ${r.levelStart} ms`);
+console.log(`median of ${runs}: ${(median(results.map((r) => r.bytes)) / 1e6).toFixed(2)} MB before the splash, ` +
+  `first frame ${median(results.map((r) => r.firstFrame))} ms, level start ${median(results.map((r) => r.levelStart))} ms`);
