@@ -3,14 +3,18 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Game.hpp"
+#include "app/ScenarioRunner.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
+#include "engine/Resources.hpp"
+#include "platform/web/WebAssetFetcher.hpp"
 #include "platform/web/WebPlatform.hpp"
 
 namespace {
@@ -62,10 +66,38 @@ int runGame(const std::vector<std::string>& args) {
     return 0;
 }
 
+// index.html?script=URL: the scenario runs in one go on the virtual clock, exactly as
+// `--headless --script` does; pictures are fetched as it asks for them, each one waited for,
+// as a headless run waits for its decodes. The verdict goes to the console.
+int runScenario(const std::vector<std::string>& args) {
+    using namespace dw;
+    ScenarioRunner::Options options;
+    options.gameArguments = args;
+    std::string error;
+    if (!ScenarioRunner::readArguments(args, options, error) || options.scriptPath.empty()) {
+        std::cerr << (error.empty() ? "no scenario given" : error) << "\n";
+        std::cout << "0 passed, 1 failed" << std::endl;
+        return 2;
+    }
+    // A scenario's own output is its verdict; --verbose adds the game's log.
+    bool verbose = false;
+    for (const std::string& a : args) verbose = verbose || a == "--verbose";
+    Log::setEchoToStderr(verbose);
+    WebPlatform::Options where;
+    WebAssetFetcher pictures(where.assetFolder + WebAssetFetcher::listName, where.assetUrl, where.assetFolder, true);
+    Resources::instance().setFetcher(&pictures);
+    int result = ScenarioRunner(options).run();
+    Resources::instance().setFetcher(nullptr);
+    std::cout << (result == 0 ? "1 passed, 0 failed" : "0 passed, 1 failed") << std::endl;
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--headless") return runScenario(args);
     dw::Log::setEchoToStderr(true);
     return runGame(args);
 }

@@ -1,8 +1,9 @@
 // What the page's own tests and tools may ask the running game: where a button or a marker
-// is on the canvas, whether a marker is found, a saved value, and whether saves and picture
-// fetches are still out. Points are canvas pixels from the bottom-left, as the game's input.
+// is on the canvas, whether a marker is found, a saved value, whether saves and picture
+// fetches are still out, a web request through the game's client, the reachability. Points are canvas pixels from the bottom-left, as the game's input.
 #include <emscripten.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,14 @@
 #include "engine/Resources.hpp"
 #include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"
+#include "engine/WebClient.hpp"
 #include "platform/web/BrowserSettingsStore.hpp"
 
 namespace {
 
 float point[2] = {0, 0};
+std::shared_ptr<dw::WebRequest> request;  // one web request the page asked for
+std::string requestError;
 
 void collect(dw::Node* node, std::vector<dw::Node*>& out) {
     out.push_back(node);
@@ -79,4 +83,29 @@ EMSCRIPTEN_KEEPALIVE int dwSavedInt(const char* key) {
 EMSCRIPTEN_KEEPALIVE int dwSavesOut() { return dw::BrowserSettingsStore::saving() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int dwSavesConfirmed() { return dw::BrowserSettingsStore::confirmedSaves(); }
 EMSCRIPTEN_KEEPALIVE int dwPicturesOut() { return dw::Resources::instance().pendingCount(); }
+
+// A web request through the game's own client, answered between frames as the game's are.
+EMSCRIPTEN_KEEPALIVE int dwRequestStart(const char* url, int timeoutSeconds) {
+    if (!dw::Services::web) return 0;
+    request = dw::Services::web->get(url, timeoutSeconds);
+    return request ? 1 : 0;
+}
+// 0: still out, 1: answered, 2: a network error, -1: none asked for.
+EMSCRIPTEN_KEEPALIVE int dwRequestState() {
+    if (!request) return -1;
+    if (!request->isDone()) return 0;
+    return request->isNetworkError() ? 2 : 1;
+}
+EMSCRIPTEN_KEEPALIVE int dwRequestCode() { return request ? static_cast<int>(request->responseCode()) : 0; }
+EMSCRIPTEN_KEEPALIVE int dwRequestBodySize() { return request ? static_cast<int>(request->body().size()) : 0; }
+EMSCRIPTEN_KEEPALIVE const char* dwRequestError() {
+    requestError = request ? request->error() : "";
+    return requestError.c_str();
+}
+
+// 0: not reachable, 1: a carrier network, 2: a local network.
+EMSCRIPTEN_KEEPALIVE int dwReachability() {
+    if (!dw::Services::reachability) return -1;
+    return static_cast<int>(dw::Services::reachability->current());
+}
 }

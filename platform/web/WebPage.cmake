@@ -16,12 +16,13 @@ function(dw_web_page target)
     list(APPEND remote_args --remote-folder ${folder})
   endforeach()
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${DW_WEB_ASSETS}/*.txt ${DW_WEB_ASSETS}/Sprites/* ${DW_WEB_ASSETS}/Sounds/*
-       ${CMAKE_SOURCE_DIR}/assets/*)
+       ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures/*)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND python3 ${web}/stage_page.py --assets ${DW_WEB_ASSETS} --source-assets ${CMAKE_SOURCE_DIR}/assets
             --font ${DW_WEB_FONT_SOURCE} --font-name ${DW_FONT_FILE} --preload ${preload}
             --remote ${DW_WEB_OUT}/assets ${remote_args} --list-name remote-files.txt
+            --fixtures ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${web}/stage_page.py ${asset_files}
     COMMENT "Laying out the page's assets"

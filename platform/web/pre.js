@@ -28,21 +28,38 @@ Module["preRun"].push(function () {
   if (!script) return;
   addRunDependency("dw-script");
   var url = new URL(script, location.href);
-  fetch(url, { cache: "no-store" })
-    .then(function (response) {
-      if (!response.ok) throw new Error("HTTP " + response.status);
+  var name = "/scenario/" + (url.pathname.split("/").pop() || "script");
+  function text(address) {
+    return fetch(address, { cache: "no-store" }).then(function (response) {
+      if (!response.ok) throw new Error(address + ": HTTP " + response.status);
       return response.text();
+    });
+  }
+  function put(path, body) {
+    FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+    FS.writeFile(path, body);
+  }
+  // The scenarios' fixtures ("@FIXTURES@" in a "#!" line) sit beside the script, as in the
+  // repository: the build serves them with a list.
+  var fixtures = new URL("scenario-fixtures/", location.href);
+  text(url)
+    .then(function (body) {
+      put(name, body);
+      return text(new URL("files.txt", fixtures));
     })
-    .then(function (text) {
-      var name = "/scenario/" + (url.pathname.split("/").pop() || "script");
-      FS.mkdirTree("/scenario");
-      FS.writeFile(name, text);
-      // The array the runtime already took from the page (see index.html): filled, not replaced.
-      Module["arguments"].push("--headless", "--script", name);
+    .then(function (list) {
+      return Promise.all(list.split("\n").filter(Boolean).map(function (file) {
+        return fetch(new URL(file, fixtures)).then(function (r) { return r.arrayBuffer(); }).then(function (b) {
+          put("/scenario/fixtures/" + file, new Uint8Array(b));
+        });
+      }));
     })
     .catch(function (e) {
-      console.error("scenario " + url + " could not be fetched: " + e.message);
-      Module["arguments"].push("--headless", "--script", "/scenario/missing");
+      console.error("scenario " + url + ": " + e.message);
     })
-    .then(function () { removeRunDependency("dw-script"); });
+    .then(function () {
+      // The array the runtime already took from the page (see index.html): filled, not replaced.
+      Module["arguments"].push("--headless", "--script", name);
+      removeRunDependency("dw-script");
+    });
 });

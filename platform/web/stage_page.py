@@ -42,6 +42,7 @@ def main():
     p.add_argument("--remote", required=True, help="folder served beside the page")
     p.add_argument("--remote-folder", action="append", default=[], help="asset folder fetched on demand")
     p.add_argument("--list-name", required=True, help="name of the list of fetched files")
+    p.add_argument("--fixtures", help="the scenarios' fixtures, served for index.html?script=")
     a = p.parse_args()
 
     if not os.path.isfile(os.path.join(a.assets, "LevelInfo.txt")):
@@ -71,6 +72,17 @@ def main():
     listed.sort()
     with open(os.path.join(a.preload, "assets", a.list_name), "w") as f:
         f.write("\n".join(listed) + "\n")
+    if a.fixtures:
+        # Beside the page with a list of their own: the page fetches them before a scenario.
+        out = os.path.join(os.path.dirname(os.path.normpath(a.remote)), "scenario-fixtures")
+        names = []
+        for root, _, files in os.walk(a.fixtures):
+            for name in sorted(files):
+                rel = os.path.relpath(os.path.join(root, name), a.fixtures)
+                copy_if_changed(os.path.join(root, name), os.path.join(out, rel))
+                names.append(rel.replace(os.sep, "/"))
+        with open(os.path.join(out, "files.txt"), "w") as f:
+            f.write("\n".join(sorted(names)) + "\n")
     print("stage_page: %d files fetched on demand" % len(listed))
 
 

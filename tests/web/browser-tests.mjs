@@ -33,8 +33,23 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
   '.data': 'application/octet-stream', '.png': 'image/png', '.txt': 'text/plain',
   '.scenario': 'text/plain', '.script': 'text/plain' };
 const mounts = [['/tests/scenarios/', path.join(repo, 'tests/scenarios')], ['/', pageDir]];
+// Answers for the game's web client: a reply, a missing page, a body over the cap, and a
+// server that never answers.
+const held = [];
+function answerNet(url, res) {
+  if (url === '/net/ok') { res.writeHead(200, { 'Content-Type': 'text/plain' }); res.end('ok'); return true; }
+  if (url === '/net/missing') { res.writeHead(404); res.end('no such page'); return true; }
+  if (url === '/net/big') {
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream' });
+    res.end(Buffer.alloc(3 * 1024 * 1024, 97));
+    return true;
+  }
+  if (url === '/net/silent') { held.push(res); return true; }
+  return false;
+}
 const server = http.createServer((req, res) => {
   const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  if (answerNet(url, res)) return;
   for (const [prefix, dir] of mounts) {
     if (!url.startsWith(prefix)) continue;
     let file = path.join(dir, url.slice(prefix.length) || 'index.html');
@@ -272,6 +287,54 @@ check('a reload keeps "StarCount" after a won level', async () => {
   if (after !== won) throw new Error(`StarCount was ${won} before the reload and ${after} after it`);
 });
 
+// A closed port on this machine: a listener opened and shut again.
+async function closedPort() {
+  const probeServer = http.createServer();
+  await new Promise((r) => probeServer.listen(0, '127.0.0.1', r));
+  const port = probeServer.address().port;
+  await new Promise((r) => probeServer.close(r));
+  return port;
+}
+
+check('web requests keep the desktop client\'s time-out and body cap', async () => {
+  const opened = await atHome();
+  const { page } = opened;
+  const get = async (url, timeout) => {
+    const t0 = Date.now();
+    if (!(await probe(page, 'dwRequestStart', 'number', ['string', 'number'], [url, timeout]))) throw new Error('no web client');
+    const state = await until('the answer of ' + url, async () => {
+      const s = await probe(page, 'dwRequestState', 'number');
+      return s > 0 ? s : 0;
+    }, (timeout + 5) * 1000);
+    return { state, ms: Date.now() - t0, code: await probe(page, 'dwRequestCode', 'number'),
+      size: await probe(page, 'dwRequestBodySize', 'number'), error: await probe(page, 'dwRequestError', 'string') };
+  };
+  const ok = await get(base + 'net/ok', 3);
+  if (ok.state !== 1 || ok.code !== 200 || ok.size !== 2) throw new Error('a plain reply came back as ' + JSON.stringify(ok));
+  const missing = await get(base + 'net/missing', 3);
+  if (missing.state !== 1 || missing.code !== 404) throw new Error('a 404 came back as ' + JSON.stringify(missing));
+  const big = await get(base + 'net/big', 3);
+  if (big.state !== 1 || big.size !== 1024 * 1024) throw new Error('a 3 MiB body came back as ' + JSON.stringify(big));
+  const silent = await get(base + 'net/silent', 1);
+  if (silent.state !== 2 || !/time-out after 1 s/.test(silent.error) || silent.ms < 900 || silent.ms > 4000)
+    throw new Error('a server that never answers came back as ' + JSON.stringify(silent));
+  const dead = await get(`http://127.0.0.1:${await closedPort()}/`, 3);
+  if (dead.state !== 2) throw new Error('a closed port came back as ' + JSON.stringify(dead));
+  await page.close();
+});
+
+check('reachability follows the browser going offline', async () => {
+  const opened = await atHome();
+  const { page } = opened;
+  const online = await probe(page, 'dwReachability', 'number');
+  await page.setOfflineMode(true);
+  await until('offline', async () => (await probe(page, 'dwReachability', 'number')) === 0 ? 'yes' : '', 3000);
+  await page.setOfflineMode(false);
+  await until('online again', async () => (await probe(page, 'dwReachability', 'number')) === 2 ? 'yes' : '', 3000);
+  await page.close();
+  if (online !== 2) throw new Error('online, the game saw ' + online);
+});
+
 // Every scenario of the repository, through index.html?script=, on the virtual clock.
 const scenarioDir = path.join(repo, 'tests/scenarios');
 for (const file of fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.scenario')).sort()) {
@@ -307,6 +370,7 @@ for (const { name, fn } of checks) {
     console.log(`FAIL ${name}: ${e.message}`);
   }
 }
+for (const res of held) res.destroy();
 await browser.close();
 server.close();
 fs.rmSync(profile, { recursive: true, force: true });
