@@ -103,6 +103,9 @@ EMSCRIPTEN_KEEPALIVE const char* dwRequestError() {
     return requestError.c_str();
 }
 
+// The game's clock (seconds of game time since the run began).
+EMSCRIPTEN_KEEPALIVE double dwGameTime() { return dw::Engine::instance().time(); }
+
 // 0: not reachable, 1: a carrier network, 2: a local network.
 EMSCRIPTEN_KEEPALIVE int dwReachability() {
     if (!dw::Services::reachability) return -1;

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessDevice.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/RandomRange.hpp"
 
 namespace dw {
 
@@ -14,9 +15,7 @@ void HeadlessDevice::share(const std::string& subject, const std::string& text) 
 }
 
 int HeadlessDevice::randomRange(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(random_);
+    return randomInRange(random_, minInclusive, maxExclusive);
 }
 
 }  // namespace dw

@@ -12,8 +12,10 @@
 #include "engine/Resources.hpp"
 #include "engine/SettingsStore.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
+#ifndef __EMSCRIPTEN__
 #include "platform/java/EmbeddedJavaBridge.hpp"
 #include "platform/net/CurlWebClient.hpp"
+#endif
 #include "platform/net/ScriptedReachability.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 
@@ -50,8 +52,18 @@ HeadlessPlatform::HeadlessPlatform(Options options) : options_(std::move(options
         return;
     }
     store_ = std::move(store);
+#ifdef __EMSCRIPTEN__
+    // A page runs its scenario in one go, so nothing from outside could answer during it:
+    // "web real" answers as an error there, and there is no Java VM to host the ad SDK.
+    web_ = std::make_unique<HeadlessWebClient>(nullptr);
+    if (options_.android) {
+        error_ = "--platform android needs a Java VM, which a browser does not have";
+        return;
+    }
+#else
     web_ = std::make_unique<HeadlessWebClient>(std::make_unique<CurlWebClient>());
     if (options_.android) java_ = startEmbeddedJavaBridge();
+#endif
     ready_ = true;
 }
 

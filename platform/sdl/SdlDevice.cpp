@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/Log.hpp"
+#include "engine/RandomRange.hpp"
 
 namespace dw {
 
@@ -188,9 +189,7 @@ std::string SdlDevice::takeToast() {
 
 int SdlDevice::randomRange(int minInclusive, int maxExclusive) {
     // An empty range gives its lower end, as the game's callers expect.
-    if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
-    return pick(random_);
+    return randomInRange(random_, minInclusive, maxExclusive);
 }
 
 }  // namespace dw

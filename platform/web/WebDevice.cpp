@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/Log.hpp"
+#include "engine/RandomRange.hpp"
 #include "platform/sdl/SdlDevice.hpp"
 
 namespace dw {
@@ -93,9 +94,7 @@ void WebDevice::share(const std::string& subject, const std::string& text) { dwS
 bool WebDevice::shareUsesClipboard() const { return dwHasShareSheet() == 0; }
 
 int WebDevice::randomRange(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
-    return pick(random_);
+    return randomInRange(random_, minInclusive, maxExclusive);
 }
 
 }  // namespace dw

@@ -335,6 +335,31 @@ check('reachability follows the browser going offline', async () => {
   if (online !== 2) throw new Error('online, the game saw ' + online);
 });
 
+check('a hidden tab stops the game\'s clock', async () => {
+  const opened = await atHome();
+  const { page } = opened;
+  // The page believes it is hidden, as when the player switches tabs or apps.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const clock = () => probe(page, 'dwGameTime', 'number');
+  const running = await clock();
+  await sleep(500);
+  if ((await clock()) <= running) throw new Error('the game clock does not run while shown');
+  await setHidden(true);
+  const hiddenAt = await clock();
+  await sleep(1500);
+  const later = await clock();
+  await setHidden(false);
+  await sleep(500);
+  const shown = await clock();
+  await page.close();
+  if (later !== hiddenAt) throw new Error(`the clock ran ${(later - hiddenAt).toFixed(2)} s while hidden`);
+  if (shown <= later || shown - later > 0.9) throw new Error(`after showing again the clock moved ${(shown - later).toFixed(2)} s in 0.5 s`);
+});
+
 // Every scenario of the repository, through index.html?script=, on the virtual clock.
 const scenarioDir = path.join(repo, 'tests/scenarios');
 for (const file of fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.scenario')).sort()) {
