@@ -21,6 +21,7 @@ const option = (name, fallback) => {
 const pageDir = path.resolve(option('--page', path.join(here, '../../build/web')));
 const runs = Number(option('--runs', '3'));
 const shotsDir = option('--shots', '');
+const dpr = Number(option('--dpr', '2.625'));  // a common phone's; 1 for the canvas at CSS size
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer((req, res) => {
@@ -46,7 +47,7 @@ async function visit(run) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dw-measure-'));
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, userDataDir: profile });
   const page = await browser.newPage();
-  await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  await page.setViewport({ width: 412, height: 915, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
   const lines = [];
   page.on('console', (m) => lines.push([Date.now(), m.text()]));
   const waitLine = async (re, ms = 30000) => {
@@ -94,11 +95,12 @@ async function visit(run) {
   const start = await point('StartBtnClick');
   const touched = Date.now();
   await touch(start);
-  await waitLine(/^scene loaded: 3$/);
+  const scene = (await waitLine(/^scene loaded: 3$/)) - touched;
   for (;;) {
     if ((await probe('dwPicturesOut', 'number')) === 0) break;
     await sleep(5);
   }
+  const pictures = Date.now() - touched;
   // Both pictures drawn: one more animation frame after they are in.
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const levelStart = Date.now() - touched;
@@ -106,12 +108,15 @@ async function visit(run) {
   if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-level.png') });
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  return { bytes, firstFrame, levelStart };
+  return { bytes, firstFrame, levelStart, scene, pictures };
 }
 
 const results = [];
 for (let i = 0; i < runs; i++) results.push(await visit(i));
 server.close();
-for (const r of results) console.log(`visit: ${(r.bytes / 1e6).toFixed(2)} MB before the first frame, first frame ${r.firstFrame} ms, level start ${r.levelStart} ms`);
-console.log(`median of ${runs}: ${(median(results.map((r) => r.bytes)) / 1e6).toFixed(2)} MB before the splash, ` +
+for (const r of results) {
+  console.log(`visit: ${(r.bytes / 1e6).toFixed(2)} MB before the first frame, first frame ${r.firstFrame} ms, ` +
+    `level start ${r.levelStart} ms (scene built ${r.scene} ms, pictures in ${r.pictures} ms, drawn ${r.levelStart} ms after the touch)`);
+}
+console.log(`canvas at ${dpr} x CSS pixels; median of ${runs}: ${(median(results.map((r) => r.bytes)) / 1e6).toFixed(2)} MB before the splash, ` +
   `first frame ${median(results.map((r) => r.firstFrame))} ms, level start ${median(results.map((r) => r.levelStart))} ms`);
