@@ -34,8 +34,10 @@ if [ -z "$assets" ]; then
   assets=$PWD/build/release/assets
 fi
 
+# Warnings stay warnings here: the desktop build already holds the code to them, and clang
+# warns of things GCC does not. What libc++ 13 lacks still fails the build.
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DDW_WEB_LIBS="$libs" \
-  -DDW_WEB_ASSETS="$assets" -DDW_WEB_OUT="$PWD/build/web" >/dev/null
+  -DDW_WEB_ASSETS="$assets" -DDW_WEB_OUT="$PWD/build/web" -DDW_WARNINGS_AS_ERRORS=OFF >/dev/null
 cmake --build build/web-cmake -j"$jobs"
 
 if [ "$serve" = 1 ]; then

@@ -352,12 +352,17 @@ check('a hidden tab stops the game\'s clock', async () => {
   const hiddenAt = await clock();
   await sleep(1500);
   const later = await clock();
+  const shownAt = Date.now();
   await setHidden(false);
   await sleep(500);
   const shown = await clock();
+  const away = (Date.now() - shownAt) / 1000;
   await page.close();
   if (later !== hiddenAt) throw new Error(`the clock ran ${(later - hiddenAt).toFixed(2)} s while hidden`);
-  if (shown <= later || shown - later > 0.9) throw new Error(`after showing again the clock moved ${(shown - later).toFixed(2)} s in 0.5 s`);
+  // Shown again, it runs on from where it stopped: no more than the time since (and a
+  // clamped frame), never the 1.5 s it was hidden.
+  if (shown <= later || shown - later > away + 0.34)
+    throw new Error(`after showing again the clock moved ${(shown - later).toFixed(2)} s in ${away.toFixed(2)} s`);
 });
 
 // Every scenario of the repository, through index.html?script=, on the virtual clock.
