@@ -29,4 +29,9 @@ private:
     std::vector<std::pair<std::string, std::function<void()>>> listeners_;
 };
 
+// Turns a button that a layout may have left unwired (null) on or off for taps.
+inline void setInteractable(Button* button, bool interactable) {
+    if (button) button->setInteractable(interactable);
+}
+
 }  // namespace dw

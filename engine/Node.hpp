@@ -138,4 +138,9 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
+// Shows or hides a node that a layout may have left unwired (null): nothing happens then.
+inline void show(Node* node, bool shown) {
+    if (node) node->setActive(shown);
+}
+
 }  // namespace dw

@@ -5,9 +5,24 @@
 #include "engine/Log.hpp"
 #include "engine/Services.hpp"
 #include "engine/WebClient.hpp"
+#include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/progress/SoundManager.hpp"
 
 namespace dw {
+
+namespace {
+Handle<Node> handleOf(Node* node) { return node ? node->handle() : Handle<Node>(); }
+Handle<Button> handleOf(Button* button) { return button ? button->handle<Button>() : Handle<Button>(); }
+}  // namespace
+
+Task ConnectivityProbe::runForShop(std::string url, Button* button, Node* shop, Node* noNetworkNotice) {
+    return run(
+        std::move(url), handleOf(button), [notice = handleOf(noNetworkNotice)] { show(notice.get(), true); },
+        [shop = handleOf(shop)] {
+            show(shop.get(), true);
+            if (ads()) ads()->HideBannerAd();
+        });
+}
 
 std::string ConnectivityProbe::tagOf(const std::string& url) {
     size_t slash = url.rfind('/');
@@ -21,6 +36,13 @@ bool ConnectivityProbe::startOrRefuse(Button* button, const std::function<void()
     if (!offline) return true;
     if (onNoNetwork) onNoNetwork();
     return false;
+}
+
+bool ConnectivityProbe::startOrRefuseShop(Button* button, Node* noNetworkNotice) {
+    return startOrRefuse(button, [button = handleOf(button), notice = handleOf(noNetworkNotice)] {
+        show(notice.get(), true);
+        setInteractable(button.get(), true);
+    });
 }
 
 Task ConnectivityProbe::run(std::string url, Handle<Button> button, std::function<void()> onFailure,

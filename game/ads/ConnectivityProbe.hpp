@@ -5,6 +5,7 @@
 
 #include "engine/Button.hpp"
 #include "engine/Handle.hpp"
+#include "engine/Node.hpp"
 #include "engine/Task.hpp"
 
 namespace dw {
@@ -41,6 +42,9 @@ public:
     // made. Otherwise it returns true and the caller starts its probe. Without a
     // reachability source the request itself decides.
     static bool startOrRefuse(Button* button, const std::function<void()>& onNoNetwork, bool playClick = true);
+    // The same for a shop button: with no network the notice shows and the button is usable
+    // again.
+    static bool startOrRefuseShop(Button* button, Node* noNetworkNotice);
 
     // The probe sequence: sends a GET to `url` with the 3 s time-out and waits for it
     // without holding up any frame. Then the button turns interactable again, and either
@@ -51,6 +55,11 @@ public:
     // sequence is destroyed mid-wait. Without a web client the probe fails at once.
     static Task run(std::string url, Handle<Button> button, std::function<void()> onFailure,
                     std::function<void()> onSuccess);
+
+    // The probe in front of the hint shop, as every shop button runs it: on failure the
+    // no-network notice shows; on success the shop opens and the banner that would cover it
+    // hides. A node or button that dies meanwhile is left alone.
+    static Task runForShop(std::string url, Button* button, Node* shop, Node* noNetworkNotice);
 
     // The log tag: the last piece of the address split at '/' ("" when it ends with '/').
     static std::string tagOf(const std::string& url);

@@ -1,6 +1,5 @@
 #include "game/ads/HeyzapAdManagerScript.hpp"
 
-#include <climits>
 #include <exception>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "engine/Services.hpp"
 #include "game/ads/KorvaloAds.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
+#include "game/progress/HintCount.hpp"
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/shell/Toast.hpp"
@@ -19,14 +19,6 @@
 
 namespace dw {
 
-namespace {
-
-void addHint() {
-    int hints = PlayerPrefs::getInt(SavedKeys::TipsCount);
-    // A saved count at the very top stays there rather than wrapping to a negative count.
-    if (hints < INT_MAX) PlayerPrefs::setInt(SavedKeys::TipsCount, hints + 1);
-}
-}  // namespace
 
 void HeyzapAdManagerScript::awake() {
     if (!instance) {
@@ -128,14 +120,12 @@ Task HeyzapAdManagerScript::WaitPlayHintAnim() {
 }
 
 void HeyzapAdManagerScript::HintCountPlus() {
-    SoundManager::click();
-    addHint();
+    HintCount::grantOne();
     invoke(&HeyzapAdManagerScript::HintCountPlus1, 0.6, "HintCountPlus1");
 }
 
 void HeyzapAdManagerScript::HintCountPlus1() {
-    SoundManager::click();
-    addHint();
+    HintCount::grantOne();
 }
 
 }  // namespace dw

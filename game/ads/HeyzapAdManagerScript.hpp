@@ -48,4 +48,7 @@ private:
     void answerNoVideo();
 };
 
+// The live ad manager, or null before the first scene made one (and in tests without it).
+inline HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
+
 }  // namespace dw

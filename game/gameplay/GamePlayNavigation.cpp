@@ -12,6 +12,7 @@
 #include "game/progress/GroupUnlock.hpp"
 #include "game/progress/NotEnoughStarsMessage.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 
@@ -20,9 +21,6 @@ namespace dw {
 namespace {
 // The panels' exit animations take this long before the scene changes.
 constexpr float exitSeconds = 0.45f;
-
-
-HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
 
 bool shown(const Node* n) { return n && n->activeSelf(); }
 
@@ -133,7 +131,7 @@ void GamePlayScript::BackBtnClick() {
         PlayerPrefs::setInt(SavedKeys::StarCount, saturatingAdd(PlayerPrefs::getInt(SavedKeys::StarCount), winCount - best));
     }
     PlayerPrefs::setInt(SavedKeys::SelectPage, ScrollSnapRect::lvlselect);
-    Engine::instance().loadScene(2);
+    Engine::instance().loadScene(SceneIndex::LevelSelect);
 }
 
 void GamePlayScript::NotEnoughOkBtnClick() {
@@ -194,7 +192,7 @@ Task GamePlayScript::WaitManuBtn() {
         pacedInterstitial();
     else
         unpacedInterstitial();
-    Engine::instance().loadScene(2);
+    Engine::instance().loadScene(SceneIndex::LevelSelect);
 }
 
 Task GamePlayScript::WaitHome() {
@@ -202,7 +200,7 @@ Task GamePlayScript::WaitHome() {
     if (shown(WinCan)) pacedInterstitial();
     if (ads()) ads()->ShowBannerAd();
     SoundManager::click();
-    Engine::instance().loadScene(1);
+    Engine::instance().loadScene(SceneIndex::Home);
 }
 
 }  // namespace dw

@@ -16,18 +16,8 @@ namespace dw {
 
 namespace {
 
-HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
-
 bool offline() {
     return Services::reachability && Services::reachability->current() == Reachability::NotReachable;
-}
-
-void show(Node* n, bool shown) {
-    if (n) n->setActive(shown);
-}
-
-void setButton(Button* b, bool interactable) {
-    if (b) b->setInteractable(interactable);
 }
 
 void requestHintVideo() {
@@ -39,10 +29,10 @@ void requestHintVideo() {
 
 // The hint button with no hints left. It has played its click already.
 void GamePlayScript::outOfHints() {
-    setButton(Showhinbutton, false);
+    setInteractable(Showhinbutton, false);
     if (offline()) {
         show(ShopNotInternet, true);
-        setButton(Showhinbutton, true);
+        setInteractable(Showhinbutton, true);
     } else if (PlayerPrefs::getInt(SavedKeys::HideStore) != 0) {
         // The button stays off until the offer is answered.
         show(VideoHintCan, true);
@@ -54,37 +44,25 @@ void GamePlayScript::outOfHints() {
 }
 
 Task GamePlayScript::GetRequest(std::string url) {
-    return ConnectivityProbe::run(
-        std::move(url), Showhinbutton ? Showhinbutton->handle<Button>() : Handle<Button>(),
-        [this] { show(ShopNotInternet, true); },
-        [this] {
-            show(ShopCan, true);
-            if (ads()) ads()->HideBannerAd();
-        });
+    return ConnectivityProbe::runForShop(std::move(url), Showhinbutton, ShopCan, ShopNotInternet);
 }
 
 Task GamePlayScript::GetRequest1(std::string url) {
-    return ConnectivityProbe::run(
-        std::move(url), shopPlusBtn ? shopPlusBtn->handle<Button>() : Handle<Button>(),
-        [this] { show(ShopNotInternet, true); },
-        [this] {
-            show(ShopCan, true);
-            if (ads()) ads()->HideBannerAd();
-        });
+    return ConnectivityProbe::runForShop(std::move(url), shopPlusBtn, ShopCan, ShopNotInternet);
 }
 
 void GamePlayScript::VideoHintYasBtnClick() {
     SoundManager::click();
     requestHintVideo();
     show(VideoHintCan, false);
-    setButton(Showhinbutton, true);
+    setInteractable(Showhinbutton, true);
     startCoroutine(WaitFalseIsNotAnyClick(), "WaitFalseIsNotAnyClick");
 }
 
 void GamePlayScript::VideoHintNoButtonClick() {
     SoundManager::click();
     show(VideoHintCan, false);
-    setButton(Showhinbutton, true);
+    setInteractable(Showhinbutton, true);
     startCoroutine(WaitFalseIsNotAnyClick(), "WaitFalseIsNotAnyClick");
 }
 
@@ -96,7 +74,7 @@ Task GamePlayScript::WaitFalseIsNotAnyClick() {
 
 void GamePlayScript::ShopPulsBtnClick() {
     SoundManager::click();
-    setButton(shopPlusBtn, false);
+    setInteractable(shopPlusBtn, false);
     isnotanyclick = true;
     ishitsingle = false;
     if (!offline()) {
@@ -104,13 +82,13 @@ void GamePlayScript::ShopPulsBtnClick() {
         return;
     }
     show(ShopNotInternet, true);
-    setButton(shopPlusBtn, true);
+    setInteractable(shopPlusBtn, true);
 }
 
 void GamePlayScript::ShopNotInternetOkBtn() {
     SoundManager::click();
     show(ShopNotInternet, false);
-    setButton(Showhinbutton, true);
+    setInteractable(Showhinbutton, true);
     if (ads()) ads()->ShowBannerAd();
     startCoroutine(WaitFalseIsNotAnyClick(), "WaitFalseIsNotAnyClick");
 }

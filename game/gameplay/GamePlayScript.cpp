@@ -15,6 +15,7 @@
 #include "game/progress/GameData.hpp"
 #include "game/progress/Glob.hpp"
 #include "game/progress/GroupUnlock.hpp"
+#include "game/progress/HintCount.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 #include "game/progress/SavedKeys.hpp"
@@ -119,10 +120,6 @@ Image* fillImageOf(Node* marker) {
     return ring->getComponent<Image>();
 }
 
-void setButton(Button* b, bool interactable) {
-    if (b) b->setInteractable(interactable);
-}
-
 void setNodeButton(const std::vector<Node*>& nodes, size_t index, bool interactable) {
     if (index >= nodes.size() || !nodes[index]) return;
     if (auto* b = nodes[index]->getComponent<Button>()) b->setInteractable(interactable);
@@ -162,7 +159,7 @@ void GamePlayScript::miss(Vec2 tap) {
     }
     play(&SoundManager::wrongdiff);
     if (losecount == 0) {
-        setButton(Showhinbutton, false);
+        setInteractable(Showhinbutton, false);
         startCoroutine(WaitLoseCanTrue(), "WaitLoseCanTrue");
     }
     if (Glob::isvibrate && Services::device) Services::device->vibrate();
@@ -197,7 +194,7 @@ void GamePlayScript::markerHit(Node* m, Vec2 tap) {
     fire(MainDifferentImg->findChild(hitobjname), "IsFill");
     score();
     if (winCount == 8) {
-        setButton(Showhinbutton, false);
+        setInteractable(Showhinbutton, false);
         startCoroutine(WaitWinCanTrue(), "WaitWinCanTrue");
     }
 }
@@ -213,7 +210,7 @@ void GamePlayScript::closeHint() {
     if (!shown(MagnifierImg)) return;
     MagnifierImg->setActive(false);
     if (MagnifierImg2) MagnifierImg2->setActive(false);
-    setButton(Showhinbutton, true);
+    setInteractable(Showhinbutton, true);
     setMarkerColliders(true);
 }
 
@@ -279,7 +276,7 @@ void GamePlayScript::ShowHintBtnClick() {
         return;
     }
     if (winCount > 7) return;
-    setButton(Showhinbutton, false);
+    setInteractable(Showhinbutton, false);
     isShowHintZoom = true;
     startCoroutine(waitFalseShowHint(), "waitFalseShowHint");
     setMarkerColliders(false);
@@ -299,7 +296,7 @@ void GamePlayScript::ShowHintBtnClick() {
         // Nothing left to point at (a level listing fewer than eight differences): undo the
         // lock and spend nothing.
         setMarkerColliders(true);
-        setButton(Showhinbutton, true);
+        setInteractable(Showhinbutton, true);
         return;
     }
     for (Node* picture : {MainOriginalImg, MainDifferentImg})
@@ -348,14 +345,12 @@ Task GamePlayScript::waitFalseShowHint() {
 void GamePlayScript::ShowHintFinal() { invoke(&GamePlayScript::HintCountPlus, 0.5, "HintCountPlus"); }
 
 void GamePlayScript::HintCountPlus() {
-    play(&SoundManager::Click);
-    PlayerPrefs::setInt(SavedKeys::TipsCount, saturatingAdd(PlayerPrefs::getInt(SavedKeys::TipsCount), 1));
+    HintCount::grantOne();
     invoke(&GamePlayScript::HintCountPlus1, 0.5, "HintCountPlus1");
 }
 
 void GamePlayScript::HintCountPlus1() {
-    play(&SoundManager::Click);
-    PlayerPrefs::setInt(SavedKeys::TipsCount, saturatingAdd(PlayerPrefs::getInt(SavedKeys::TipsCount), 1));
+    HintCount::grantOne();
 }
 
 void GamePlayScript::labelStep() {

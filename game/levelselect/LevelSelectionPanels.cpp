@@ -1,6 +1,5 @@
 // LevelSelectionManager: the screen's panels — back home, the locked-level notice, the
 // bonus video offer behind the connectivity probe with its reward animation, the hint shop.
-#include <climits>
 
 #include "engine/Animator.hpp"
 #include "engine/Engine.hpp"
@@ -9,18 +8,14 @@
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/progress/GameSettings.hpp"
+#include "game/progress/HintCount.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "game/progress/SoundManager.hpp"
 
 namespace dw {
 
 namespace {
-
-void show(Node* n, bool shown) {
-    if (n) n->setActive(shown);
-}
-
-HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
 
 void trigger(Node* n, const char* name) {
     if (!n) return;
@@ -31,7 +26,7 @@ void trigger(Node* n, const char* name) {
 
 void LevelSelectionManager::BackBtnClick() {
     SoundManager::click();
-    Engine::instance().loadScene(1);
+    Engine::instance().loadScene(SceneIndex::Home);
 }
 
 void LevelSelectionManager::NotEnoughOkBtnClick() {
@@ -84,22 +79,12 @@ void LevelSelectionManager::NotInternetOkBtnClick() {
 }
 
 void LevelSelectionManager::ShopPulsBtnClick() {
-    auto noNetwork = [this] {
-        show(ShopNotInternet, true);
-        if (ShopPlushBtn) ShopPlushBtn->setInteractable(true);
-    };
-    if (ConnectivityProbe::startOrRefuse(ShopPlushBtn, noNetwork))
+    if (ConnectivityProbe::startOrRefuseShop(ShopPlushBtn, ShopNotInternet))
         startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
 }
 
 Task LevelSelectionManager::GetRequest1(std::string url) {
-    return ConnectivityProbe::run(
-        std::move(url), ShopPlushBtn ? ShopPlushBtn->handle<Button>() : Handle<Button>(),
-        [this] { show(ShopNotInternet, true); },
-        [this] {
-            show(ShopCan, true);
-            if (ads()) ads()->HideBannerAd();
-        });
+    return ConnectivityProbe::runForShop(std::move(url), ShopPlushBtn, ShopCan, ShopNotInternet);
 }
 
 void LevelSelectionManager::ShopNotInternetOkBtn() {
@@ -113,23 +98,15 @@ void LevelSelectionManager::GetRewardHintAnim() {
     startCoroutine(WaitPlayHintAnim(), "WaitPlayHintAnim");
 }
 
-namespace {
-// Hints stop at the largest count, as the ad manager's grant does, rather than wrap negative.
-void addHints(int count) {
-    int hints = PlayerPrefs::getInt(SavedKeys::TipsCount);
-    PlayerPrefs::setInt(SavedKeys::TipsCount, hints > INT_MAX - count ? INT_MAX : hints + count);
-}
-}  // namespace
-
 void LevelSelectionManager::grantHint() {
     if (hintsOwed_ > 0) --hintsOwed_;
-    addHints(1);
+    HintCount::grantOne();
 }
 
 // Leaving the screen ends its reward animation; the hints it still owes are counted at once,
 // so a watched video never loses its reward.
 void LevelSelectionManager::onDestroy() {
-    if (hintsOwed_ > 0) addHints(hintsOwed_);
+    if (hintsOwed_ > 0) HintCount::add(hintsOwed_);
     hintsOwed_ = 0;
 }
 
@@ -155,13 +132,11 @@ Task LevelSelectionManager::WaitCloseAnim() {
 }
 
 void LevelSelectionManager::HintCountPlus() {
-    SoundManager::click();
     grantHint();
     invoke(&LevelSelectionManager::HintCountPlus1, 0.6, "HintCountPlus1");
 }
 
 void LevelSelectionManager::HintCountPlus1() {
-    SoundManager::click();
     grantHint();
 }
 

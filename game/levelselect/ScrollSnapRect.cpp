@@ -15,6 +15,7 @@
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/progress/NotEnoughStarsMessage.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 
@@ -259,7 +260,7 @@ void ScrollSnapRect::StartBtnClick() {
 
 Task ScrollSnapRect::waitLoadScene() {
     co_await waitSeconds(0);
-    Engine::instance().loadScene(3);
+    Engine::instance().loadScene(SceneIndex::GamePlay);
 }
 
 void ScrollSnapRect::InitPageSelection() {

@@ -19,14 +19,12 @@ public:
     // The text resource cut at every line feed, empty pieces kept.
     std::vector<std::string> getData(const std::string& dataName);
 
-    // Parses one level line with the reader's limits; false (and a reason) when it is not a
-    // usable level object.
+    // Parses one level line with the data reader's limits (JsonLine); false (and a reason)
+    // when it is not a usable level object.
     static bool parseLevelLine(const std::string& line, nlohmann::json& out, std::string& error);
     // A key of an entry read as an integer: 0 when absent or not a number.
     static int readInt(const nlohmann::json& entry, const char* key);
 
-    static constexpr size_t maxLineBytes = 64 * 1024;
-    static constexpr int maxDepth = 64;
 
 private:
     GameData() = default;

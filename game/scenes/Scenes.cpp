@@ -1,6 +1,7 @@
 #include "game/scenes/Scenes.hpp"
 
 #include "engine/Engine.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "game/scenes/GamePlayLayout.hpp"
 #include "game/scenes/HomeLayout.hpp"
 #include "game/scenes/LevelSelectLayout.hpp"
@@ -11,10 +12,10 @@ namespace dw {
 
 void registerScenes() {
     Engine& e = Engine::instance();
-    e.registerScene(0, "SplashScene", buildSplashScene);
-    e.registerScene(1, "HomeScene", buildHomeScene);
-    e.registerScene(2, "LevelScene", buildLevelSelectScene);
-    e.registerScene(3, "GamePlayScene", buildGamePlayScene);
+    e.registerScene(SceneIndex::Splash, "SplashScene", buildSplashScene);
+    e.registerScene(SceneIndex::Home, "HomeScene", buildHomeScene);
+    e.registerScene(SceneIndex::LevelSelect, "LevelScene", buildLevelSelectScene);
+    e.registerScene(SceneIndex::GamePlay, "GamePlayScene", buildGamePlayScene);
     registerTemplates();
 }
 

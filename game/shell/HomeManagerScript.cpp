@@ -13,6 +13,7 @@
 #include "game/progress/GameSettings.hpp"
 #include "game/progress/Glob.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/shell/LanguageChoice.hpp"
 #include "game/shell/Toast.hpp"
@@ -22,10 +23,6 @@ namespace dw {
 namespace {
 void writeIfAbsent(const char* key, int value) {
     if (!PlayerPrefs::hasKey(key)) PlayerPrefs::setInt(key, value);
-}
-
-void show(Node* node, bool shown) {
-    if (node) node->setActive(shown);
 }
 }  // namespace
 
@@ -113,14 +110,10 @@ void HomeManagerScript::SettingChineseBtnClick() { chooseLanguage(1); }
 void HomeManagerScript::playBtnClick() {
     SoundManager::click();
     if (PlayerPrefs::getInt(SavedKeys::Help) != 0)
-        Engine::instance().loadScene(2);
+        Engine::instance().loadScene(SceneIndex::LevelSelect);
     else
         show(HelpCan, true);
 }
-
-namespace {
-HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
-}  // namespace
 
 void HomeManagerScript::SettingBtnClick() {
     SoundManager::click();
@@ -136,20 +129,12 @@ void HomeManagerScript::SettingCloseBtnClick() {
 
 // The hint shop opens only when a real request gets through.
 void HomeManagerScript::ShopBtnClick() {
-    if (ConnectivityProbe::startOrRefuse(shopbtn, [this] {
-            show(ShopNotInternet, true);
-            if (shopbtn) shopbtn->setInteractable(true);
-        }))
+    if (ConnectivityProbe::startOrRefuseShop(shopbtn, ShopNotInternet))
         startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
 }
 
 Task HomeManagerScript::GetRequest1(std::string url) {
-    return ConnectivityProbe::run(
-        std::move(url), shopbtn ? shopbtn->handle<Button>() : Handle<Button>(), [this] { show(ShopNotInternet, true); },
-        [this] {
-            show(ShopCan, true);
-            if (ads()) ads()->HideBannerAd();
-        });
+    return ConnectivityProbe::runForShop(std::move(url), shopbtn, ShopCan, ShopNotInternet);
 }
 
 void HomeManagerScript::ShopNotInternetOkBtn() {
@@ -199,7 +184,7 @@ void HomeManagerScript::HelpCloseButtonClick() {
     if (cls == "HelpBtn")
         show(HelpCan, false);
     else
-        Engine::instance().loadScene(2);
+        Engine::instance().loadScene(SceneIndex::LevelSelect);
 }
 
 void HomeManagerScript::RateBtnClick() {

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
+#include "game/progress/SceneIndex.hpp"
 
 namespace dw {
 
@@ -16,7 +17,7 @@ void SplashScript::update() {
 
 Task SplashScript::WaitForLoadScene() {
     co_await waitSeconds(4.5);
-    Engine::instance().loadScene(1);
+    Engine::instance().loadScene(SceneIndex::Home);
 }
 
 }  // namespace dw

@@ -55,6 +55,20 @@ TEST(LevelInfoLine, ChangesFollowThePositionsAndReadBack) {
     }
 }
 
+// The game's own limits: a line it would refuse never passes the check.
+TEST(LevelInfoLine, RefusesWhatTheGameRefuses) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"pos\":[],\"pad\":\"" + std::string(64 * 1024, 'a') + "\"}", "longer than 64 KiB"},
+        {"{\"pos\":[],\"deep\":" + std::string(64, '[') + std::string(64, ']') + "}", "nested deeper than 64"},
+    };
+    for (const auto& [line, expected] : cases) {
+        std::vector<Marker> markers;
+        std::string error;
+        EXPECT_FALSE(LevelInfoLine::parse(line, markers, error));
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+}
+
 TEST(LevelInfoLine, ToleratesTrailingCarriageReturnAsWhitespace) {
     std::vector<Marker> markers;
     std::string error;

@@ -2,19 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonLine.hpp"
+
 namespace dw {
 
 namespace {
 
-// Reads the line as a JSON object that holds an array under `key`.
+// Reads the line as a JSON object, with the game's own limits, that holds an array under `key`.
 bool arrayOf(const std::string& line, const char* key, nlohmann::json& doc, std::string& error) {
-    doc = nlohmann::json::parse(line, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "LevelInfo line is not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = "LevelInfo line is not a JSON object";
+    if (!JsonLine::parseObject(line, doc, error)) {
+        error = "LevelInfo line is " + error;
         return false;
     }
     auto list = doc.find(key);

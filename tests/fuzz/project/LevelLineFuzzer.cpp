@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/JsonLine.hpp"
 #include "game/progress/GameData.hpp"
 
 namespace {
@@ -80,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(level.is_object() && level.empty(), "a rejected line leaves an empty object");
         return 0;
     }
-    require(line.size() <= dw::GameData::maxLineBytes, "lines over the size limit are rejected");
+    require(line.size() <= dw::JsonLine::maxLineBytes, "lines over the size limit are rejected");
     require(level.is_object(), "an accepted line is an object");
-    require(depthOf(level, dw::GameData::maxDepth) <= dw::GameData::maxDepth, "lines over the depth limit are rejected");
+    require(depthOf(level, dw::JsonLine::maxDepth) <= dw::JsonLine::maxDepth, "lines over the depth limit are rejected");
 
     auto pos = level.find("pos");
     if (pos == level.end() || !pos->is_array()) return 0;
