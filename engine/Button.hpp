@@ -23,6 +23,9 @@ public:
 
     // Pressed state, for the pressed look.
     bool pressed = false;
+    // The screen's or its panel's way back (a back, close, OK or No button): the Escape key,
+    // and Android's back key, press it when a tap at its centre would reach it.
+    bool backKey = false;
 
 private:
     bool interactable_ = true;

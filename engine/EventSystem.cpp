@@ -59,6 +59,17 @@ bool isAncestorOrSelf(const Node* ancestor, const Node* node) {
     return false;
 }
 
+// Last wins: the traversal runs in drawing order, so the last reachable one is drawn on top.
+void findBackKey(Node* node, Button*& found) {
+    if (!node->activeSelf() || node->isDestroyed()) return;
+    if (auto* b = node->getComponent<Button>(); b && b->backKey && b->isActiveAndEnabled()) {
+        Rect r = EventSystem::screenRect(*node);
+        Node* over = EventSystem::raycast({r.x + r.w / 2, r.y + r.h / 2});
+        if (over && isAncestorOrSelf(node, over)) found = b;
+    }
+    for (int i = 0; i < node->childCount(); ++i) findBackKey(node->child(i), found);
+}
+
 // The scroll area moves its content last, so the other listeners of its node (a pager) see
 // the content where this move began.
 void dispatch(Node* target, void (DragHandler::*event)(const PointerEvent&), const PointerEvent& e) {
@@ -115,6 +126,12 @@ Node* EventSystem::raycast(Vec2 screen) {
     return hit;
 }
 
+Button* EventSystem::backKeyButton() {
+    Button* found = nullptr;
+    for (auto& root : Engine::instance().roots()) findBackKey(root.get(), found);
+    return found;
+}
+
 void EventSystem::addReader(Component& owner, std::function<void()> read) {
     readers_.push_back({owner.handle<Component>(), std::move(read)});
 }
@@ -125,7 +142,12 @@ void EventSystem::process() {
     if (down_ && (f.pointerHeld || f.pointerReleased) && f.pointerPosition != lastPosition_) move(f.pointerPosition);
     if (f.pointerReleased && down_) release(f.pointerPosition);
     if (f.pointerReleased && takenByUi(raycast(f.pointerPosition))) Input::takeRelease();
+    if (f.keysPressed.count("Escape")) pressBackKey();
     runReaders();
+}
+
+void EventSystem::pressBackKey() {
+    if (Button* b = backKeyButton()) b->click();
 }
 
 void EventSystem::runReaders() {

@@ -34,7 +34,8 @@ Node& buildShopPanel(Node& canvas) {
     ui::image(video.node(), "RewardVideoBtnIcon", "IconVideo", {-235, 0}, {90, 90}).raycastTarget = false;
 
     ui::button(card, "ShopBackBtn", "ButtonRoundBlue", {0, -450}, {150, 150}, "BackBtnClick",
-               [self] { self->BackBtnClick(); }, "IconBack");
+               [self] { self->BackBtnClick(); }, "IconBack")
+        .backKey = true;
     return panel;
 }
 

@@ -40,14 +40,15 @@ void bottomBars(Node& canvas, HomeManagerScript& c) {
     round(bar1, c, "RateBtn", "IconRate", {-200, 0}, "RateBtnClick", &HomeManagerScript::RateBtnClick);
     round(bar1, c, "ShareBtn", "IconShare", {0, 0}, "ShareBtnClick", &HomeManagerScript::ShareBtnClick);
     c.shopbtn = &round(bar1, c, "shopbtn", "IconShop", {200, 0}, "ShopBtnClick", &HomeManagerScript::ShopBtnClick);
-    round(bar1, c, "ExitBtn", "IconExit", {400, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick);
+    // The home screen's way back is the question whether to leave.
+    round(bar1, c, "ExitBtn", "IconExit", {400, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick).backKey = true;
     c.ButtomButton1 = &bar1;
 
     Node& bar2 = ui::image(canvas, "ButtomButton2", "BottomBar", {0, -850}, {1080, 220}).node();
     round(bar2, c, "SettingBtn2", "IconSettings", {-330, 0}, "SettingBtnClick", &HomeManagerScript::SettingBtnClick);
     round(bar2, c, "RateBtn2", "IconRate", {-110, 0}, "RateBtnClick", &HomeManagerScript::RateBtnClick);
     round(bar2, c, "ShareBtn2", "IconShare", {110, 0}, "ShareBtnClick", &HomeManagerScript::ShareBtnClick);
-    round(bar2, c, "ExitBtn2", "IconExit", {330, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick);
+    round(bar2, c, "ExitBtn2", "IconExit", {330, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick).backKey = true;
     c.ButtomButton2 = &bar2;
 }
 
@@ -79,7 +80,8 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
                            "SettingChineseBtnClick", &HomeManagerScript::SettingChineseBtnClick);
     c.LangOnSprite = ui::sprite("ButtonGreen");
     c.LangOffSprite = ui::sprite("ButtonGrey");
-    round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick", &HomeManagerScript::SettingCloseBtnClick);
+    round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick", &HomeManagerScript::SettingCloseBtnClick)
+        .backKey = true;
     c.SettingCan = &settings;
     c.VibrateOn = ui::sprite("VibrateOn");
     c.VibrateOff = ui::sprite("VibrateOff");
@@ -93,7 +95,8 @@ void panels(Node& canvas, HomeManagerScript& c) {
     Node& help = ui::panel(canvas, "HelpCan", "How to play", true);
     ui::text(ui::card(help), "HelpText", "Help text", {0, 60}, {820, 760}, 46, Palette::navy, TextAlign::Left);
     wide(ui::card(help), c, "HelpCloseBtn", "ButtonGreen", {0, -460}, {440, 150}, "OK", "HelpCloseButtonClick",
-         &HomeManagerScript::HelpCloseButtonClick);
+         &HomeManagerScript::HelpCloseButtonClick)
+        .backKey = true;
     c.HelpCan = &help;
 
     Node& rate = ui::panel(canvas, "RatusCan", "Enjoying the game?", false);
@@ -101,14 +104,16 @@ void panels(Node& canvas, HomeManagerScript& c) {
     wide(ui::card(rate), c, "RateNowBtn", "ButtonGreen", {0, -60}, {440, 130}, "Rate now", "RateusRateNowBtnClick",
          &HomeManagerScript::RateusRateNowBtnClick);
     wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -220}, {360, 120}, "Later", "RatUsLaterBtnClick",
-         &HomeManagerScript::RatUsLaterBtnClick);
+         &HomeManagerScript::RatUsLaterBtnClick)
+        .backKey = true;
     wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -220}, {360, 120}, "No thanks",
          "RateUsNothanksBtnclick", &HomeManagerScript::RateUsNothanksBtnclick);
     c.RatusCan = &rate;
 
     Node& exit = ui::panel(canvas, "ExitCan", "Leave the game?", false);
     wide(ui::card(exit), c, "ExitNoBtn", "ButtonGrey", {-210, -150}, {360, 140}, "No", "ExitNoButtonClick",
-         &HomeManagerScript::ExitNoButtonClick);
+         &HomeManagerScript::ExitNoButtonClick)
+        .backKey = true;
     wide(ui::card(exit), c, "ExitYesBtn", "ButtonRed", {210, -150}, {360, 140}, "Yes", "ExitYasBtnClick",
          &HomeManagerScript::ExitYasBtnClick);
     c.ExitCan = &exit;
@@ -117,7 +122,8 @@ void panels(Node& canvas, HomeManagerScript& c) {
     Node& noNet = ui::panel(canvas, "ShopNotInternet", "No internet", false);
     ui::text(ui::card(noNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
     wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
-         "ShopNotInternetOkBtn", &HomeManagerScript::ShopNotInternetOkBtn);
+         "ShopNotInternetOkBtn", &HomeManagerScript::ShopNotInternetOkBtn)
+        .backKey = true;
     c.ShopNotInternet = &noNet;
 }
 

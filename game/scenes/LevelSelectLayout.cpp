@@ -38,7 +38,7 @@ struct ScreenNodes {
 
 void topBar(Node& canvas, ScreenNodes& nodes) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, barY}, {1080, 170}).node();
-    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, barItemsY}, {120, 120}, "", nullptr, "IconBack");
+    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, barItemsY}, {120, 120}, "", nullptr, "IconBack").backKey = true;
     ui::image(bar, "StarTotalIcon", "StarIcon", {-315, barItemsY}, {90, 90}).raycastTarget = false;
     nodes.stars = &ui::text(bar, "TopStarText", "", {-150, barItemsY}, {210, 90}, 56, Palette::navy, TextAlign::Left);
     nodes.stars->bold = true;
@@ -129,7 +129,7 @@ Node& notice(Node& canvas, const std::string& name, const std::string& title, co
              const std::string& text, const std::string& okName) {
     Node& p = ui::panel(canvas, name, title, false);
     ui::text(ui::card(p), textName, text, {0, 30}, {800, 220}, 48, Palette::navy);
-    ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, "OK", "", nullptr);
+    ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, "OK", "", nullptr).backKey = true;
     return p;
 }
 
@@ -145,7 +145,8 @@ void panels(Node& canvas, LevelSelectionManager& c) {
 
     Node& video = ui::panel(canvas, "VideoHintCan", "Free hints", false);
     ui::text(ui::card(video), "VideoHintText", "Watch a video for 2 hints?", {0, 40}, {800, 200}, 48, Palette::navy);
-    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, "No", "", nullptr);
+    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, "No", "", nullptr).backKey =
+        true;
     c.videoyesbtn =
         &ui::labelButton(ui::card(video), "videoyesbtn", "ButtonGreen", {210, -200}, {360, 130}, "Yes", "", nullptr);
     c.VideoHintCan = &video;

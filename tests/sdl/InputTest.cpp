@@ -332,6 +332,9 @@ TEST_F(InputTest, KeysPressOnceAndHoldUntilReleased) {
     key(false, SDLK_SPACE);  // tapped within a frame: still seen
     f = next();
     EXPECT_EQ(f.keysPressed, (std::set<std::string>{"Space"}));
+    key(true, SDLK_AC_BACK);  // Android's back key goes back as Escape does
+    f = next();
+    EXPECT_EQ(f.keysPressed, (std::set<std::string>{"Escape"}));
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(next().keysHeld.empty());
 }
