@@ -22,8 +22,6 @@
 namespace dw {
 
 namespace {
-constexpr double frameSeconds = 1.0 / 60;
-
 double seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -110,9 +108,10 @@ void SdlPlatform::present() {
         if (options_.printFirstPresent) std::printf("first-present-ms %.2f\n", StartupClock::millisecondsSinceStart());
         std::fflush(stdout);
     }
-    // At most 60 frames a second: without vsync (a software renderer, a virtual display) the
-    // loop would otherwise spin a whole core. With vsync the present has waited already and
-    // the deadline has passed.
+    // At most one frame per refresh of the display: without vsync (a software renderer, a
+    // virtual display) the loop would otherwise spin a whole core. With vsync the present has
+    // waited already and the deadline has passed.
+    double frameSeconds = window_->refreshSeconds();
     double spent = seconds() - last_;
     if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
 }

@@ -58,6 +58,15 @@ void SdlWindow::pixelSize(int& width, int& height) const {
 
 void SdlWindow::size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
+double SdlWindow::refreshSeconds() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    // Rates outside what displays run at are a driver's guess; the common rate is safer.
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate < 24 || mode.refresh_rate > 500)
+        return 1.0 / 60;
+    return 1.0 / mode.refresh_rate;
+}
+
 unsigned SdlWindow::id() const { return SDL_GetWindowID(window_); }
 
 void SdlWindow::showError(const std::string& text) const {

@@ -31,6 +31,9 @@ public:
     unsigned id() const;
     // A modal message over the window; returns when the player closes it.
     void showError(const std::string& text) const;
+    // One refresh of the display the window is on: what one frame may take when the
+    // renderer does not wait for vsync. 1/60 s where the display does not say.
+    double refreshSeconds() const;
 
 private:
     explicit SdlWindow(SDL_Window* window) : window_(window) {}
