@@ -5,6 +5,7 @@
 
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
+#include "engine/Physics2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Node.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/DrawList.hpp"
+#include "engine/Renderer.hpp"
 
 namespace dw {
 

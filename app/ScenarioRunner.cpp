@@ -14,7 +14,7 @@
 #include "engine/BoundedFile.hpp"
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
-#include "engine/DrawList.hpp"
+#include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/PlayerPrefs.hpp"

@@ -1,8 +1,9 @@
+#include "engine/DrawListBuilder.hpp"
+
 #include <algorithm>
 
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
-#include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Node.hpp"
 #include "engine/RectMask.hpp"

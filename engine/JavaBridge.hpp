@@ -1,124 +1,17 @@
 #pragma once
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/JavaArg.hpp"
+#include "engine/JavaClassRef.hpp"
+#include "engine/JavaException.hpp"
+#include "engine/JavaMessage.hpp"
+#include "engine/JavaObjectRef.hpp"
+#include "engine/JavaRef.hpp"
+
 namespace dw {
-
-class JavaBridge;
-
-// A message a Java component sent to the game. The engine delivers `method` (with
-// `argument`) to the node named `target`, on the main thread between frames.
-struct JavaMessage {
-    std::string target;
-    std::string method;
-    std::string argument;
-
-    friend bool operator==(const JavaMessage&, const JavaMessage&) = default;
-};
-
-// A Java throwable that came back from a bridge call. A missing class, method or field is
-// one too (NoClassDefFoundError, NoSuchMethodError, NoSuchFieldError). The bridge has
-// already cleared it on the Java side, so the thread can keep calling Java.
-class JavaException : public std::runtime_error {
-public:
-    JavaException(const std::string& doing, std::string javaClass, std::string javaMessage)
-        : std::runtime_error(doing + ": " + javaClass + ": " + javaMessage),
-          javaClass_(std::move(javaClass)),
-          javaMessage_(std::move(javaMessage)) {}
-
-    // The throwable's class name with dots ("java.lang.IllegalStateException").
-    const std::string& javaClass() const { return javaClass_; }
-    // Its getMessage(), empty when it had none.
-    const std::string& javaMessage() const { return javaMessage_; }
-
-private:
-    std::string javaClass_;
-    std::string javaMessage_;
-};
-
-// A handle on one Java reference, owned by the bridge that made it. Move-only: it gives the
-// reference back when destroyed or on release(), whichever comes first, so a caller can
-// release in the order it wants and still lose nothing when an exception cuts it short.
-// Java references belong to the thread that made them: use and release a handle on that
-// thread only, and while its bridge is alive.
-class JavaRef {
-public:
-    JavaRef() = default;
-    JavaRef(const JavaRef&) = delete;
-    JavaRef& operator=(const JavaRef&) = delete;
-    JavaRef(JavaRef&& other) noexcept { take(other); }
-    JavaRef& operator=(JavaRef&& other) noexcept {
-        if (this != &other) {
-            release();
-            take(other);
-        }
-        return *this;
-    }
-    ~JavaRef() { release(); }
-
-    inline void release() noexcept;
-
-    // A Java null (a static field that holds nothing) or an already released handle.
-    bool isNull() const { return raw_ == nullptr; }
-    // What the handle refers to, for messages and the release observer: a class name, or
-    // "Class.field" / "Class.method()" for the object a field or a call gave.
-    const std::string& label() const { return label_; }
-
-protected:
-    JavaRef(JavaBridge* bridge, void* raw, std::string label)
-        : bridge_(raw ? bridge : nullptr), raw_(raw), label_(std::move(label)) {}
-
-private:
-    friend class JavaBridge;
-
-    void take(JavaRef& other) {
-        bridge_ = std::exchange(other.bridge_, nullptr);
-        raw_ = std::exchange(other.raw_, nullptr);
-        label_ = std::move(other.label_);
-    }
-
-    JavaBridge* bridge_ = nullptr;
-    void* raw_ = nullptr;
-    std::string label_;
-};
-
-class JavaClassRef final : public JavaRef {
-public:
-    JavaClassRef() = default;
-
-private:
-    friend class JavaBridge;
-    JavaClassRef(JavaBridge* bridge, void* raw, std::string label) : JavaRef(bridge, raw, std::move(label)) {}
-};
-
-class JavaObjectRef final : public JavaRef {
-public:
-    JavaObjectRef() = default;
-
-private:
-    friend class JavaBridge;
-    JavaObjectRef(JavaBridge* bridge, void* raw, std::string label) : JavaRef(bridge, raw, std::move(label)) {}
-};
-
-// One argument of a Java call: an object we hold a handle on, or a text that the bridge
-// turns into a java.lang.String for the duration of the call.
-class JavaArg {
-public:
-    JavaArg(const JavaObjectRef& object) : object_(&object) {}
-    JavaArg(std::string text) : text_(std::move(text)) {}
-    JavaArg(const char* text) : text_(text) {}
-
-    bool isObject() const { return object_ != nullptr; }
-    const JavaObjectRef& object() const { return *object_; }
-    const std::string& text() const { return text_; }
-
-private:
-    const JavaObjectRef* object_ = nullptr;
-    std::string text_;
-};
 
 // The engine's way into Java (the advertising SDK on Android, or the embedded desktop VM
 // with our test SDK). Class names use slashes ("com/example/Thing"); signatures are JNI
@@ -169,12 +62,5 @@ private:
 
     ReleaseObserver releaseObserver_;
 };
-
-inline void JavaRef::release() noexcept {
-    if (raw_ == nullptr) return;
-    JavaBridge* bridge = std::exchange(bridge_, nullptr);
-    void* raw = std::exchange(raw_, nullptr);
-    bridge->releaseRef(raw, label_);
-}
 
 }  // namespace dw

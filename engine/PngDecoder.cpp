@@ -1,3 +1,5 @@
+#include "engine/PngDecoder.hpp"
+
 #include <spng.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <utility>
 
 #include "engine/BoundedFile.hpp"
-#include "engine/Picture.hpp"
 
 namespace dw {
 
@@ -19,11 +20,6 @@ struct SpngContext {
     spng_ctx* ctx;
 };
 }  // namespace
-
-void Picture::swapRedAndBlue() {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
-    bgra = !bgra;
-}
 
 std::shared_ptr<Picture> PngDecoder::decodeMemory(const uint8_t* data, size_t size, std::string& error) {
     // zlib's adler32 over the inflated pixels is a tenth of a decode; every chunk's CRC is

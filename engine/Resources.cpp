@@ -15,6 +15,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
+#include "engine/PngDecoder.hpp"
 
 namespace dw {
 

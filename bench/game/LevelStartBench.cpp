@@ -21,6 +21,7 @@
 #include "engine/MainLoop.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/DrawList.hpp"
+#include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"

@@ -13,7 +13,7 @@
 #include "app/Game.hpp"
 #include "engine/MainLoop.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "engine/DrawList.hpp"
+#include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"

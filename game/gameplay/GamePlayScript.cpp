@@ -2,7 +2,10 @@
 
 #include "engine/Animator.hpp"
 #include "engine/Camera.hpp"
+#include "engine/BoxCollider2D.hpp"
+#include "engine/CircleCollider2D.hpp"
 #include "engine/Collider2D.hpp"
+#include "engine/Physics2D.hpp"
 #include "engine/Input.hpp"
 #include "engine/Device.hpp"
 #include "engine/Image.hpp"

@@ -2,7 +2,8 @@
 
 #include "engine/Animator.hpp"
 #include "engine/Camera.hpp"
-#include "engine/Collider2D.hpp"
+#include "engine/BoxCollider2D.hpp"
+#include "engine/CircleCollider2D.hpp"
 #include "engine/Image.hpp"
 #include "engine/Node.hpp"
 #include "engine/Resources.hpp"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/Camera.hpp"
-#include "engine/DrawList.hpp"
+#include "engine/DrawListBuilder.hpp"
 #include "engine/JavaBridge.hpp"
 #include "engine/Log.hpp"
 #include "platform/java/EmbeddedJavaBridge.hpp"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/DrawList.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/Picture.hpp"
 #include "platform/sdl/SdlTextureLru.hpp"
 

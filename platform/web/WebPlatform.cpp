@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/Camera.hpp"
-#include "engine/DrawList.hpp"
+#include "engine/DrawListBuilder.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"

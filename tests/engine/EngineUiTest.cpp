@@ -3,7 +3,9 @@
 
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
-#include "engine/Collider2D.hpp"
+#include "engine/BoxCollider2D.hpp"
+#include "engine/CircleCollider2D.hpp"
+#include "engine/Physics2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Image.hpp"

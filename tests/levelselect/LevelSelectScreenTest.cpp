@@ -14,6 +14,7 @@
 #include "app/Game.hpp"
 #include "engine/Button.hpp"
 #include "engine/DrawList.hpp"
+#include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Image.hpp"

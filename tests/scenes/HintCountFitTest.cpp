@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DrawList.hpp"
+#include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"

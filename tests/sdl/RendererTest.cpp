@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/Log.hpp"
+#include "engine/PngDecoder.hpp"
 #include "engine/Resources.hpp"
 #include "platform/sdl/SdlPngWriter.hpp"
 #include "platform/sdl/SdlRenderer.hpp"

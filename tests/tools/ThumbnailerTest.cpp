@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Picture.hpp"
+#include "engine/PngDecoder.hpp"
 #include "tools/thumbgen/Thumbnailer.hpp"
 
 namespace dw {

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/Picture.hpp"
+#include "engine/PngDecoder.hpp"
 
 namespace {
 
