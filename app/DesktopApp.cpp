@@ -9,6 +9,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
+#include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 #include "platform/sdl/SdlDevice.hpp"
@@ -53,6 +54,8 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
         std::cerr << "dapplewick: " << missing << "\n";
         return 1;
     }
+    // The window wears the icon the desktop's launcher shows for the game.
+    platform->setWindowIcon(Resources::instance().pathFor("Sprites/AppIcon", ".png"));
     if (line.scene < 0 && line.level < 0) {
         Engine::instance().loadSceneNow(0);
     } else {

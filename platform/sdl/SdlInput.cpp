@@ -189,6 +189,9 @@ void SdlInput::handleWindow(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SHOWN:
             setPaused(false);
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (onExpose_) onExpose_();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // The key-up goes to another window; a key must not stay held forever.
             keysHeld_.clear();

@@ -42,9 +42,10 @@ public:
     int pixelHeight() const { return pixelHeight_; }
 
     // Called during pump: the new size in pixels; paused (minimised, sent to the background)
-    // or resumed.
+    // or resumed; the window system lost what the window showed (restored, uncovered).
     void setResizeCallback(std::function<void(int, int)> callback) { onResize_ = std::move(callback); }
     void setPauseCallback(std::function<void(bool)> callback) { onPause_ = std::move(callback); }
+    void setExposeCallback(std::function<void()> callback) { onExpose_ = std::move(callback); }
     bool quitRequested() const { return quit_; }
     bool paused() const { return paused_; }
 
@@ -114,6 +115,7 @@ private:
     bool paused_ = false;
     std::function<void(int, int)> onResize_;
     std::function<void(bool)> onPause_;
+    std::function<void()> onExpose_;
 
     Vec2 pointer_;  // where the mouse (or the primary finger) last was
     std::vector<Finger> fingers_;

@@ -8,6 +8,8 @@
 #include "engine/DrawListBuilder.hpp"
 #include "engine/JavaBridge.hpp"
 #include "engine/Log.hpp"
+#include "engine/Picture.hpp"
+#include "engine/PngDecoder.hpp"
 #include "platform/java/EmbeddedJavaBridge.hpp"
 #include "platform/net/CurlWebClient.hpp"
 #include "platform/net/OsReachability.hpp"
@@ -79,6 +81,8 @@ void SdlPlatform::startRun() {
         fitScreen();
         renderer_->redraw();
     });
+    // A restored or uncovered window is drawn at once, not at the next change or second.
+    input_->setExposeCallback([this] { renderer_->redraw(); });
     start_ = last_ = lastDrawn_ = seconds();
 }
 
@@ -116,6 +120,16 @@ void SdlPlatform::present() {
     if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
 }
 
+void SdlPlatform::setWindowIcon(const std::string& pngPath) {
+    std::string error = "no such file";
+    auto picture = pngPath.empty() ? nullptr : PngDecoder::decodeFile(pngPath, error);
+    if (!picture) {
+        Log::error("window: no icon from '" + pngPath + "': " + error);
+        return;
+    }
+    window_->setIcon(*picture);
+}
+
 bool SdlPlatform::paused() const { return input_->paused(); }
 
 void SdlPlatform::waitWhilePaused() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
@@ -124,6 +138,7 @@ void SdlPlatform::endRun() {
     if (!options_.screenshot.empty() && !renderer_->saveScreenshot(options_.screenshot))
         Log::error("the screenshot " + options_.screenshot + " could not be written");
     input_->setResizeCallback(nullptr);
+    input_->setExposeCallback(nullptr);
     store_->checkpoint();
 }
 

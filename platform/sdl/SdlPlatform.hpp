@@ -42,6 +42,9 @@ public:
     bool paused() const override;
     void waitWhilePaused() override;
     void endRun() override;
+    // The window's icon from a PNG file; a file that cannot be read is logged and the window
+    // keeps the desktop's default.
+    void setWindowIcon(const std::string& pngPath);
 
 private:
     explicit SdlPlatform(Options options);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Log.hpp"
+#include "engine/Picture.hpp"
 
 namespace dw {
 
@@ -57,6 +58,19 @@ void SdlWindow::pixelSize(int& width, int& height) const {
 }
 
 void SdlWindow::size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void SdlWindow::setIcon(const Picture& picture) const {
+    Uint32 format = picture.bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+    // SDL copies the pixels into the window system's own icon; the surface only lends them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
+                                                              picture.height, 32, picture.width * 4, format);
+    if (!surface) {
+        Log::error(std::string("window: the icon could not be set: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
 
 double SdlWindow::refreshSeconds() const {
     SDL_DisplayMode mode{};

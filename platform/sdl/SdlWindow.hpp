@@ -6,6 +6,8 @@ struct SDL_Window;
 
 namespace dw {
 
+struct Picture;
+
 // The desktop window: resizable, high-DPI aware, portrait by default like a phone. A renderer
 // made on it must be destroyed before it.
 class SdlWindow {
@@ -34,6 +36,8 @@ public:
     // One refresh of the display the window is on: what one frame may take when the
     // renderer does not wait for vsync. 1/60 s where the display does not say.
     double refreshSeconds() const;
+    // The picture the desktop shows for the window (its task bar entry, its switcher tile).
+    void setIcon(const Picture& picture) const;
 
 private:
     explicit SdlWindow(SDL_Window* window) : window_(window) {}

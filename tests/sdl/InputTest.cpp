@@ -339,17 +339,20 @@ TEST_F(InputTest, KeysPressOnceAndHoldUntilReleased) {
     EXPECT_TRUE(next().keysHeld.empty());
 }
 
-TEST_F(InputTest, WindowEventsReportResizePauseAndQuit) {
+TEST_F(InputTest, WindowEventsReportResizePauseExposeAndQuit) {
     std::vector<std::pair<int, int>> sizes;
     std::vector<bool> pauses;
+    int exposed = 0;
     input->setResizeCallback([&](int w, int h) { sizes.emplace_back(w, h); });
     input->setPauseCallback([&](bool p) { pauses.push_back(p); });
+    input->setExposeCallback([&] { ++exposed; });
     window(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 500);
     window(SDL_WINDOWEVENT_MINIMIZED);
     window(SDL_WINDOWEVENT_MINIMIZED);
     next();
     EXPECT_TRUE(input->paused());
     window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_EXPOSED);
     SDL_Event background{};
     background.type = SDL_APP_WILLENTERBACKGROUND;
     push(background);
@@ -359,6 +362,7 @@ TEST_F(InputTest, WindowEventsReportResizePauseAndQuit) {
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{300, 500}}));
     EXPECT_EQ(input->pixelHeight(), 500);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(exposed, 1);
     EXPECT_TRUE(running);
 
     SDL_Event quit{};
