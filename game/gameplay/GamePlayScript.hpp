@@ -7,11 +7,15 @@
 #include "engine/Node.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Text.hpp"
+#include "game/gameplay/HintOffers.hpp"
+#include "game/gameplay/LevelExit.hpp"
 
 namespace dw {
 
 // Plays one level: builds the board of the selected level, scores taps on it and ends the
-// level after eight finds or three misses.
+// level after eight finds or three misses. The board's set-up (LevelBoard), the hint's
+// magnifiers (Magnifiers), the ways out of the level (LevelExit) and the offers of more hints
+// (HintOffers) are its collaborators; its handlers keep their names and hand the work over.
 class GamePlayScript : public Component {
 public:
     Node* MainOriginalImg = nullptr;
@@ -51,11 +55,6 @@ public:
     void ShowHintBtnClick();
     void ShowHintFinal();
 
-    // The pictures of a level, by resource name; prefetching them when the player asks for a
-    // level hides their decoding behind the exit animation.
-    static std::vector<std::string> pictureNames(int level);
-    static void prefetchLevel(int level);
-
     // Leaving a level.
     void NextLvlLoadBtnClick();
     void LoseNextBtnClick();
@@ -82,7 +81,6 @@ public:
 
 private:
     void LoadAndSetMainImag();
-    void buildMarker(Node* picture, int index, int x, int y, int w, int h);
     void labelStep();
 
     // Taps and scoring.
@@ -91,43 +89,21 @@ private:
     void markerHit(Node* marker, Vec2 tap);
     void score();
     void closeHint();
-    void fire(Node* node, const char* trigger);
 
     // Outcome.
     Task WaitWinCanTrue();
     Task WaitLoseCanTrue();
-    void bestResultUpdate();
 
     // Hints.
     Task waitFalseShowHint();
     void HintCountPlus();
     void HintCountPlus1();
-    void setMarkerColliders(bool enabled);
-    void placeMagnifiers(Node* picked);
 
-    // Navigation.
-    bool ratingPromptStops(const char* button);
-    void continueAfterRating();
-    void showNotEnoughStars();
-    static void pacedInterstitial();
-    static void unpacedInterstitial();
-    void reload();
-    Task WaitWinNext();
-    Task WaitLoseNext();
-    Task WaitRetry();
-    Task WaitManuBtn();
-    Task WaitHome();
-
-    // Offers.
-    void outOfHints();
-    Task WaitFalseIsNotAnyClick();
-    Task GetRequest(std::string url);
-    Task GetRequest1(std::string url);
-
+    LevelExit exit_{*this};
+    HintOffers offers_{*this};
     std::string hitobjname;
     int winCount = 0;
     int losecount = 3;
-    std::string isclickbtn;
 };
 
 }  // namespace dw

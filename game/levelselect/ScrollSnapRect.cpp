@@ -1,5 +1,4 @@
 #include "game/levelselect/ScrollSnapRect.hpp"
-#include "game/gameplay/GamePlayScript.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "engine/ScrollRect.hpp"
 #include "game/levelselect/LevelLockUnlockScript.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
+#include "game/progress/LevelPictures.hpp"
 #include "game/progress/NotEnoughStarsMessage.hpp"
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SceneIndex.hpp"
@@ -243,7 +243,7 @@ void ScrollSnapRect::StartBtnClick() {
     playClick();
     if (!isLock) {
         lvlselect = _currentPage;
-        GamePlayScript::prefetchLevel(lvlselect);
+        LevelPictures::prefetch(lvlselect);
         startCoroutine(waitLoadScene(), "waitLoadScene");
         return;
     }

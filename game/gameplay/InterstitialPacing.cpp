@@ -1,0 +1,36 @@
+#include "game/gameplay/InterstitialPacing.hpp"
+
+#include "engine/Device.hpp"
+#include "engine/Services.hpp"
+#include "game/ads/HeyzapAdManagerScript.hpp"
+#include "game/gameplay/GamePlayScript.hpp"
+
+namespace dw {
+
+namespace {
+int drawCount() { return Services::device ? Services::device->randomRange(4, 6) : 4; }
+}  // namespace
+
+void InterstitialPacing::startRun() {
+    if (!GamePlayScript::ischeckshowad) return;
+    GamePlayScript::showAdCount = drawCount();
+    GamePlayScript::ischeckshowad = false;
+}
+
+void InterstitialPacing::countWin() { --GamePlayScript::showAdCount; }
+
+// Every fourth or fifth won level: due when the count has run out (at or below zero, so a
+// count taken below zero by a skipped check never stops the pacing), then drawn again.
+void InterstitialPacing::paced() {
+    if (GamePlayScript::showAdCount > 0) return;
+    unpaced();
+    GamePlayScript::showAdCount = drawCount();
+}
+
+void InterstitialPacing::unpaced() {
+    if (!ads()) return;
+    ads()->ShowInterstitialAd();
+    ads()->RequestInterstitialAd1();
+}
+
+}  // namespace dw
