@@ -25,7 +25,7 @@
 #include "game/scenes/Scenes.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 #include "game/shell/LanguageChoice.hpp"
-#include "game/shell/Toast.hpp"
+#include "game/progress/Toast.hpp"
 #include "platform/sdl/SdlDevice.hpp"
 
 namespace dw {

@@ -14,7 +14,7 @@
 #include "game/progress/HintCount.hpp"
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SoundManager.hpp"
-#include "game/shell/Toast.hpp"
+#include "game/progress/Toast.hpp"
 
 
 namespace dw {

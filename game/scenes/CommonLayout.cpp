@@ -5,7 +5,7 @@
 #include "game/progress/SoundManager.hpp"
 #include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
-#include "game/shell/Toast.hpp"
+#include "game/progress/Toast.hpp"
 
 namespace dw {
 

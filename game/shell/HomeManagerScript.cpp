@@ -16,7 +16,7 @@
 #include "game/progress/SceneIndex.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/shell/LanguageChoice.hpp"
-#include "game/shell/Toast.hpp"
+#include "game/progress/Toast.hpp"
 
 namespace dw {
 

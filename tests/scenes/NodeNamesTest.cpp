@@ -27,7 +27,7 @@
 #include "game/progress/SoundManager.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 #include "game/shell/SplashScript.hpp"
-#include "game/shell/Toast.hpp"
+#include "game/progress/Toast.hpp"
 
 namespace dw {
 namespace {
@@ -103,7 +103,7 @@ std::vector<Controller> controllers() {
          {field("As1", &SoundManager::As1), field("As2", &SoundManager::As2), field("BGMusic", &SoundManager::BGMusic)}},
         {"game/shell/SplashScript.hpp", finder<SplashScript>(),
          {field("AS", &SplashScript::AS), field("Splash", &SplashScript::Splash)}},
-        {"game/shell/Toast.hpp", finder<Toast>(), {field("ToastText", &Toast::ToastText)}},
+        {"game/progress/Toast.hpp", finder<Toast>(), {field("ToastText", &Toast::ToastText)}},
     };
 }
 

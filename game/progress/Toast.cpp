@@ -1,4 +1,4 @@
-#include "game/shell/Toast.hpp"
+#include "game/progress/Toast.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/Node.hpp"
