@@ -145,10 +145,6 @@ void Game::configure(const GameOptions& options) {
 
     registerScenes();
     EventSystem::instance().install();
-    // Scene loads are a natural pause in play: make what was saved durable then.
-    Engine::instance().addSceneLoadedHook([](int) {
-        if (Services::store) Services::store->checkpoint();
-    });
 }
 
 }  // namespace dw

@@ -12,6 +12,12 @@ namespace dw {
 
 Component::~Component() = default;
 
+void Component::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    Engine::hierarchyChanged();
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
 
 std::string Component::className() const {

@@ -24,7 +24,7 @@ public:
 
     Node& node() const { return *node_; }
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on);
     // Enabled and on a node that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
@@ -38,7 +38,9 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
+    // The default does nothing, and says so: the engine then drops the component from its
+    // update list, so a screen of 3,000 cards updates only what has something to update.
+    virtual void update() { updates_ = false; }
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
 
@@ -70,6 +72,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool updates_ = true;  // until the default update() runs
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     struct RunningTask {
         Task task;

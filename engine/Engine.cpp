@@ -38,6 +38,10 @@ Engine& Engine::instance() {
     return *slot;
 }
 
+void Engine::hierarchyChanged() {
+    if (auto& slot = engineSlot()) ++slot->hierarchyChanges_;
+}
+
 void Engine::reset() {
     auto& slot = engineSlot();
     if (slot) {
@@ -72,6 +76,7 @@ void Engine::loadSceneNow(int index) {
     }
     unloadScene();
     activeScene_ = index;
+    ++sceneLoads_;
     beginBuild();
     guard("scene " + it->name + " layout", it->builder);
     endBuild();
@@ -120,6 +125,8 @@ void Engine::endBuild() {
 void Engine::registerComponent(Component* component) {
     Handle<Component> h(component, component->life_);
     components_.push_back(h);
+    updaters_.push_back(h);
+    ++hierarchyChanges_;
     unstarted_.push_back(h);
     awaitingAwake_.push_back(h);
     if (building_ == 0) flushAwake();
@@ -182,19 +189,45 @@ void Engine::runStartPhase() {
             continue;
         }
         c->started_ = true;
+        ++hierarchyChanges_;
         guardComponent(c, "start", [c] { c->start(); });
     }
 }
 
-void Engine::runUpdatePhase() {
+void Engine::listActiveUpdaters() {
     std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
-    // By index over the count at the start: components added during the pass are appended
-    // (and not started, so skipped); none is removed before the sweep.
-    size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
-        if (!c || !c->started_ || !c->isActiveAndEnabled() || markedForDestroy(&c->node())) continue;
-        guardComponent(c, "update", [c] { c->update(); });
+    std::erase_if(updaters_, [](const Handle<Component>& h) { return !h || !h->updates_; });
+    activeUpdaters_.clear();
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i].get();
+        if (c->started_ && c->isActiveAndEnabled() && !markedForDestroy(&c->node())) activeUpdaters_.push_back({updaters_[i], i});
+    }
+    activeListedAt_ = hierarchyChanges_;
+}
+
+void Engine::runUpdatePhase() {
+    // Only the active components that update are visited; the list is made again when the
+    // hierarchy changed since it was made. Each is still checked at its turn: an earlier
+    // update may hide it.
+    if (activeListedAt_ != hierarchyChanges_) listActiveUpdaters();
+    // Components added during the pass are appended to updaters_ (and not started, so they
+    // wait for the next frame); none is removed before the next listing.
+    const size_t count = updaters_.size();
+    for (size_t i = 0; i < activeUpdaters_.size(); ++i) {
+        Component* c = activeUpdaters_[i].component.get();
+        if (c && c->started_ && c->updates_ && c->isActiveAndEnabled() && !markedForDestroy(&c->node()))
+            guardComponent(c, "update", [c] { c->update(); });
+        if (activeListedAt_ == hierarchyChanges_) continue;
+        // An update showed or hid something: the rest of the pass goes over every component
+        // after this one in order, as it stands now, so one shown here updates this frame.
+        for (size_t j = activeUpdaters_[i].order + 1; j < count; ++j) {
+            Component* later = updaters_[j].get();
+            if (!later || !later->started_ || !later->updates_ || !later->isActiveAndEnabled() ||
+                markedForDestroy(&later->node()))
+                continue;
+            guardComponent(later, "update", [later] { later->update(); });
+        }
+        break;
     }
 }
 
@@ -293,7 +326,10 @@ void Engine::unloadScene() {
 
 void Engine::destroyNode(Node* node, double delaySeconds) {
     if (!node) return;
-    if (delaySeconds <= 0) node->destroyed_ = true;
+    if (delaySeconds <= 0) {
+        node->destroyed_ = true;
+        ++hierarchyChanges_;
+    }
     destroys_.push_back({node->handle(), time_ + std::max(0.0, delaySeconds)});
 }
 

@@ -30,6 +30,12 @@ public:
     void loadScene(int index);     // at the end of the current frame; the last request wins
     void loadSceneNow(int index);  // at boot, outside a frame
     int activeSceneIndex() const { return activeScene_; }
+    // Scene loads since the engine was made: a change tells a new scene from the same one.
+    long sceneLoads() const { return sceneLoads_; }
+    // Something that decides which components update changed: a node shown, hidden, moved
+    // or marked for destruction, a component added, enabled, disabled or started. The update
+    // pass lists the active components again at its next start. Safe without an engine.
+    static void hierarchyChanged();
     std::string activeSceneName() const;
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     void addSceneLoadedHook(std::function<void(int)> hook) { sceneLoadedHooks_.push_back(std::move(hook)); }
@@ -125,6 +131,7 @@ private:
     };
     std::vector<SceneEntry> scenes_;
     int activeScene_ = -1;
+    long sceneLoads_ = 0;
     int pendingScene_ = -1;
     std::vector<std::function<void(int)>> sceneLoadedHooks_;
     std::vector<std::unique_ptr<Node>> roots_;
@@ -132,6 +139,17 @@ private:
     std::unordered_set<std::string> unansweredNames_;  // receiver and message pairs already logged
     size_t unansweredOthers_ = 0;
     std::vector<Handle<Component>> components_;
+    // Components that may update, in the order they were made, and those of them active when
+    // the hierarchy last changed (with their place in updaters_).
+    std::vector<Handle<Component>> updaters_;
+    struct ActiveUpdater {
+        Handle<Component> component;
+        size_t order;
+    };
+    std::vector<ActiveUpdater> activeUpdaters_;
+    long hierarchyChanges_ = 0;
+    long activeListedAt_ = -1;
+    void listActiveUpdaters();
     std::vector<Handle<Component>> unstarted_;
     std::vector<Handle<Component>> awaitingAwake_;
     std::vector<Waiter> waiters_;

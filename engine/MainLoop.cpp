@@ -53,7 +53,25 @@ bool MainLoop::step() {
     platform_.afterFrame();
     deliverJavaMessages();
     platform_.present();
+    checkpointAfterSceneShown();
     return !(Services::device && Services::device->quitRequested());
+}
+
+// A scene load is a natural pause in play, where what was saved is made durable (the
+// store's checkpoint, a few fsyncs). It waits until the new scene's first full frame is on
+// screen: the frame of the load shows the new layout, the next one has run its start (the
+// level's pictures), and only after presenting that one does the checkpoint take its
+// milliseconds, where the player waits for nothing.
+void MainLoop::checkpointAfterSceneShown() {
+    long loads = Engine::instance().sceneLoads();
+    if (loads != scenesSeen_) {
+        scenesSeen_ = loads;
+        checkpointDue_ = true;
+        return;
+    }
+    if (!checkpointDue_) return;
+    checkpointDue_ = false;
+    if (Services::store) Services::store->checkpoint();
 }
 
 void MainLoop::frames(int n) {

@@ -29,10 +29,13 @@ public:
 
 private:
     void notePause();
+    void checkpointAfterSceneShown();
     static void deliverJavaMessages();
 
     Platform& platform_;
     bool paused_ = false;
+    long scenesSeen_ = 0;
+    bool checkpointDue_ = false;
 };
 
 }  // namespace dw

@@ -68,6 +68,7 @@ void Node::setSiblingIndex(int index) {
 }
 
 Node& Node::addChild(std::unique_ptr<Node> child) {
+    Engine::hierarchyChanged();
     child->parent_ = this;
     children_.push_back(std::move(child));
     return *children_.back();
@@ -83,6 +84,7 @@ std::unique_ptr<Node> Node::detach() {
     std::unique_ptr<Node> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    Engine::hierarchyChanged();
     return self;
 }
 
@@ -111,6 +113,12 @@ void Node::setParent(Node* newParent, bool keepWorld) {
     localScale_.y = parentScale.y != 0 ? worldScl.y / parentScale.y : 0;
     localRotation_ = worldRot - parentRot;
     setWorldPosition(worldPos);
+}
+
+void Node::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    Engine::hierarchyChanged();
 }
 
 bool Node::activeInHierarchy() const {

@@ -51,7 +51,7 @@ public:
     // Active state.
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active);
 
     // Transform.
     Vec3 localPosition() const { return localPosition_; }

@@ -81,9 +81,7 @@ std::shared_ptr<Picture> Resources::decode(const std::string& name, std::string&
         error = "no such picture";
         return nullptr;
     }
-    auto picture = PngDecoder::decodeFile(path, error);
-    if (picture && preferBgra_) picture->swapRedAndBlue();
-    return picture;
+    return PngDecoder::decodeFile(path, error, preferBgra_);
 }
 
 bool Resources::fetched(const std::string& name, Sprite& sprite) {
@@ -173,10 +171,66 @@ Sprite Resources::loadSprite(const std::string& name) {
     return sprite;
 }
 
+void Resources::decodeIntoTarget(const std::vector<std::string>& names, std::vector<bool>& done,
+                                 std::vector<Sprite>& sprites) {
+    struct Job {
+        size_t at = 0;
+        std::string path;
+        uint8_t* rows = nullptr;
+        int pitch = 0, width = 0, height = 0;
+        bool bgra = false, ok = false;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (index_.count(name) || pending_.count(name) || failed_.count(name)) continue;
+        // A picture still to be fetched takes the ordinary way, which waits for it.
+        if (int w = 0, h = 0; fetcher_ && fetcher_->brings(name + ".png", w, h)) continue;
+        if (auto known = knownSize(name); known && target_->holds(name)) {
+            sprites[i] = *known;
+            done[i] = true;
+            continue;
+        }
+        Job job;
+        job.at = i;
+        job.path = pathFor(name, ".png");
+        if (job.path.empty() || !PngDecoder::readSize(job.path, job.width, job.height)) continue;
+        job.rows = target_->begin(name, job.width, job.height, job.pitch, job.bgra);
+        if (job.rows) jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return;
+    auto run = [](Job& job) {
+        job.ok = PngDecoder::decodeFileInto(job.path, job.rows, job.pitch, job.width, job.height, job.bgra, job.error);
+    };
+    // The last picture decodes on this thread, which would only wait otherwise.
+    std::vector<std::future<void>> others;
+    for (size_t j = 0; j + 1 < jobs.size(); ++j) others.push_back(std::async(decodeLaunch, run, std::ref(jobs[j])));
+    run(jobs.back());
+    for (auto& other : others) other.wait();
+    for (Job& job : jobs) {
+        const std::string& name = names[job.at];
+        target_->end(name, job.ok);
+        done[job.at] = true;
+        if (!job.ok) {
+            Log::error("picture " + name + " could not be loaded: " + job.error);
+            failed_[name] = true;
+            sprites[job.at] = {name, 0, 0};
+            continue;
+        }
+        sizes_[name] = {job.width, job.height};
+        sprites[job.at] = {name, job.width, job.height};
+    }
+}
+
 std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names) {
+    std::vector<bool> done(names.size(), false);
+    std::vector<Sprite> direct(names.size());
+    if (target_) decodeIntoTarget(names, done, direct);
     std::vector<std::future<std::pair<std::shared_ptr<Picture>, std::string>>> jobs;
-    for (auto& name : names) {
-        if (index_.count(name) || failed_.count(name)) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (done[i] || index_.count(name) || failed_.count(name)) {
             jobs.emplace_back();
             continue;
         }
@@ -200,6 +254,10 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
     }
     std::vector<Sprite> sprites;
     for (size_t i = 0; i < names.size(); ++i) {
+        if (done[i]) {
+            sprites.push_back(direct[i]);
+            continue;
+        }
         if (!jobs[i].valid()) {
             sprites.push_back(loadSprite(names[i]));
             continue;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/DecodeTarget.hpp"
 #include "engine/Picture.hpp"
 
 namespace dw {
@@ -66,6 +67,10 @@ public:
 
     // Decoded pictures in BGRA byte order from now on (a renderer that takes them so).
     void setPreferBgra(bool bgra) { preferBgra_ = bgra; }
+    // loadSprites() decodes into this target's memory (a renderer's textures) from now on;
+    // null: into the cache as before. The target outlives its use or unsets itself.
+    void setDecodeTarget(DecodeTarget* target) { target_ = target; }
+    DecodeTarget* decodeTarget() const { return target_; }
 
     // A cache of decoded pictures bounded by bytes; least recently used goes first.
     void setCacheBudget(size_t bytes);
@@ -97,6 +102,8 @@ private:
     // For a picture the fetcher brings: whether it has arrived, starting its fetch. When not,
     // `sprite` is what to answer for now (its size, or invalid once the fetch failed).
     bool fetched(const std::string& name, Sprite& sprite);
+    // loadSprites() for the pictures a decode target can take; the others are left to it.
+    void decodeIntoTarget(const std::vector<std::string>& names, std::vector<bool>& done, std::vector<Sprite>& sprites);
     // Moves finished background decodes into the cache, so their pixels count against its
     // budget (a prefetched level that is never played must not hold its pictures forever).
     void adoptFinished();
@@ -109,6 +116,7 @@ private:
     size_t cachedBytes_ = 0;
     size_t budget_ = 96u << 20;
     bool preferBgra_ = false;
+    DecodeTarget* target_ = nullptr;
     std::unordered_map<std::string, std::function<std::unique_ptr<Node>()>> templates_;
     struct PendingDecode {
         std::future<std::shared_ptr<Picture>> picture;

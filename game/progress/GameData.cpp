@@ -1,6 +1,8 @@
 #include "game/progress/GameData.hpp"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <limits>
 
 #include "engine/JsonLine.hpp"
@@ -57,17 +59,49 @@ int GameData::readInt(const nlohmann::json& entry, const char* key) {
     return 0;
 }
 
+bool GameData::indexCatalogue() {
+    std::string path = Resources::instance().pathFor("LevelInfo", ".txt");
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    auto stamp = std::make_pair(static_cast<long long>(time.time_since_epoch().count()), static_cast<unsigned long long>(size));
+    if (!ec && !path.empty() && path == catalogue_.path && stamp == catalogue_.stamp) return true;
+    catalogue_ = {};
+    auto text = path.empty() ? std::nullopt : Resources::instance().loadText("LevelInfo");
+    if (!text) {
+        Log::error("text resource LevelInfo could not be loaded");
+        return false;
+    }
+    catalogue_.path = path;
+    catalogue_.stamp = stamp;
+    catalogue_.text = std::move(*text);
+    catalogue_.lineStarts.push_back(0);
+    for (size_t at = catalogue_.text.find('\n'); at != std::string::npos; at = catalogue_.text.find('\n', at + 1))
+        catalogue_.lineStarts.push_back(at + 1);
+    return true;
+}
+
+size_t GameData::levelLineCount() { return indexCatalogue() ? catalogue_.lineStarts.size() : 0; }
+
+bool GameData::levelLine(size_t index, std::string& line) {
+    if (!indexCatalogue() || index >= catalogue_.lineStarts.size()) return false;
+    size_t begin = catalogue_.lineStarts[index];
+    size_t end = index + 1 < catalogue_.lineStarts.size() ? catalogue_.lineStarts[index + 1] - 1 : catalogue_.text.size();
+    line.assign(catalogue_.text, begin, end - begin);
+    return true;
+}
+
 void GameData::init() {
-    std::vector<std::string> lines = getData("LevelInfo");
     int level = ScrollSnapRect::lvlselect;
     levelData = nlohmann::json::object();
-    if (level < 0 || static_cast<size_t>(level) >= lines.size()) {
-        Log::error("level " + std::to_string(level) + ": LevelInfo has no line for it (" + std::to_string(lines.size()) +
-                   " lines); the board has no markers");
+    std::string line;
+    if (level < 0 || !levelLine(static_cast<size_t>(level), line)) {
+        Log::error("level " + std::to_string(level) + ": LevelInfo has no line for it (" +
+                   std::to_string(levelLineCount()) + " lines); the board has no markers");
         return;
     }
     std::string error;
-    if (!parseLevelLine(lines[static_cast<size_t>(level)], levelData, error))
+    if (!parseLevelLine(line, levelData, error))
         Log::error("level " + std::to_string(level) + ": LevelInfo line is " + error + "; the board has no markers");
 }
 

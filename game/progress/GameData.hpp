@@ -1,12 +1,14 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dw {
 
 // The level catalogue: "LevelInfo" holds one JSON object per line, line n for level n.
-// Each gameplay start loads the text again and parses the selected level's line.
+// The text is read once and indexed by line (read again only when its file changes); each
+// gameplay start parses the selected level's line alone, whatever the pack's size.
 class GameData {
 public:
     static GameData& getInstance();
@@ -18,6 +20,10 @@ public:
     void init();
     // The text resource cut at every line feed, empty pieces kept.
     std::vector<std::string> getData(const std::string& dataName);
+    // Line `index` of the catalogue (from 0) without its line feed; false when it has no such
+    // line (or cannot be read, which is logged).
+    bool levelLine(size_t index, std::string& line);
+    size_t levelLineCount();
 
     // Parses one level line with the data reader's limits (JsonLine); false (and a reason)
     // when it is not a usable level object.
@@ -28,7 +34,17 @@ public:
 
 private:
     GameData() = default;
+    // Reads and indexes the catalogue when its file is not the one indexed; false when there
+    // is none.
+    bool indexCatalogue();
+
     std::string datas;
+    struct Catalogue {
+        std::string path;
+        std::pair<long long, unsigned long long> stamp;  // the file's modification time and size
+        std::string text;
+        std::vector<size_t> lineStarts;  // offset of each line in text
+    } catalogue_;
 };
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/Log.hpp"
@@ -47,10 +48,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     roots_ = Resources::instance().roots();
     // Our textures take BGRA as it comes; pictures decoded that way upload as a plain copy.
     Resources::instance().setPreferBgra(true);
+    Resources::instance().setDecodeTarget(this);
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (Resources::instance().decodeTarget() == this) Resources::instance().setDecodeTarget(nullptr);
     // Textures belong to the renderer: they go first.
+    for (auto& [name, texture] : decoding_) SDL_DestroyTexture(texture);
+    decoding_.clear();
+    for (SDL_Texture* texture : spares_) SDL_DestroyTexture(texture);
+    spares_.clear();
     text_.reset();
     sprites_.clear();
     SDL_DestroyRenderer(renderer_);
@@ -137,6 +144,7 @@ void SdlRenderer::draw(const DrawList& list) {
     if (Resources::instance().roots() != roots_) {
         roots_ = Resources::instance().roots();
         sprites_.clear();
+        streamed_.clear();
         missingSprites_.clear();
     }
 
@@ -220,6 +228,93 @@ SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
     // The texture is the copy that is drawn; the decoded one would only double the memory.
     Resources::instance().releasePixels(name);
     return texture;
+}
+
+uint8_t* SdlRenderer::begin(const std::string& name, int width, int height, int& pitch, bool& bgra) {
+    if (width <= 0 || height <= 0 || decoding_.count(name)) return nullptr;
+    forgetTexture(name);
+    streamed_.erase(name);
+    // Textures that took decodes before and are gone from the cache are forgotten here.
+    std::erase_if(streamed_, [this](const std::string& n) { return !sprites_.contains(n); });
+    SDL_Texture* texture = nullptr;
+    size_t sameSize = 0;
+    auto fits = [&](const std::string& key, SDL_Texture* candidate) {
+        int w = 0, h = 0;
+        return streamed_.count(key) && SDL_QueryTexture(candidate, nullptr, nullptr, &w, &h) == 0 && w == width &&
+               h == height;
+    };
+    for (const std::string& n : streamed_) {
+        int w = 0, h = 0;
+        SDL_Texture* t = sprites_.peek(n);
+        if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) ++sameSize;
+    }
+    if (sameSize >= keptDecodeTextures) {
+        std::string old;
+        texture = sprites_.takeOldest(fits, old);
+        if (texture) streamed_.erase(old);
+    }
+    if (!texture) texture = takeSpare(width, height);
+    if (!texture) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // The first picture of its size: the textures the next levels will take are made
+        // now too, their memory touched, so no later start pays for fresh pages.
+        for (size_t spare = sameSize + 1; texture && spare < keptDecodeTextures; ++spare) makeSpare(width, height);
+    }
+    if (!texture) return nullptr;  // the ordinary decode and upload follow, and log a failure
+    void* pixels = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 || !pixels) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    decoding_[name] = texture;
+    bgra = true;
+    return static_cast<uint8_t*>(pixels);
+}
+
+void SdlRenderer::makeSpare(int width, int height) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 || !pixels) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(height));
+    SDL_UnlockTexture(texture);
+    spares_.push_back(texture);
+}
+
+SDL_Texture* SdlRenderer::takeSpare(int width, int height) {
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(*it, nullptr, nullptr, &w, &h) != 0 || w != width || h != height) continue;
+        SDL_Texture* texture = *it;
+        spares_.erase(it);
+        return texture;
+    }
+    return nullptr;
+}
+
+void SdlRenderer::end(const std::string& name, bool ok) {
+    auto it = decoding_.find(name);
+    if (it == decoding_.end()) return;
+    SDL_Texture* texture = it->second;
+    decoding_.erase(it);
+    // Unlocking uploads the rows where the texture lives apart from them (a graphics card).
+    SDL_UnlockTexture(texture);
+    if (!ok) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    sprites_.insert(name, texture, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    streamed_.insert(name);
+    missingSprites_.erase(name);
+    redrawDue_ = true;
 }
 
 // An unturned rect (mirrored or not) is a plain copy: SDL's software triangle filler reads

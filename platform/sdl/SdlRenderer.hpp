@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/DrawList.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/DecodeTarget.hpp"
 #include "engine/Picture.hpp"
 #include "platform/sdl/SdlTextureLru.hpp"
 
@@ -23,7 +25,12 @@ class SdlTextCache;
 //
 // The offscreen kind needs neither a display nor SDL's video subsystem (a software renderer
 // on a plain surface), which is what headless screenshots and the renderer's tests use.
-class SdlRenderer : public Renderer {
+//
+// Pictures that a level start loads (Resources::loadSprites) decode straight into this
+// renderer's textures, in their byte order: the last few such textures are kept and the
+// oldest of the same size is written over by the next level, so a level start neither
+// copies its pictures nor faults in fresh memory for them.
+class SdlRenderer : public Renderer, public DecodeTarget {
 public:
     // Accelerated with vsync when the system offers it, else software. nullptr (logged) when
     // neither can be made.
@@ -74,6 +81,13 @@ public:
     static constexpr size_t defaultTextureBudget = 64u << 20;
     SdlTextCache& text() { return *text_; }
 
+    // Decoding straight into textures (DecodeTarget).
+    bool holds(const std::string& name) const override { return sprites_.contains(name); }
+    uint8_t* begin(const std::string& name, int width, int height, int& pitch, bool& bgra) override;
+    void end(const std::string& name, bool ok) override;
+    // Textures decoded into that are kept for reuse: two level pictures, and the two before.
+    static constexpr size_t keptDecodeTextures = 4;
+
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void draw(const DrawList& list);
@@ -89,6 +103,11 @@ private:
     SdlTextureLru sprites_;
     std::unique_ptr<SdlTextCache> text_;
     std::unordered_set<std::string> missingSprites_;
+    std::unordered_map<std::string, SDL_Texture*> decoding_;  // locked, being decoded into
+    std::unordered_set<std::string> streamed_;                // sprites whose texture takes decodes
+    std::vector<SDL_Texture*> spares_;                        // made ahead, holding no picture yet
+    void makeSpare(int width, int height);
+    SDL_Texture* takeSpare(int width, int height);
     Color backdrop_ = defaultBackdrop;
     std::vector<std::string> roots_;  // the asset folders the textures came from
     DrawList last_;

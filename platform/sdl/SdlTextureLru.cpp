@@ -36,6 +36,20 @@ void SdlTextureLru::erase(const std::string& key) {
     if (it != index_.end()) destroy(it->second);
 }
 
+SDL_Texture* SdlTextureLru::takeOldest(const std::function<bool(const std::string&, SDL_Texture*)>& fits,
+                                       std::string& key) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!fits(it->key, it->texture)) continue;
+        SDL_Texture* texture = it->texture;
+        key = it->key;
+        bytes_ -= it->bytes;
+        index_.erase(it->key);
+        entries_.erase(std::next(it).base());
+        return texture;
+    }
+    return nullptr;
+}
+
 void SdlTextureLru::clear() {
     while (!entries_.empty()) destroy(std::prev(entries_.end()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -23,12 +24,20 @@ public:
     // Takes ownership; replaces (and destroys) what the key held.
     void insert(const std::string& key, SDL_Texture* texture, size_t bytes);
     void erase(const std::string& key);
+    // Takes out, without destroying it, the least recently used texture that `fits`; its key
+    // goes into `key`. nullptr when none fits.
+    SDL_Texture* takeOldest(const std::function<bool(const std::string&, SDL_Texture*)>& fits, std::string& key);
     void clear();
 
     void setBudget(size_t bytes, size_t maxCount);
     size_t bytes() const { return bytes_; }
     size_t count() const { return entries_.size(); }
     bool contains(const std::string& key) const { return index_.count(key) > 0; }
+    // The texture under the key without touching its place in the order, or nullptr.
+    SDL_Texture* peek(const std::string& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : it->second->texture;
+    }
 
 private:
     struct Entry {

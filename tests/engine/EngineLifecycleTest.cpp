@@ -213,6 +213,58 @@ TEST_F(EngineTest, ComponentsAddedDuringUpdateStartNextFrame) {
     EXPECT_EQ(journal.front(), "Child.start");
 }
 
+// The update pass lists only active components, yet behaves as if it visited them all in
+// the order they were made: one that an earlier update shows updates in the same frame, one
+// that an earlier update hides does not, and hidden ones come back when shown again.
+TEST_F(EngineTest, UpdatesReachExactlyTheActiveComponentsInOrderAsTheyAreShownAndHidden) {
+    struct Toggler : Component {
+        Node* target = nullptr;
+        int showAt = -1, hideAt = -1, frames = 0;
+        void update() override {
+            journal.push_back("T.update");
+            ++frames;
+            if (frames == showAt) target->setActive(true);
+            if (frames == hideAt) target->setActive(false);
+        }
+    };
+    struct Silent : Component {};  // the default update: dropped from the list after it
+    Engine& e = Engine::instance();
+    Node& root = e.createRoot("root");
+    auto& toggler = root.createChild("toggler").addComponent<Toggler>();
+    Node& later = root.createChild("later");
+    later.addComponent<Recorder>("L");
+    root.createChild("silent").addComponent<Silent>();
+    Node& earlier = e.createRoot("hidden");
+    earlier.setActive(false);
+    earlier.addComponent<Recorder>("H");
+    toggler.target = &later;
+    later.setActive(false);
+    toggler.showAt = 2;
+    toggler.hideAt = 3;
+    auto updates = [] {
+        std::vector<std::string> u;
+        for (auto& line : journal)
+            if (line.find(".update") != std::string::npos) u.push_back(line);
+        journal.clear();
+        return u;
+    };
+    frame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"T.update"}));
+    frame();  // T shows L before L's turn: L starts next frame (start comes before update)
+    EXPECT_EQ(updates(), (std::vector<std::string>{"T.update"}));
+    frame();  // L started; T hides it before its turn this frame
+    EXPECT_EQ(updates(), (std::vector<std::string>{"T.update"}));
+    toggler.showAt = 4;
+    frame();  // shown again in T's update: L, started already, updates this same frame
+    EXPECT_EQ(updates(), (std::vector<std::string>{"T.update", "L.update"}));
+    earlier.setActive(true);
+    frame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"T.update", "L.update", "H.update"}));
+    later.getComponent<Recorder>()->setEnabled(false);
+    frame();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"T.update", "H.update"}));
+}
+
 TEST_F(EngineTest, FrameDeltaIsClampedSoALongStallDoesNotFastForwardWaits) {
     struct Waiter : Component {
         bool done = false;

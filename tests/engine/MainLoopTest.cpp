@@ -9,6 +9,7 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
+#include "engine/MemorySettingsStore.hpp"
 #include "engine/Node.hpp"
 #include "engine/Platform.hpp"
 #include "engine/RunResets.hpp"
@@ -19,10 +20,21 @@ namespace {
 std::vector<std::string> trail;
 std::vector<bool> pauses;
 
+// Its checkpoints go into the trail.
+class RecordingStore : public MemorySettingsStore {
+public:
+    void checkpoint() override { trail.push_back("checkpoint"); }
+};
+
 class RecordingPlatform : public Platform {
 public:
     bool pausedNow = false;
-    PlatformServices services() override { return {}; }
+    RecordingStore* store = nullptr;
+    PlatformServices services() override {
+        PlatformServices s;
+        s.store = store;
+        return s;
+    }
     void startRun() override { trail.push_back("platform start"); }
     bool beginFrame(FrameStart& frame) override {
         trail.push_back("input");
@@ -106,6 +118,31 @@ TEST_F(MainLoopTest, AFrameRunsItsPhasesInOrderBetweenThePlatformsSteps) {
         trail.clear();
     }
     EXPECT_EQ(trail, (std::vector<std::string>{"platform end"}));
+}
+
+// A scene load's checkpoint waits until the new scene's first full frame was presented:
+// the frame of the load shows the layout, the next one the scene as its start made it.
+TEST_F(MainLoopTest, ASceneLoadCheckpointsTheStoreOnlyAfterItsFirstFullFrameIsPresented) {
+    RecordingStore store;
+    RecordingPlatform platform;
+    platform.store = &store;
+    MainLoop loop(platform);
+    makeScenes();
+    auto presentsAndCheckpoints = [] {
+        std::vector<std::string> seen;
+        for (auto& t : trail)
+            if (t == "present" || t == "checkpoint" || t == "scene load") seen.push_back(t);
+        trail.clear();
+        return seen;
+    };
+    loop.step();  // the first frame of scene 0, loaded before it
+    EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"present"}));
+    loop.step();  // scene 1 is loaded at the end of this frame: one checkpoint serves both
+    EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"scene load", "present"}));
+    loop.step();  // scene 1's first full frame
+    EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"present", "checkpoint"}));
+    loop.step();
+    EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"present"}));
 }
 
 TEST_F(MainLoopTest, APausedPlatformRunsNoFrameAndTheGameHearsOfBothChanges) {

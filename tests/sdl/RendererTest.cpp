@@ -360,6 +360,53 @@ TEST_F(RendererTest, SpriteTexturesStayUnderTheBudget) {
     EXPECT_TRUE(renderer->hasTexture("thumb0"));
 }
 
+// Level pictures go from the file straight into textures: the colours keep their places
+// (red stays red in the renderer's byte order), a texture is written over by a later level
+// once enough are kept, and a picture whose texture was taken is drawn right when it comes
+// back. A broken picture leaves no texture and is logged.
+TEST_F(RendererTest, LoadedPicturesDecodeIntoTexturesThatLaterLevelsReuse) {
+    const Rgb colours[] = {red, blue, green, white, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    const int levels = static_cast<int>(std::size(colours));
+    for (int i = 0; i < levels; ++i) writeSquare("level" + std::to_string(i), 16, colours[i]);
+    size_t textures = 0;
+    for (int i = 0; i < levels; ++i) {
+        std::string name = "level" + std::to_string(i);
+        std::vector<Sprite> sprites = Resources::instance().loadSprites({name});
+        ASSERT_TRUE(sprites[0].valid());
+        EXPECT_EQ(sprites[0].width, 16);
+        // Nothing kept in the cache: the texture is the only copy.
+        EXPECT_EQ(Resources::instance().cachedCount(), 0u) << name;
+        EXPECT_TRUE(renderer->hasTexture(name));
+        Picture p = draw({sprite({0, 0, 100, 100}, name)});
+        EXPECT_TRUE(near(at(p, 50, 50), colours[i])) << name << " drawn " << show(at(p, 50, 50));
+        textures = std::max(textures, renderer->textureCount());
+    }
+    EXPECT_EQ(textures, SdlRenderer::keptDecodeTextures);
+    EXPECT_FALSE(renderer->hasTexture("level0"));
+    Picture again = draw({sprite({0, 0, 100, 100}, "level0")});
+    EXPECT_TRUE(near(at(again, 50, 50), red)) << show(at(again, 50, 50));
+    // Loading one that is held decodes nothing.
+    std::vector<Sprite> held = Resources::instance().loadSprites({"level6"});
+    EXPECT_TRUE(held[0].valid());
+
+    LogMark mark;
+    {
+        std::FILE* f = std::fopen(folder.file("broken.png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::FILE* good = std::fopen(folder.file("level1.png").c_str(), "rb");
+        ASSERT_NE(good, nullptr);
+        char bytes[40] = {};
+        size_t got = std::fread(bytes, 1, sizeof bytes, good);
+        std::fclose(good);
+        std::fwrite(bytes, 1, got, f);  // the header and the start of the data: cut short
+        std::fclose(f);
+    }
+    std::vector<Sprite> broken = Resources::instance().loadSprites({"broken"});
+    EXPECT_FALSE(broken[0].valid());
+    EXPECT_FALSE(renderer->hasTexture("broken"));
+    EXPECT_EQ(mark.containing("picture broken could not be loaded").size(), 1u) << mark.dump();
+}
+
 TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
     LogMark mark;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(inkIn(draw({sprite({0, 0, 100, 100}, "Nowhere/none")})).any());
