@@ -1,4 +1,5 @@
 // dapplewick-levelcheck: validates a level pack and optionally draws its contact sheet.
+#include "tools/common/HelpOption.hpp"
 #include "tools/common/WorkerPool.hpp"
 #include "tools/levelcheck/ContactSheet.hpp"
 #include "tools/levelcheck/PackChecker.hpp"
@@ -34,12 +35,9 @@ bool parseRange(const std::string& text, int& first, int& last) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Asked for, the usage is the answer: on standard output, and a success.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-            usage(stdout);
-            return 0;
-        }
+    if (dw::asksForHelp(argc, argv)) {
+        usage(stdout);
+        return 0;
     }
     std::string pack;
     std::string sheet;

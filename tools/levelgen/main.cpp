@@ -1,5 +1,6 @@
 // dapplewick-levelgen: draws the level pack (picture pairs and LevelInfo.txt).
 #include "engine/Log.hpp"
+#include "tools/common/HelpOption.hpp"
 #include "tools/common/LevelInfoLine.hpp"
 #include "tools/common/PngFile.hpp"
 #include "tools/common/ProgressBar.hpp"
@@ -93,12 +94,9 @@ bool parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Asked for, the usage is the answer: on standard output, and a success.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-            usage(stdout);
-            return 0;
-        }
+    if (dw::asksForHelp(argc, argv)) {
+        usage(stdout);
+        return 0;
     }
     Options options;
     if (!parse(argc, argv, options)) {

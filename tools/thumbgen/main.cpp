@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Log.hpp"
+#include "tools/common/HelpOption.hpp"
 #include "tools/common/WorkerPool.hpp"
 #include "tools/thumbgen/Thumbnailer.hpp"
 
@@ -34,12 +35,9 @@ std::string levelNumber(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Asked for, the usage is the answer: on standard output, and a success.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-            usage(stdout);
-            return 0;
-        }
+    if (dw::asksForHelp(argc, argv)) {
+        usage(stdout);
+        return 0;
     }
     std::string pack;
     int divisor = 4;
