@@ -1,5 +1,7 @@
 #include "tools/levelgen/ArtLibrary.hpp"
 
+#include <librsvg/rsvg.h>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -172,6 +174,61 @@ int ArtLibrary::find(const std::string& name) const {
     return -1;
 }
 
+namespace {
+
+// The ink box of one element, in the drawing's units; empty when librsvg finds no ink.
+bool inkBox(RsvgHandle* handle, const ArtKind& kind, const std::string& id, RsvgRectangle& ink) {
+    RsvgRectangle viewport{0, 0, kind.viewWidth, kind.viewHeight};
+    RsvgRectangle logical;
+    GError* error = nullptr;
+    std::string ref = "#" + id;
+    bool ok = rsvg_handle_get_geometry_for_layer(handle, ref.c_str(), &viewport, &ink, &logical, &error);
+    if (error) g_error_free(error);
+    return ok && ink.width > 0 && ink.height > 0;
+}
+
+bool measureParts(const std::string& text, ArtKind& kind, std::string& error) {
+    if (kind.parts.empty()) return true;
+    GError* gerror = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &gerror);
+    if (!handle) {
+        error = std::string("librsvg cannot read it: ") + (gerror ? gerror->message : "unknown error");
+        if (gerror) g_error_free(gerror);
+        return false;
+    }
+    for (ArtPart& part : kind.parts) {
+        RsvgRectangle ink{};
+        if (!inkBox(handle, kind, part.id, ink)) {
+            error = "part " + part.id + ": draws nothing";
+            break;
+        }
+        double right = ink.x + ink.width;
+        double bottom = ink.y + ink.height;
+        RsvgRectangle other{};
+        // The other face is hidden in the file, so its box is the sad face drawn alone.
+        if (part.role == PartRole::Face) {
+            std::string shown = text;
+            std::string hide = "id=\"" + part.alternate + "\" display=\"none\"";
+            size_t at = shown.find(hide);
+            if (at != std::string::npos) shown.replace(at, hide.size(), "id=\"" + part.alternate + "\"");
+            RsvgHandle* alt = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(shown.data()), shown.size(), nullptr);
+            if (alt && inkBox(alt, kind, part.alternate, other)) {
+                ink.x = std::min(ink.x, other.x);
+                ink.y = std::min(ink.y, other.y);
+                right = std::max(right, other.x + other.width);
+                bottom = std::max(bottom, other.y + other.height);
+            }
+            if (alt) g_object_unref(alt);
+        }
+        part.boxWidth = right - ink.x;
+        part.boxHeight = bottom - ink.y;
+    }
+    g_object_unref(handle);
+    return error.empty();
+}
+
+}  // namespace
+
 bool ArtLibrary::parseKind(const std::string& file, const std::string& text, ArtKind& out, std::string& error) {
     out = ArtKind();
     out.file = file;
@@ -246,7 +303,7 @@ bool ArtLibrary::parseKind(const std::string& file, const std::string& text, Art
                 break;
             }
         }
-        ok = error.empty();
+        ok = error.empty() && measureParts(text, out, error);
     } while (false);
     xmlFreeDoc(doc);
     return ok;

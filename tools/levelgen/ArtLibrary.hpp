@@ -21,6 +21,10 @@ struct ArtPart {
     double turnMax = 140;
     std::string alternate;          // Face: the id of the other expression
     std::string row;                // Member: the row it belongs to ("window" for window-2)
+    // Where the part's ink lies, in the drawing's own units (a face: both expressions), so
+    // the planner can tell before drawing whether a change to it is big enough to see.
+    double boxWidth = 0;
+    double boxHeight = 0;
 };
 
 // One object kind drawn as an SVG file under assets/objects/. The file says everything the

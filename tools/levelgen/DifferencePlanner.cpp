@@ -1,5 +1,6 @@
 #include "tools/levelgen/DifferencePlanner.hpp"
 
+#include "tools/common/ChangeMeter.hpp"
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ObjectPainter.hpp"
@@ -54,6 +55,9 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
     const KindInfo& info = ObjectCatalogue::info(before);
     SceneObject after = before;
     // Drawings address their parts by id; painted kinds have detail bits and part colours.
+    // A painted kind's parts (a bird's wing, a flower's heart) are too small to see on a
+    // phone unless the whole object is large.
+    if (before.art < 0 && partLevel(type) && std::min(before.w, before.h) < 100) return false;
     bool drawnPart = before.art >= 0 && partLevel(type) && type != ChangeType::PartRecoloured;
     if (drawnPart && !changeDrawnPart(before, type, rng, after)) return false;
     if (before.art >= 0 && type == ChangeType::PartRecoloured && !changeDrawnPart(before, type, rng, after) &&
@@ -127,6 +131,23 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
     return usable(out.region);
 }
 
+namespace {
+
+// Whether changing `part` of `o` can clear the phone floors at all: its ink box in picture
+// pixels, less the share of the box a part's shape leaves empty. Rotation sweeps more than
+// the part's own box, so its longer side is what counts there.
+bool partBigEnough(const ArtKind& art, const ArtPart& part, const SceneObject& o, int width, int height) {
+    double w = part.boxWidth / art.viewWidth * o.w;
+    double h = part.boxHeight / art.viewHeight * o.h;
+    if (part.role == PartRole::Rotate) w = h = std::max(w, h) * 0.75;
+    // A round part fills about four fifths of its box; two faces differ in a third of theirs.
+    double fill = part.role == PartRole::Face ? 0.35 : 0.78;
+    double floorArea = ChangeMeter::minAreaShare * width * height;
+    return std::min(w, h) >= ChangeMeter::minSide + 2 && w * h * fill >= floorArea;
+}
+
+}  // namespace
+
 bool DifferencePlanner::changeDrawnPart(const SceneObject& before, ChangeType type, Rng& rng,
                                         SceneObject& after) const {
     const ArtKind& art = ArtLibrary::instance().kind(before.art);
@@ -151,7 +172,7 @@ bool DifferencePlanner::changeDrawnPart(const SceneObject& before, ChangeType ty
             }
             default: break;
         }
-        if (fits) options.push_back(i);
+        if (fits && partBigEnough(art, p, before, width_, height_)) options.push_back(i);
     }
     if (options.empty()) return false;
     size_t pick = options[size_t(rng.between(0, int(options.size()) - 1))];

@@ -64,9 +64,9 @@ PartRange LevelGenerator::partRange(int level) const {
     double share = 0.04 + 0.56 * t;
     Rng rng = Rng::forItem(seed_, uint64_t(level), 0x9a27);
     int quota = std::min(PackGeometry::differencesPerLevel, int(share * PackGeometry::differencesPerLevel + rng.unit()));
-    // Late levels take every part-level change they can find up to the quota; requiring the
-    // quota there needs more drawings with parts than the library has yet.
-    return {0, quota};
+    // A level takes its quota of part-level changes when the scene offers them, and never
+    // more than one fewer: the pack's curve holds without throwing away good scenes.
+    return {quota >= 3 ? quota - 1 : quota, quota};
 }
 
 LevelGenerator::LevelGenerator(uint64_t seed, int levels) : seed_(seed), levels_(levels) {}

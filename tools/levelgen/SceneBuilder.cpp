@@ -31,9 +31,13 @@ SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int widt
     : theme_(theme), spec_(ThemeCatalogue::spec(theme)), difficulty_(difficulty), width_(width),
       height_(height) {}
 
-bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o) const {
+bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal) const {
     const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
-    double w = rng.range(spawn.minWidth, spawn.maxWidth) * difficulty_.objectScale;
+    // Late scenes shrink their objects, but not the drawings whose parts carry the subtle
+    // changes: a window or a scarf must stay big enough to see on a phone.
+    bool parts = spawn.art >= 0 && !ArtLibrary::instance().kind(spawn.art).parts.empty();
+    double w = rng.range(spawn.minWidth, spawn.maxWidth) * (parts ? 1 + 0.15 * difficulty_.t : difficulty_.objectScale);
+    if (focal) w *= 1.3;
     double h = w * info.aspect;
     double horizon = spec_.horizon * height_;
     const double margin = 6;
@@ -56,8 +60,10 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o) const {
         case Zone::Road: {
             double roadTop = spec_.roadTop * height_;
             double roadBottom = spec_.roadBottom * height_;
+            // The focal object stands in the front half of the ground, where the eye lands.
+            double nearest = focal ? horizon + 0.5 * (height_ - horizon) : horizon + 14;
             double base = spawn.zone == Zone::Road ? rng.range(roadTop + 0.55 * (roadBottom - roadTop), roadBottom + 4)
-                                                   : rng.range(horizon + 14, height_ - margin);
+                                                   : rng.range(nearest, height_ - margin);
             // Nothing but traffic stands on the road itself.
             if (spawn.zone == Zone::Ground && roadBottom > roadTop && base > roadTop - 4 && base < roadBottom + 26) {
                 return false;
@@ -92,7 +98,11 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o) const {
     o.w = w;
     o.h = h;
     if (width_ - 2 * margin < w) return false;
-    o.cx = rng.range(margin + w / 2, width_ - margin - w / 2);
+    // The focal object keeps to the middle half of the width, off the exact centre.
+    double lo = focal ? std::max(margin + w / 2, width_ * 0.25) : margin + w / 2;
+    double hi = focal ? std::min(width_ - margin - w / 2, width_ * 0.75) : width_ - margin - w / 2;
+    if (hi < lo) return false;
+    o.cx = rng.range(lo, hi);
     if (o.cy - h / 2 < margin || o.cy + h / 2 > height_ - 2) return false;
     if (spawn.zone == Zone::Wall) {
         for (double shelf : spec_.shelves) {
@@ -159,6 +169,16 @@ Scene SceneBuilder::build(Rng& rng) const {
     // that cannot take more objects on those terms stays as full as it is.
     const double allowed = 0.2;
     bool celestial = false;
+    // The focal object goes first, so the rest of the scene arranges itself around it.
+    int focal = pickFocal(rng);
+    for (int attempt = 0; focal >= 0 && attempt < 40; ++attempt) {
+        SceneObject o;
+        if (!place(spec_.spawns[size_t(focal)], rng, o, true)) continue;
+        boxes.push_back(boxOf(o));
+        scene.objects.push_back(o);
+        ++counts[size_t(focal)];
+        break;
+    }
     for (int attempt = 0; attempt < 3000 && int(scene.objects.size()) < target; ++attempt) {
         int index = rng.weighted(weights);
         const Spawn& spawn = spec_.spawns[size_t(index)];
@@ -189,6 +209,20 @@ Scene SceneBuilder::build(Rng& rng) const {
     std::stable_sort(scene.objects.begin(), scene.objects.end(),
                      [](const SceneObject& a, const SceneObject& b) { return a.depth < b.depth; });
     return scene;
+}
+
+int SceneBuilder::pickFocal(Rng& rng) const {
+    // A drawing with parts standing on the ground, or, in a theme without ground, floating:
+    // it is the biggest thing in the picture and carries subtle changes well.
+    std::vector<double> weights;
+    bool any = false;
+    for (const Spawn& s : spec_.spawns) {
+        bool parts = s.art >= 0 && ArtLibrary::instance().kind(s.art).parts.size() >= 3;
+        bool fits = s.zone == Zone::Ground || (spec_.horizon >= 1.0 && s.zone == Zone::Sky);
+        weights.push_back(parts && fits ? s.weight : 0);
+        any = any || (parts && fits);
+    }
+    return any ? rng.weighted(weights) : -1;
 }
 
 bool SceneBuilder::placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng,

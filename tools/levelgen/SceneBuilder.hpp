@@ -23,7 +23,9 @@ public:
 
 private:
     void band(Zone zone, double& top, double& bottom) const;
-    bool place(const Spawn& spawn, Rng& rng, SceneObject& out) const;
+    // `focal`: the picture's centre of interest, larger, in the middle and at the front.
+    bool place(const Spawn& spawn, Rng& rng, SceneObject& out, bool focal = false) const;
+    int pickFocal(Rng& rng) const;
     void dress(const Spawn& spawn, Rng& rng, SceneObject& object) const;
 
     ThemeId theme_;
