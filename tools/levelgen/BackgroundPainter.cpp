@@ -17,7 +17,26 @@ struct Canvas {
     double w;
     double h;
     Rng& rng;
+    int layout = 0;  // 1 morning, 2 evening, 3 far mountains (see ThemeCatalogue::layout)
 };
+
+// A row of far mountains standing on `base`, hazy so they stay behind everything.
+void farMountains(Canvas& c, double base, const Colour& tone) {
+    cairo_new_path(c.cr);
+    cairo_move_to(c.cr, -20, base);
+    double x = -20;
+    while (x < c.w + 20) {
+        double width = c.rng.range(160, 300);
+        double peak = base - c.rng.range(90, 180);
+        cairo_line_to(c.cr, x + width / 2, peak);
+        cairo_line_to(c.cr, x + width, base - c.rng.range(10, 40));
+        x += width;
+    }
+    cairo_line_to(c.cr, c.w + 20, base);
+    cairo_close_path(c.cr);
+    tone.use(c.cr);
+    cairo_fill(c.cr);
+}
 
 void verticalGradient(Canvas& c, double top, double bottom, const Colour& from, const Colour& to) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
@@ -66,8 +85,25 @@ void softDots(Canvas& c, double top, double bottom, const Colour& colour, int co
     }
 }
 
+// The sky in the layout's light; the fourth layout adds far mountains along its foot.
 void skyWithGlow(Canvas& c, double bottom, const Colour& top, const Colour& low) {
-    verticalGradient(c, 0, bottom, top, low);
+    Colour high = top;
+    Colour foot = low;
+    if (c.layout == 1) {
+        high = top.mix(Colour::hex(0xffc9a8), 0.35);
+        foot = low.mix(Colour::hex(0xfff0d8), 0.5);
+    } else if (c.layout == 2) {
+        high = top.mix(Colour::hex(0x6a5aa8), 0.45);
+        foot = low.mix(Colour::hex(0xffb070), 0.55);
+    }
+    verticalGradient(c, 0, bottom, high, foot);
+    if (c.layout == 3) farMountains(c, bottom - 30, foot.mix(Colour::hex(0x8aa0c0), 0.45));
+}
+
+// Indoor walls and the party room change colour with the layout.
+Colour wallFor(const Canvas& c, uint32_t a, uint32_t b, uint32_t d, uint32_t e) {
+    const uint32_t walls[] = {a, b, d, e};
+    return Colour::hex(walls[c.layout & 3]);
 }
 
 void town(Canvas& c, const ThemeSpec& t) {
@@ -163,7 +199,9 @@ void beach(Canvas& c, const ThemeSpec& t) {
 
 void underSea(Canvas& c, const ThemeSpec& t) {
     double floor = t.horizon * c.h;
-    verticalGradient(c, 0, c.h, Colour::hex(0x46c4e0), Colour::hex(0x1d5fa6));
+    const uint32_t shallow[] = {0x46c4e0, 0x6fdbe0, 0x2f9fd0, 0x4cc8b4};
+    const uint32_t deep[] = {0x1d5fa6, 0x2a7fb8, 0x173f86, 0x1f6a8c};
+    verticalGradient(c, 0, c.h, Colour::hex(shallow[c.layout & 3]), Colour::hex(deep[c.layout & 3]));
     // Light rays from the surface.
     for (int i = 0; i < 5; ++i) {
         double x = c.rng.range(0, c.w);
@@ -181,7 +219,9 @@ void underSea(Canvas& c, const ThemeSpec& t) {
 }
 
 void space(Canvas& c, const ThemeSpec&) {
-    verticalGradient(c, 0, c.h, Colour::hex(0x1b1f4a), Colour::hex(0x3a2a6e));
+    const uint32_t tops[] = {0x1b1f4a, 0x121a3a, 0x2a1a4a, 0x14283f};
+    const uint32_t lows[] = {0x3a2a6e, 0x2a3f7a, 0x5a2a5e, 0x1f4a5e};
+    verticalGradient(c, 0, c.h, Colour::hex(tops[c.layout & 3]), Colour::hex(lows[c.layout & 3]));
     for (int i = 0; i < 3; ++i) {
         double x = c.rng.range(0, c.w);
         double y = c.rng.range(0, c.h);
@@ -213,7 +253,7 @@ void woodPlank(Canvas& c, double y, double thickness) {
 
 void kitchen(Canvas& c, const ThemeSpec& t) {
     double counter = t.horizon * c.h;
-    Colour wall = c.rng.chance(0.5) ? Colour::hex(0xfdf0d5) : Colour::hex(0xe4f4ec);
+    Colour wall = wallFor(c, 0xfdf0d5, 0xe4f4ec, 0xfbe3d9, 0xe6ecfa);
     wall.use(c.cr);
     cairo_paint(c.cr);
     // Tiles behind the counter.
@@ -294,7 +334,9 @@ void farm(Canvas& c, const ThemeSpec& t) {
 
 void cityNight(Canvas& c, const ThemeSpec& t) {
     double horizon = t.horizon * c.h;
-    verticalGradient(c, 0, horizon + 20, Colour::hex(0x1c2456), Colour::hex(0x5a4a8e));
+    const uint32_t tops[] = {0x1c2456, 0x141c48, 0x2a2060, 0x182a50};
+    const uint32_t lows[] = {0x5a4a8e, 0x3a4a8e, 0x9a5a7e, 0x4a6a8e};
+    verticalGradient(c, 0, horizon + 20, Colour::hex(tops[c.layout & 3]), Colour::hex(lows[c.layout & 3]));
     softDots(c, 0, horizon - 120, Colour::hex(0xffffff, 0.7), 60, 0.8, 1.8);
     // Far skyline.
     double x = -10;
@@ -334,7 +376,7 @@ void desert(Canvas& c, const ThemeSpec& t) {
 
 void toyRoom(Canvas& c, const ThemeSpec& t) {
     double floor = t.horizon * c.h;
-    Colour wall = c.rng.chance(0.5) ? Colour::hex(0xd7ecff) : Colour::hex(0xffe3ec);
+    Colour wall = wallFor(c, 0xd7ecff, 0xffe3ec, 0xe9f7dc, 0xfff2cc);
     wall.use(c.cr);
     cairo_paint(c.cr);
     wall.darker(0.05).use(c.cr);
@@ -364,7 +406,7 @@ void toyRoom(Canvas& c, const ThemeSpec& t) {
 
 void party(Canvas& c, const ThemeSpec& t) {
     double table = t.horizon * c.h;
-    Colour::hex(0xfff1c9).use(c.cr);
+    wallFor(c, 0xfff1c9, 0xe3f2ff, 0xffe6f0, 0xeaf8e4).use(c.cr);
     cairo_paint(c.cr);
     softDots(c, 0, table, Colour::hex(0xf48fb1, 0.18), 70, 3, 7);
     // Bunting across the top.
@@ -399,10 +441,10 @@ void party(Canvas& c, const ThemeSpec& t) {
 
 }  // namespace
 
-void BackgroundPainter::draw(cairo_t* cr, ThemeId theme, uint64_t seed, int width, int height) {
+void BackgroundPainter::draw(cairo_t* cr, ThemeId theme, int layout, uint64_t seed, int width, int height) {
     Rng rng(seed);
-    Canvas c{cr, double(width), double(height), rng};
-    const ThemeSpec& spec = ThemeCatalogue::spec(theme);
+    Canvas c{cr, double(width), double(height), rng, layout};
+    const ThemeSpec spec = ThemeCatalogue::layout(theme, layout);
     cairo_save(cr);
     cairo_new_path(cr);
     switch (theme) {

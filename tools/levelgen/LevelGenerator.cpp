@@ -93,7 +93,9 @@ LevelPictures LevelGenerator::generate(int level) const {
     double t = levels_ > 1 ? double(level - 1) / double(levels_ - 1) : 0.0;
     Difficulty difficulty = Difficulty::at(t);
     Rng rng = Rng::forItem(seed_, uint64_t(level), 0x1e7e1);
-    SceneBuilder builder(out.theme, difficulty, PackGeometry::pictureWidth, PackGeometry::pictureHeight);
+    // Each time a theme comes round again it shows its next layout.
+    int layout = ((level - 1) / ThemeCatalogue::count()) % ThemeCatalogue::layouts;
+    SceneBuilder builder(out.theme, difficulty, PackGeometry::pictureWidth, PackGeometry::pictureHeight, layout);
     // A scene that cannot hold eight differences on these terms is replaced by another;
     // no rule is ever relaxed, and a level failing takes a lot of bad luck.
     for (int attempt = 1; attempt <= maxScenes; ++attempt) {

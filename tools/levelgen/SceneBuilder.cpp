@@ -27,9 +27,9 @@ uint32_t pick(const std::vector<uint32_t>& list, Rng& rng) {
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height)
-    : theme_(theme), spec_(ThemeCatalogue::spec(theme)), difficulty_(difficulty), width_(width),
-      height_(height) {}
+SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int layout)
+    : theme_(theme), layout_(layout), spec_(ThemeCatalogue::layout(theme, layout)), difficulty_(difficulty),
+      width_(width), height_(height) {}
 
 bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal) const {
     const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
@@ -156,6 +156,7 @@ Scene SceneBuilder::build(Rng& rng) const {
     scene.width = width_;
     scene.height = height_;
     scene.backgroundSeed = rng.next();
+    scene.layout = layout_;
     int target = std::clamp(difficulty_.objectCount + rng.between(-2, 2), 25, 60);
     // Later scenes favour drawings with addressable parts: the subtle differences live there.
     std::vector<double> weights;

@@ -10,7 +10,7 @@ namespace dw {
 // Fills a theme's picture with objects: sizes, colours, positions, depth order.
 class SceneBuilder {
 public:
-    SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height);
+    SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int layout = 0);
 
     Scene build(Rng& rng) const;
     // A new object of the theme in a spot that overlaps nothing of `scene` and none of
@@ -29,7 +29,8 @@ private:
     void dress(const Spawn& spawn, Rng& rng, SceneObject& object) const;
 
     ThemeId theme_;
-    const ThemeSpec& spec_;
+    int layout_;
+    ThemeSpec spec_;  // the theme in its layout
     Difficulty difficulty_;
     int width_;
     int height_;

@@ -108,6 +108,26 @@ std::array<ThemeSpec, size_t(ThemeId::Count)> makeThemes() {
 
 }  // namespace
 
+ThemeSpec ThemeCatalogue::layout(ThemeId theme, int layout) {
+    ThemeSpec t = spec(theme);
+    // Space has no ground; under the sea and indoors the floor line moves less, so the
+    // shelves and the sea floor keep their room.
+    double shift = 0;
+    bool indoor = theme == ThemeId::Kitchen || theme == ThemeId::ToyRoom || theme == ThemeId::Party;
+    double step = (indoor || theme == ThemeId::UnderSea) ? 0.04 : 0.07;
+    if (layout == 1) shift = -step;
+    if (layout == 2) shift = step;
+    if (theme == ThemeId::Space) shift = 0;
+    t.horizon += shift;
+    if (t.seaTop > 0) t.seaTop += shift;
+    // The road is the front of the ground: it keeps its place unless the horizon comes near.
+    if (t.roadBottom > t.roadTop && t.horizon > t.roadTop - 0.12) {
+        t.roadTop += shift;
+        t.roadBottom += shift;
+    }
+    return t;
+}
+
 std::string ThemeCatalogue::key(ThemeId theme) {
     static const std::array<ThemeSpec, size_t(ThemeId::Count)> painted = makeThemes();
     std::string name = painted[size_t(theme)].name;
