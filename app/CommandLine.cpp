@@ -190,6 +190,11 @@ void CommandLine::printHelp(std::ostream& out) {
         for (size_t i = left.size(); i < 32; ++i) out << ' ';
         out << (left.size() >= 32 ? " " : "") << o.help << "\n";
     }
+    out << "\n"
+           "keys in the window:\n"
+           "  Escape                        back: closes the open panel, or the screen's back button\n"
+           "  F11, Alt+Enter                the whole screen and back\n"
+           "  mouse wheel                   zoom the pictures about the pointer\n";
 }
 
 }  // namespace dw
