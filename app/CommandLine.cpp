@@ -69,10 +69,11 @@ const OptionInfo* infoFor(int code) {
     return nullptr;
 }
 
-bool readInt(const char* text, long low, long high, long& out) {
+// long long: a long is 32 bits in the browser build, too narrow for an unsigned seed.
+bool readInt(const char* text, long long low, long long high, long long& out) {
     errno = 0;
     char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
+    long long value = std::strtoll(text, &end, 10);
     if (errno || end == text || *end || value < low || value > high) return false;
     out = value;
     return true;
@@ -89,7 +90,7 @@ bool readSeconds(const char* text, double low, double high, double& out) {
 
 // Applies one option and its value; false with a message when the value is malformed.
 bool apply(int code, const char* value, CommandLine& o, std::string& error) {
-    long number = 0;
+    long long number = 0;
     auto bad = [&](const char* wants) {
         error = std::string("--") + infoFor(code)->name + " wants " + wants + ", not '" + value + "'";
         return false;
