@@ -16,6 +16,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"
+#include "engine/Text.hpp"
 #include "engine/WebClient.hpp"
 #include "platform/web/BrowserSettingsStore.hpp"
 
@@ -39,14 +40,18 @@ dw::Node* marker(int index) {
 
 extern "C" {
 
-// The centre of a shown button bound to that handler; 0 when there is none.
+// The centre of a shown button bound to that handler, on the screen (the pager's other cards
+// hold buttons off it); 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int dwButtonPoint(const char* handler) {
     std::vector<dw::Node*> nodes;
     for (auto& root : dw::Engine::instance().roots()) collect(root.get(), nodes);
+    const dw::Camera& camera = dw::Camera::main();
     for (dw::Node* n : nodes) {
         auto* button = n->getComponent<dw::Button>();
         if (!button || !button->hasHandler(handler) || !n->activeInHierarchy()) continue;
         dw::Rect r = dw::EventSystem::screenRect(*n);
+        float x = r.x + r.w / 2, y = r.y + r.h / 2;
+        if (x < 0 || y < 0 || x > camera.screenWidth() || y > camera.screenHeight()) continue;
         point[0] = r.x + r.w / 2;
         point[1] = r.y + r.h / 2;
         return 1;
@@ -78,6 +83,46 @@ EMSCRIPTEN_KEEPALIVE int dwMarkerFound(int index) {
 
 EMSCRIPTEN_KEEPALIVE int dwSavedInt(const char* key) {
     return dw::Services::store ? dw::Services::store->getInt(key) : 0;
+}
+
+// Sets a saved value, as a test's setup before the screen that reads it is opened.
+EMSCRIPTEN_KEEPALIVE void dwSetSavedInt(const char* key, int value) {
+    if (dw::Services::store) dw::Services::store->setInt(key, value);
+}
+
+// 1 when the node is shown with every ancestor, 0 when hidden, -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int dwNodeShown(const char* name) {
+    dw::Node* n = dw::Engine::instance().find(name);
+    if (!n) return -1;
+    return n->activeInHierarchy() ? 1 : 0;
+}
+
+// The text a node's label shows; empty when it has none.
+EMSCRIPTEN_KEEPALIVE const char* dwNodeText(const char* name) {
+    static std::string text;
+    dw::Node* n = dw::Engine::instance().find(name);
+    auto* label = n ? n->getComponent<dw::Text>() : nullptr;
+    text = label ? label->text : "";
+    return text.c_str();
+}
+
+// The centre of a shown node on the canvas; 0 when it is absent or hidden.
+EMSCRIPTEN_KEEPALIVE int dwNodePoint(const char* name) {
+    dw::Node* n = dw::Engine::instance().find(name);
+    if (!n || !n->activeInHierarchy()) return 0;
+    dw::Rect r = dw::EventSystem::screenRect(*n);
+    point[0] = r.x + r.w / 2;
+    point[1] = r.y + r.h / 2;
+    return 1;
+}
+
+// A zoom node's scale, with its offset from where it started in the point (frame units).
+EMSCRIPTEN_KEEPALIVE float dwZoom(const char* name) {
+    dw::Node* n = dw::Engine::instance().find(name);
+    if (!n) return 0;
+    point[0] = n->anchoredPosition().x;
+    point[1] = n->anchoredPosition().y;
+    return n->localScale().x;
 }
 
 EMSCRIPTEN_KEEPALIVE int dwSavesOut() { return dw::BrowserSettingsStore::saving() ? 1 : 0; }

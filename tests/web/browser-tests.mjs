@@ -96,8 +96,10 @@ const phone = { width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, h
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A page with its console lines collected, and waits on them.
-async function openPage(url) {
-  const page = await browser.newPage();
+// `setup` runs in the page before any of its scripts (stand-ins for the browser's services).
+async function openPage(url, { setup = null, arg = null, on = browser } = {}) {
+  const page = await on.newPage();
+  if (setup) await page.evaluateOnNewDocument(setup, arg);
   await page.setViewport(phone);
   const lines = [];
   const waiters = [];
@@ -195,6 +197,13 @@ const check = (name, fn) => checks.push({ name, fn });
 check('splash, then the home screen', async () => {
   const { page, waitLine } = await openPage('index.html');
   await waitLine(/^first frame$/);
+  // Everything the page fetched until the splash is on the canvas, the fonts included.
+  const fetched = await page.evaluate(() => performance.getEntriesByType('navigation')
+    .concat(performance.getEntriesByType('resource'))
+    .map((e) => ({ name: e.name, bytes: Math.max(e.transferSize || 0, e.encodedBodySize || 0) })));
+  const bytes = fetched.reduce((sum, e) => sum + e.bytes, 0);
+  console.log(`     ${(bytes / 1e6).toFixed(2)} MB before the splash: ` +
+    fetched.map((e) => `${e.name.split('/').pop() || 'page'} ${(e.bytes / 1e6).toFixed(2)}`).join(', '));
   await sleep(400);
   const splash = await shot(page, 'splash');
   await waitLine(/^scene loaded: 1$/, 20000);
@@ -205,6 +214,7 @@ check('splash, then the home screen', async () => {
   if (home.colours < 4) throw new Error(`the home screen is blank (${home.colours} colours)`);
   const d = difference(splash, home);
   if (d < 5) throw new Error(`the splash and the home screen look the same (mean difference ${d.toFixed(1)})`);
+  if (bytes > 15e6) throw new Error(`${(bytes / 1e6).toFixed(2)} MB were fetched before the splash showed; at most 15 MB may be`);
 });
 
 // Opens the game at the home screen of a fresh visit (the splash takes its 4.5 s).
@@ -236,7 +246,7 @@ async function startLevel(opened) {
   await toLevelList(opened);
   await sleep(800);
   await press(page, 'StartBtnClick');
-  await waitLine(/^scene loaded: 3$/, 10000);
+  await waitLine(/^scene loaded: 3$/, 10000).catch(async (e) => { await shot(page, 'start-failed'); throw e; });
   await until('the level pictures', async () => (await probe(page, 'dwPicturesOut', 'number')) === 0);
   await sleep(800);
   return lines;
@@ -363,6 +373,163 @@ check('a hidden tab stops the game\'s clock', async () => {
   // clamped frame), never the 1.5 s it was hidden.
   if (shown <= later || shown - later > away + 0.34)
     throw new Error(`after showing again the clock moved ${(shown - later).toFixed(2)} s in ${away.toFixed(2)} s`);
+});
+
+// A node's centre as a CSS point of the page, or null when it is not shown.
+const nodePoint = async (page, name) => cssPoint(page, await probe(page, 'dwNodePoint', 'number', ['string'], [name]));
+const zoomOf = async (page, name) => {
+  const scale = await probe(page, 'dwZoom', 'number', ['string'], [name]);
+  const [x, y] = await page.evaluate(() => [Module.ccall('dwPointX', 'number'), Module.ccall('dwPointY', 'number')]);
+  return { scale, x, y };
+};
+
+// Fingers moved together in steps, as a hand does: `paths` holds each finger's start and end.
+async function gesture(page, paths, steps = 8) {
+  const cdp = await page.createCDPSession();
+  const at = (k) => paths.map(([a, b], id) => ({ x: a.x + (b.x - a.x) * k / steps, y: a.y + (b.y - a.y) * k / steps, id: id + 1 }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  await sleep(60);
+  for (let k = 1; k <= steps; k++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(k) });
+    await sleep(40);
+  }
+  await sleep(60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await sleep(300);
+}
+
+check('two fingers zoom both pictures, one finger pans them, and neither scores a tap', async () => {
+  const opened = await atHome();
+  await startLevel(opened);
+  const { page, lines } = opened;
+  const mark = lines.length;
+  const c = await nodePoint(page, 'OriginalFrame');
+  if (!c) throw new Error('no picture frame on the board');
+  await gesture(page, [[{ x: c.x - 30, y: c.y }, { x: c.x - 110, y: c.y }], [{ x: c.x + 30, y: c.y }, { x: c.x + 110, y: c.y }]]);
+  const original = await zoomOf(page, 'MainOriginalImg1');
+  const different = await zoomOf(page, 'MainDifferentImg1');
+  if (!(original.scale > 1.5)) throw new Error(`spreading two fingers from 60 to 220 px zoomed the picture to ${original.scale}`);
+  if (Math.abs(original.scale - different.scale) > 1e-3) throw new Error(`the pictures zoomed apart: ${original.scale} and ${different.scale}`);
+  await shot(page, 'level-zoomed');
+  // One finger drags the zoomed pictures the way it moves (up the page is up the canvas).
+  await gesture(page, [[{ x: c.x, y: c.y }, { x: c.x - 60, y: c.y - 50 }]]);
+  const panned = await zoomOf(page, 'MainOriginalImg1');
+  const twin = await zoomOf(page, 'MainDifferentImg1');
+  if (!(panned.x < original.x - 10 && panned.y > original.y + 10))
+    throw new Error(`a drag left and up moved the picture from (${original.x}, ${original.y}) to (${panned.x}, ${panned.y})`);
+  if (Math.abs(panned.x - twin.x) > 0.5 || Math.abs(panned.y - twin.y) > 0.5)
+    throw new Error(`the pictures panned apart: (${panned.x}, ${panned.y}) and (${twin.x}, ${twin.y})`);
+  const taps = lines.slice(mark).filter((l) => l === 'single tap');
+  const found = [];
+  for (let i = 0; i < 8; i++) if ((await probe(page, 'dwMarkerFound', 'number', ['number'], [i])) === 1) found.push(i);
+  await page.close();
+  if (taps.length) throw new Error(`the gestures scored ${taps.length} tap(s)`);
+  if (found.length) throw new Error(`the gestures marked difference(s) ${found.join(', ')}`);
+});
+
+// Stand-ins for the browser's share sheet, clipboard and vibration motor, recording calls.
+function deviceStandIns(withShareSheet) {
+  window.dwCalls = { vibrate: [], share: [], clipboard: [] };
+  Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true,
+    value: (ms) => { dwCalls.vibrate.push(ms); return true; } });
+  if (withShareSheet) {
+    Object.defineProperty(Navigator.prototype, 'share', { configurable: true,
+      value: (data) => { dwCalls.share.push(data); return Promise.resolve(); } });
+  } else {
+    delete Navigator.prototype.share;
+  }
+  Object.defineProperty(Navigator.prototype, 'clipboard', { configurable: true,
+    get: () => ({ writeText: (text) => { dwCalls.clipboard.push(text); return Promise.resolve(); } }) });
+}
+const calls = (page) => page.evaluate(() => window.dwCalls);
+
+check('share opens the share sheet; without one the link goes to the clipboard with a note', async () => {
+  for (const sheet of [true, false]) {
+    const opened = await openPage('index.html', { setup: deviceStandIns, arg: sheet });
+    await opened.waitLine(/^scene loaded: 1$/, 20000);
+    await sleep(500);
+    const { page } = opened;
+    await press(page, 'ShareBtnClick');
+    const got = await until('the shared link', async () => {
+      const c = await calls(page);
+      return c.share.length + c.clipboard.length ? c : null;
+    }, 5000);
+    await sleep(300);
+    const note = [await probe(page, 'dwNodeShown', 'number', ['string'], ['Toast']),
+      await probe(page, 'dwNodeText', 'string', ['string'], ['ToastText'])];
+    await page.close();
+    if (sheet) {
+      if (got.share.length !== 1 || got.clipboard.length || got.share[0].title !== 'Dapplewick' || !/^https?:\/\//.test(got.share[0].text))
+        throw new Error('with a share sheet: ' + JSON.stringify(got));
+      if (note[0] === 1) throw new Error('with a share sheet the clipboard note showed: ' + note[1]);
+    } else {
+      if (got.clipboard.length !== 1 || got.share.length || !/^https?:\/\//.test(got.clipboard[0]))
+        throw new Error('without a share sheet: ' + JSON.stringify(got));
+      if (note[0] !== 1 || note[1] !== 'Link copied to the clipboard') throw new Error('the clipboard note: ' + JSON.stringify(note));
+    }
+  }
+});
+
+check('switching vibration on vibrates once through navigator.vibrate', async () => {
+  const opened = await openPage('index.html', { setup: deviceStandIns, arg: true });
+  await opened.waitLine(/^scene loaded: 1$/, 20000);
+  await sleep(500);
+  const { page } = opened;
+  await press(page, 'SettingBtnClick');
+  await sleep(500);
+  await press(page, 'SettingVibrateBtnClick');  // off: no buzz
+  await sleep(300);
+  const off = (await calls(page)).vibrate.length;
+  await press(page, 'SettingVibrateBtnClick');  // on again: one buzz to show it
+  await until('a vibration', async () => (await calls(page)).vibrate.length > off, 5000);
+  const { vibrate } = await calls(page);
+  await page.close();
+  if (off !== 0 || vibrate.length !== 1 || !(vibrate[0] > 0)) throw new Error('vibrations asked for: ' + JSON.stringify(vibrate));
+});
+
+check('a video offer answers "no video" as there is no ad SDK in a browser', async () => {
+  const opened = await atHome();
+  const { page, waitLine } = opened;
+  await probe(page, 'dwSetSavedInt', null, ['string', 'number'], ['TipsCount', 0]);
+  await probe(page, 'dwSetSavedInt', null, ['string', 'number'], ['HideStore', 1]);
+  await startLevel(opened);
+  await press(page, 'ShowHintBtnClick');
+  await until('the video offer', async () => (await probe(page, 'dwNodeShown', 'number', ['string'], ['VideoHintCan'])) === 1, 5000);
+  await sleep(400);
+  const mark = opened.lines.length;
+  await press(page, 'VideoHintYasBtnClick');
+  await waitLine(/^No video available right now$/, 5000, mark);
+  await until('the notice', async () => (await probe(page, 'dwNodeShown', 'number', ['string'], ['Toast'])) === 1, 3000);
+  const text = await probe(page, 'dwNodeText', 'string', ['string'], ['ToastText']);
+  await sleep(800);
+  const usable = await probe(page, 'dwButtonPoint', 'number', ['string'], ['ShowHintBtnClick']);
+  const tips = await probe(page, 'dwSavedInt', 'number', ['string'], ['TipsCount']);
+  await page.close();
+  if (text !== 'No video available right now') throw new Error('the notice read ' + JSON.stringify(text));
+  if (!usable) throw new Error('the hint button is gone after the answer');
+  if (tips !== 0) throw new Error(`the answer granted ${tips} hint(s)`);
+});
+
+check('sound starts on the first touch, not before', async () => {
+  // A browser of its own, holding sound back until a gesture as phones do.
+  const strict = await puppeteer.launch({ executablePath: chromium, headless: true,
+    args: flags.filter((f) => !f.startsWith('--autoplay-policy')), protocolTimeout: 120000 });
+  try {
+    const opened = await openPage('index.html', { on: strict });
+    await opened.waitLine(/^scene loaded: 1$/, 20000);
+    await sleep(500);
+    const { page } = opened;
+    const state = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+    const before = await state();
+    if (before !== 'suspended') throw new Error('before any touch the sound was ' + before);
+    // A touch on the background, away from every button.
+    const c = await page.evaluate(() => { const b = Module.canvas.getBoundingClientRect(); return { x: b.left + b.width / 2, y: b.top + b.height * 0.68 }; });
+    await touch(page, c);
+    await until('the sound running', async () => (await state()) === 'running', 5000);
+  } finally {
+    await strict.close();
+  }
 });
 
 // Every scenario of the repository, through index.html?script=, on the virtual clock.
