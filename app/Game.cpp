@@ -21,6 +21,7 @@
 #include "game/progress/GameData.hpp"
 #include "game/progress/GameSettings.hpp"
 #include "game/progress/Glob.hpp"
+#include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/shell/HomeManagerScript.hpp"
@@ -96,18 +97,11 @@ GameOptions Game::optionsFromArguments(const std::vector<std::string>& args) {
 void Game::registerRunResets() {
     // The values each static has when the program starts: a run in the same process (a test,
     // a benchmark, a relaunch) must not inherit the level, flags or zoom of the one before.
-    RunResets::add("gameplay flags", [] {
-        GamePlayScript::ishitsingle = false;
-        GamePlayScript::isStop = false;
-        GamePlayScript::showAdCount = 0;
-        GamePlayScript::ischeckshowad = true;
-        GamePlayScript::isnotanyclick = false;
-        GamePlayScript::isShowHintZoom = false;
-    });
+    // The selected level, the pack size, the store page and the gameplay flags.
+    RunResets::add("shared state", SharedState::reset);
     RunResets::add("level selection", [] {
-        ScrollSnapRect::lvlselect = 0;
         LevelSelectionManager::levelmanger = {};
-        HomeManagerScript::TotalLvlCount = 0;
+        HeyzapAdManagerScript::bonusVideoScreen = {};
     });
     RunResets::add("settings flags", [] {
         Glob::isvibrate = true;

@@ -10,7 +10,6 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Services.hpp"
 #include "game/ads/KorvaloAds.hpp"
-#include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/progress/HintCount.hpp"
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SoundManager.hpp"
@@ -105,10 +104,7 @@ void HeyzapAdManagerScript::GetRewardCoin() {
 // player has left that screen before the video reported back, the hints still arrive,
 // through this manager's own grant.
 void HeyzapAdManagerScript::grantBonusVideo() {
-    if (LevelSelectionManager* screen = LevelSelectionManager::levelmanger.get()) {
-        screen->GetRewardHintAnim();
-        return;
-    }
+    if (Component* screen = bonusVideoScreen.get(); screen && screen->receive("GetRewardHintAnim")) return;
     GetRewardHintAnim();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/Component.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Task.hpp"
 
 namespace dw {
@@ -23,6 +24,12 @@ public:
     // "RewardVideo"; anything else earns nothing. Cleared when a reward is dispatched, so
     // one watched video grants one reward.
     std::string RewardStr;
+
+    // The screen that plays a bonus video's reward itself while it is shown: the level list
+    // puts itself here at its creation and answers the message "GetRewardHintAnim". Empty
+    // once that screen is gone, so a late reward never reaches a dead screen (this manager
+    // grants it itself then).
+    static inline Handle<Component> bonusVideoScreen;
 
     void ShowBannerAd();
     void HideBannerAd();

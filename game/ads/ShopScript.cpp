@@ -8,9 +8,9 @@
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
-#include "game/gameplay/GamePlayScript.hpp"
 #include "game/progress/GroupUnlock.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
 
 namespace dw {
@@ -43,7 +43,7 @@ void ShopScript::BackBtnClick() {
         }
     }
     GroupUnlock::run(false);
-    if (Engine::instance().activeSceneName() == "GamePlayScene") GamePlayScript::isnotanyclick = false;
+    if (Engine::instance().activeSceneName() == "GamePlayScene") SharedState::isnotanyclick = false;
     node().setActive(false);
 }
 

@@ -16,13 +16,12 @@
 #include "game/gameplay/LevelBoard.hpp"
 #include "game/gameplay/LevelResult.hpp"
 #include "game/gameplay/Magnifiers.hpp"
-#include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/GameData.hpp"
 #include "game/progress/Glob.hpp"
 #include "game/progress/GroupUnlock.hpp"
 #include "game/progress/HintCount.hpp"
+#include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
-#include "game/shell/HomeManagerScript.hpp"
 #include "game/progress/SavedKeys.hpp"
 
 namespace dw {
@@ -44,7 +43,7 @@ void GamePlayScript::start() {
 }
 
 void GamePlayScript::LoadAndSetMainImag() {
-    LevelBoard::build(MainOriginalImg, MainDifferentImg, ScrollSnapRect::lvlselect);
+    LevelBoard::build(MainOriginalImg, MainDifferentImg, SharedState::lvlselect);
     if (MagnifierImg) MagnifierImg->setAsLastSibling();
     if (MagnifierImg2) MagnifierImg2->setAsLastSibling();
     for (int i = 0; i < TopHeartObj->childCount(); ++i)
@@ -162,9 +161,9 @@ Task GamePlayScript::WaitWinCanTrue() {
     co_await waitSeconds(2.0);
     InterstitialPacing::countWin();
     play(&SoundManager::Win);
-    LevelResult::saveBest(ScrollSnapRect::lvlselect, winCount);
-    int level = ScrollSnapRect::lvlselect;
-    int total = HomeManagerScript::TotalLvlCount;
+    LevelResult::saveBest(SharedState::lvlselect, winCount);
+    int level = SharedState::lvlselect;
+    int total = SharedState::TotalLvlCount;
     int next = saturatingAdd(level, 1);
     if (next >= total) {
         next = total - 1;
@@ -185,10 +184,10 @@ Task GamePlayScript::WaitLoseCanTrue() {
     isStop = true;
     co_await waitSeconds(2.0);
     play(&SoundManager::Lose);
-    LevelResult::saveBest(ScrollSnapRect::lvlselect, winCount);
-    int level = ScrollSnapRect::lvlselect;
+    LevelResult::saveBest(SharedState::lvlselect, winCount);
+    int level = SharedState::lvlselect;
     PlayerPrefs::setInt(SavedKeys::SelectPage, level);
-    if (saturatingAdd(level, 1) == HomeManagerScript::TotalLvlCount) setNodeButton(LoseButton, 2, false);
+    if (saturatingAdd(level, 1) == SharedState::TotalLvlCount) setNodeButton(LoseButton, 2, false);
     LoseCan->setActive(true);
     GroupUnlock::run(false);
 }
@@ -257,7 +256,7 @@ void GamePlayScript::NotInternetOkBtnClick() { offers_.closeNoNetwork(); }
 
 void GamePlayScript::labelStep() {
     if (TopLvlText)
-        TopLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(saturatingAdd(ScrollSnapRect::lvlselect, 1));
+        TopLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(saturatingAdd(SharedState::lvlselect, 1));
     if (TopTipsText) TopTipsText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));
 }
 

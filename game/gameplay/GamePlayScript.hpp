@@ -9,6 +9,7 @@
 #include "engine/Text.hpp"
 #include "game/gameplay/HintOffers.hpp"
 #include "game/gameplay/LevelExit.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
@@ -45,12 +46,13 @@ public:
     std::vector<Node*> WinButton;
     std::vector<Node*> LoseButton;
 
-    static inline bool ishitsingle = false;
-    static inline bool isStop = false;
-    static inline int showAdCount = 0;
-    static inline bool ischeckshowad = true;
-    static inline bool isnotanyclick = false;
-    static inline bool isShowHintZoom = false;
+    // The run's shared flags (SharedState), under the names the game has always used.
+    static inline bool& ishitsingle = SharedState::ishitsingle;
+    static inline bool& isStop = SharedState::isStop;
+    static inline int& showAdCount = SharedState::showAdCount;
+    static inline bool& ischeckshowad = SharedState::ischeckshowad;
+    static inline bool& isnotanyclick = SharedState::isnotanyclick;
+    static inline bool& isShowHintZoom = SharedState::isShowHintZoom;
 
     void ShowHintBtnClick();
     void ShowHintFinal();

@@ -10,14 +10,13 @@
 #include "game/gameplay/GamePlayScript.hpp"
 #include "game/gameplay/InterstitialPacing.hpp"
 #include "game/gameplay/LevelResult.hpp"
-#include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/GroupUnlock.hpp"
 #include "game/progress/LevelPictures.hpp"
 #include "game/progress/NotEnoughStarsMessage.hpp"
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SceneIndex.hpp"
+#include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
-#include "game/shell/HomeManagerScript.hpp"
 
 namespace dw {
 
@@ -37,7 +36,7 @@ void LevelExit::reload() { Engine::instance().loadScene(Engine::instance().activ
 
 bool LevelExit::ratingPromptStops(const char* button) {
     if (PlayerPrefs::getInt(SavedKeys::HideStore) != 0) return false;
-    if (PlayerPrefs::getInt(SavedKeys::RateUs) != saturatingAdd(ScrollSnapRect::lvlselect, 1)) return false;
+    if (PlayerPrefs::getInt(SavedKeys::RateUs) != saturatingAdd(SharedState::lvlselect, 1)) return false;
     PlayerPrefs::setInt(SavedKeys::RateUs, PlayerPrefs::getInt(SavedKeys::RateUs) + 40);
     if (play_.RateUsCan) play_.RateUsCan->setActive(true);
     if (play_.WinCan) play_.WinCan->setActive(false);
@@ -55,7 +54,7 @@ void LevelExit::continueAfterRating() {
 }
 
 void LevelExit::showNotEnoughStars() {
-    int level = ScrollSnapRect::lvlselect;
+    int level = SharedState::lvlselect;
     if (play_.NotEnoughMsgText) play_.NotEnoughMsgText->text = NotEnoughStarsMessage::build(saturatingAdd(level, 1), level);
     if (play_.NotEnoughCan) play_.NotEnoughCan->setActive(true);
 }
@@ -65,21 +64,21 @@ void LevelExit::showNotEnoughStars() {
 bool LevelExit::nextLevelOpen() {
     if (ads()) ads()->DestroyBannerAd();
     SoundManager::click();
-    if (ScrollSnapRect::lvlselect < PlayerPrefs::getInt(SavedKeys::LvlCount)) return true;
+    if (SharedState::lvlselect < PlayerPrefs::getInt(SavedKeys::LvlCount)) return true;
     showNotEnoughStars();
     return false;
 }
 
 void LevelExit::next() {
     if (!nextLevelOpen() || ratingPromptStops("Next")) return;
-    LevelPictures::prefetch(saturatingAdd(ScrollSnapRect::lvlselect, 1));
+    LevelPictures::prefetch(saturatingAdd(SharedState::lvlselect, 1));
     exitAnimation(play_.WinCan);
     play_.startCoroutine(WaitWinNext(), "WaitWinNext");
 }
 
 void LevelExit::nextAfterLoss() {
     if (!nextLevelOpen()) return;
-    LevelPictures::prefetch(saturatingAdd(ScrollSnapRect::lvlselect, 1));
+    LevelPictures::prefetch(saturatingAdd(SharedState::lvlselect, 1));
     exitAnimation(play_.LoseCan);
     play_.startCoroutine(WaitLoseNext(), "WaitLoseNext");
 }
@@ -112,8 +111,8 @@ void LevelExit::home() {
 // Leaving mid-level keeps the differences found so far when they beat the saved best.
 void LevelExit::back(int finds) {
     SoundManager::click();
-    LevelResult::saveBest(ScrollSnapRect::lvlselect, finds);
-    PlayerPrefs::setInt(SavedKeys::SelectPage, ScrollSnapRect::lvlselect);
+    LevelResult::saveBest(SharedState::lvlselect, finds);
+    PlayerPrefs::setInt(SavedKeys::SelectPage, SharedState::lvlselect);
     Engine::instance().loadScene(SceneIndex::LevelSelect);
 }
 
@@ -135,7 +134,7 @@ void LevelExit::rateNoThanks() {
 
 void LevelExit::rateNow() {
     SoundManager::click();
-    if (Services::device) Services::device->openUrl(HomeManagerScript::GameUrl);
+    if (Services::device) Services::device->openUrl(SharedState::GameUrl);
     PlayerPrefs::setInt(SavedKeys::RateUs, 150);
     continueAfterRating();
 }
@@ -148,7 +147,7 @@ Task LevelExit::waitNext(bool won) {
     else
         InterstitialPacing::unpaced();
     if (ads()) ads()->ShowBannerAd();
-    ScrollSnapRect::lvlselect = saturatingAdd(ScrollSnapRect::lvlselect, 1);
+    SharedState::lvlselect = saturatingAdd(SharedState::lvlselect, 1);
     reload();
 }
 

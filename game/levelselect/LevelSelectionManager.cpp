@@ -6,16 +6,20 @@
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
+#include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/levelselect/LevelLockUnlockScript.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/GroupUnlock.hpp"
 #include "game/progress/SavedKeys.hpp"
-#include "game/shell/HomeManagerScript.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
 void LevelSelectionManager::awake() {
     levelmanger = handle<LevelSelectionManager>();
+    // The ad manager hands a bonus video's reward to this screen while it lives.
+    answer("GetRewardHintAnim", [this] { GetRewardHintAnim(); });
+    HeyzapAdManagerScript::bonusVideoScreen = handle<Component>();
     if (ShopPlushBtn) ShopPlushBtn->node().setActive(PlayerPrefs::getInt(SavedKeys::HideStore) == 0);
     GroupUnlock::run(true);
     // The cards must exist before the pager counts its pages before the first frame, and
@@ -33,7 +37,7 @@ void LevelSelectionManager::LoadLblBtn() {
     if (!pager) Log::error("LevelSelectionManager: the container's parent has no ScrollSnapRect; the cards start no level");
     Handle<ScrollSnapRect> pagerHandle = pager ? pager->handle<ScrollSnapRect>() : Handle<ScrollSnapRect>();
     Resources& resources = Resources::instance();
-    for (int i = 0; i < HomeManagerScript::TotalLvlCount; ++i) {
+    for (int i = 0; i < SharedState::TotalLvlCount; ++i) {
         Node* card = resources.instantiate("Lvl");
         if (!card) return;  // the missing template is logged by Resources
         card->setParent(container, false);

@@ -16,8 +16,8 @@
 #include "game/progress/NotEnoughStarsMessage.hpp"
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SceneIndex.hpp"
+#include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
-#include "game/shell/HomeManagerScript.hpp"
 
 namespace dw {
 
@@ -164,7 +164,7 @@ void ScrollSnapRect::showCardsInView() {
 void ScrollSnapRect::NextScreen() {
     if (_pagePositions.empty()) return;
     playClick();
-    if (_currentPage + 1 != HomeManagerScript::TotalLvlCount) {
+    if (_currentPage + 1 != SharedState::TotalLvlCount) {
         LerpToPage(_currentPage + 1);
     } else {
         _currentPage = 0;
@@ -180,8 +180,8 @@ void ScrollSnapRect::PreviousScreen() {
         LerpToPage(_currentPage - 1);
     } else {
         IsLastFirst = true;
-        _currentPage = HomeManagerScript::TotalLvlCount - 1;
-        LerpToPage(HomeManagerScript::TotalLvlCount - 1);
+        _currentPage = SharedState::TotalLvlCount - 1;
+        LerpToPage(SharedState::TotalLvlCount - 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Task.hpp"
 #include "engine/Text.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
@@ -22,7 +23,7 @@ class ScrollRect;
 // view and their neighbours are active, so a pack of thousands costs a frame what ten cost.
 class ScrollSnapRect : public Component, public DragHandler {
 public:
-    static inline int lvlselect = 0;  // 0-based; lives for the run, never saved
+    static inline int& lvlselect = SharedState::lvlselect;  // 0-based; lives for the run, never saved
 
     int startingPage = 0;
     float fastSwipeThresholdTime = 0.3f;  // seconds of real time

@@ -8,7 +8,7 @@
 #include "engine/JsonLine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
-#include "game/levelselect/ScrollSnapRect.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
@@ -92,7 +92,7 @@ bool GameData::levelLine(size_t index, std::string& line) {
 }
 
 void GameData::init() {
-    int level = ScrollSnapRect::lvlselect;
+    int level = SharedState::lvlselect;
     levelData = nlohmann::json::object();
     std::string line;
     if (level < 0 || !levelLine(static_cast<size_t>(level), line)) {

@@ -6,7 +6,7 @@
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/progress/SavedKeys.hpp"
-#include "game/shell/HomeManagerScript.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
@@ -32,7 +32,7 @@ int GroupUnlock::threshold(int lvlCount) {
 void GroupUnlock::run(bool writeLogLine) {
     int n = PlayerPrefs::getInt(SavedKeys::LvlCount);
     if (PlayerPrefs::getInt(SavedKeys::StarCount) < threshold(n)) return;
-    int total = HomeManagerScript::TotalLvlCount;
+    int total = SharedState::TotalLvlCount;
     if (n < total) {
         PlayerPrefs::setInt(SavedKeys::LvlCount, raised(n, 20));
         return;

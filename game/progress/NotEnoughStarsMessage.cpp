@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Localization.hpp"
-#include "game/shell/HomeManagerScript.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
@@ -12,7 +12,7 @@ std::string NotEnoughStarsMessage::build(int level, int bound) {
     float first = std::floor(static_cast<float>(level) / 20.0f) * 20.0f + 1.0f;
     int firstLevel = static_cast<int>(first);
     int stars = 8 * (firstLevel - 1) - 8 * (firstLevel - 1) * 25 / 100;
-    int last = bound > 300 ? HomeManagerScript::TotalLvlCount : firstLevel + 19;
+    int last = bound > 300 ? SharedState::TotalLvlCount : firstLevel + 19;
     return l.translate("You need atleast") + " " + std::to_string(stars) + " " + l.translate("star") + "\n" +
            l.translate("to unlock") + " " + std::to_string(firstLevel) + " " + l.translate("to") + " " +
            std::to_string(last) + " " + l.translate("Levels");

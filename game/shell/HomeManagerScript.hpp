@@ -6,6 +6,7 @@
 #include "engine/Component.hpp"
 #include "engine/Node.hpp"
 #include "engine/Resources.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
@@ -14,8 +15,8 @@ namespace dw {
 // the bottom bar and the toggle states that the saved settings select.
 class HomeManagerScript : public Component {
 public:
-    static inline int TotalLvlCount = 0;
-    static inline std::string GameUrl;
+    static inline int& TotalLvlCount = SharedState::TotalLvlCount;
+    static inline std::string& GameUrl = SharedState::GameUrl;
 
     Node* ExitCan = nullptr;
     Node* SettingCan = nullptr;

@@ -1,0 +1,17 @@
+#include "game/progress/SharedState.hpp"
+
+namespace dw {
+
+void SharedState::reset() {
+    lvlselect = 0;
+    TotalLvlCount = 0;
+    GameUrl.clear();
+    ishitsingle = false;
+    isStop = false;
+    showAdCount = 0;
+    ischeckshowad = true;
+    isnotanyclick = false;
+    isShowHintZoom = false;
+}
+
+}  // namespace dw
