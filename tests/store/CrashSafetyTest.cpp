@@ -41,6 +41,10 @@ struct Report {
     std::int32_t value;
 };
 
+// Sent once the store is open, before the first write: the kill window of most rounds starts
+// there, so a slow open (a loaded machine, the file check) does not leave them without writes.
+constexpr std::int32_t openedKey = -2;
+
 void sendOrExit(int fd, Report report) {
     if (write(fd, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(4);
 }
@@ -54,6 +58,7 @@ void sendOrExit(int fd, Report report) {
         sendOrExit(reportFd, {-1, static_cast<std::int32_t>(store->outcome())});
         _exit(3);
     }
+    sendOrExit(reportFd, {openedKey, 0});
     std::mt19937 random(seed);
     auto earn = [&](int key) {
         int value = store->getInt(keyName(key)) + 1;
@@ -111,16 +116,22 @@ TEST(CrashSafety, EveryConfirmedWriteSurvivesSigkill) {
         }
         close(ends[1]);
 
-        // A quarter of the kills land while the child is still opening the store.
-        const int delayUs = random() % 4 == 0 ? static_cast<int>(random() % 3000) : static_cast<int>(random() % 30000);
-        const auto deadline = Clock::now() + std::chrono::microseconds(delayUs);
+        // A quarter of the kills land while the child is still opening the store: their time
+        // counts from the start. The others count from the open, however long it took.
+        const bool duringOpen = random() % 4 == 0;
+        const int delayUs = duringOpen ? static_cast<int>(random() % 3000) : static_cast<int>(random() % 30000);
+        auto deadline = Clock::now() + (duringOpen ? std::chrono::microseconds(delayUs) : std::chrono::seconds(60));
         std::vector<Report> reports;
         std::string pending;
-        bool open = true;
+        bool open = true, opened = false;
         while (open && Clock::now() < deadline) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             pollfd waiting{ends[0], POLLIN, 0};
             if (poll(&waiting, 1, static_cast<int>(left)) > 0) open = readReports(ends[0], pending, reports);
+            if (!opened && !reports.empty() && reports.front().key == openedKey) {
+                opened = true;
+                if (!duringOpen) deadline = Clock::now() + std::chrono::microseconds(delayUs);
+            }
         }
         kill(child, SIGKILL);
         int status = 0;
@@ -130,6 +141,7 @@ TEST(CrashSafety, EveryConfirmedWriteSurvivesSigkill) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer stopped on its own in round " << round << " (status " << status << ")";
 
+        if (!reports.empty() && reports.front().key == openedKey) reports.erase(reports.begin());
         std::vector<int> reported(known);
         for (const Report& report : reports) {
             ASSERT_GE(report.key, 0) << "the writer found the store damaged, outcome " << report.value;
