@@ -113,6 +113,11 @@ bool GameDriver::tapMarker(int index, bool original) {
     return true;
 }
 
+bool GameDriver::canTapMarker(int index, bool original) const {
+    Node* m = marker(index, original);
+    return m && onBoard(Camera::main().worldToScreen(m->worldPosition().xy()), *m);
+}
+
 // Inside the picture's frame (a zoomed picture can carry a marker out of it) with nothing of
 // the interface above it (a panel, the top bar): where a finger would touch the picture.
 bool GameDriver::onBoard(Vec2 screen, const Node& marker) const {

@@ -41,6 +41,8 @@ public:
     // Taps the marker's centre; false (and no tap) when that point is not on the visible
     // picture: zoomed out of its frame, or under a panel or the top bar.
     bool tapMarker(int index, bool original);
+    // Whether tapMarker would tap.
+    bool canTapMarker(int index, bool original) const;
     // Taps a point of the original picture that no marker covers; false when none is free.
     bool tapMiss();
 

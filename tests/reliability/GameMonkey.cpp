@@ -2,6 +2,7 @@
 
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Button.hpp"
+#include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
@@ -47,6 +48,16 @@ void GameMonkey::moveOnBoard() {
     int markers = driver_.markerCount();
     std::vector<int> unfound, found;
     for (int i = 0; i < markers; ++i) (driver_.found(i) ? found : unfound).push_back(i);
+    // While the magnifier shows, only the hinted marker takes a tap and misses do not count:
+    // a player whose hint points outside the zoomed view zooms out to reach it, or the board
+    // never ends.
+    if (GameDriver::shown("MainOriginalImg/MagnifierImg") && !hintInReach() && chance(0.5)) {
+        if (Node* picture = GameDriver::find("MainOriginalImg")) {
+            driver_.pinch(GameDriver::centreOf(*picture), 400, 100, between(0.2, 0.6));
+            ++tally_.pinches;
+            return;
+        }
+    }
     int roll = below(100);
     if (roll < 50 && !unfound.empty()) {
         driver_.tapMarker(unfound[static_cast<size_t>(below(static_cast<int>(unfound.size())))], chance(0.5));
@@ -111,6 +122,18 @@ bool GameMonkey::pressWeighted(const std::vector<Button*>& buttons) {
     return false;
 }
 
+// The hint leaves only its marker's colliders on: whether a finger can reach that one.
+bool GameMonkey::hintInReach() const {
+    for (int i = 0; i < driver_.markerCount(); ++i) {
+        for (bool original : {true, false}) {
+            Node* m = driver_.marker(i, original);
+            auto* collider = m ? m->getComponent<Collider2D>() : nullptr;
+            if (collider && collider->enabled() && !driver_.found(i) && driver_.canTapMarker(i, original)) return true;
+        }
+    }
+    return false;
+}
+
 void GameMonkey::pinchSomewhere() {
     Node* picture = GameDriver::find(chance(0.5) ? "MainOriginalImg" : "MainDifferentImg");
     if (!picture) return;
@@ -160,6 +183,10 @@ void GameMonkey::readLog() {
     for (size_t i = logCursor_; i < count; ++i) {
         std::string line = Log::lineAt(i);
         if (line.rfind("error: ", 0) == 0) errors_.push_back(line);
+        // The pan's own lines, one a frame, would push out what led there.
+        if (line.rfind("drg time", 0) == 0 || line == "drag touch") continue;
+        recent_.push_back(line);
+        if (recent_.size() > 40) recent_.pop_front();
         if (line == "Show RewardAdVideo Ad") ++videosAsked_;
     }
     logCursor_ = count;

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <random>
 #include <string>
@@ -44,6 +45,8 @@ public:
     const Tally& tally() const { return tally_; }
     // Error lines of the game's log seen so far (the log itself is cleared as it is read).
     const std::vector<std::string>& errors() const { return errors_; }
+    // The newest lines the game logged, oldest first, for a report of where it got stuck.
+    const std::deque<std::string>& recentLines() const { return recent_; }
     // The game asked the device to quit (the exit panel's yes).
     bool quitRequested() const;
 
@@ -51,6 +54,7 @@ private:
     void moveOnBoard();
     void moveElsewhere();
     bool pressWeighted(const std::vector<Button*>& buttons);
+    bool hintInReach() const;
     void pinchSomewhere();
     void dragSomewhere();
     void changeNetwork();
@@ -66,6 +70,7 @@ private:
     std::mt19937 random_;
     Tally tally_;
     std::vector<std::string> errors_;
+    std::deque<std::string> recent_;
     int videosAsked_ = 0;
     size_t logCursor_ = 0;
     Handle<Node> board_;   // the board of the level being played

@@ -21,6 +21,13 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Collider2D.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Node.hpp"
+#include "engine/Physics2D.hpp"
+#include "game/gameplay/GamePlayScript.hpp"
+#include "game/levelselect/ScrollSnapRect.hpp"
 #include "tests/reliability/GameDriver.hpp"
 #include "tests/reliability/GameMonkey.hpp"
 #include "tests/reliability/LoopbackServer.hpp"
@@ -46,6 +53,41 @@ std::string shownPanels() {
                              "ShopNotInternet", "SettingCan", "HelpCan", "ExitCan", "RatusCan"})
         if (GameDriver::shown(name)) out += std::string(out.empty() ? "" : ", ") + name;
     return out.empty() ? "none" : out;
+}
+
+// What a stuck board looks like: the level, its markers (found, or what a tap at each would
+// meet: the interface node on top and the collider under it), the magnifier, the board's
+// flags and the zoom of the original picture's chain.
+std::string boardState(GameDriver& driver) {
+    const int markers = driver.markerCount();
+    std::string out = "level " + std::to_string(ScrollSnapRect::lvlselect) + ", " + std::to_string(markers) + " markers:";
+    for (int i = 0; i < markers; ++i) {
+        Node* m = driver.marker(i, true);
+        if (!m) continue;
+        out += " [" + std::to_string(i) + "] ";
+        if (driver.found(i)) {
+            out += "found";
+            continue;
+        }
+        Node* top = EventSystem::raycast(Camera::main().worldToScreen(m->worldPosition().xy()));
+        Collider2D* hit = Physics2D::raycastPoint(m->worldPosition().xy());
+        out += std::string(driver.canTapMarker(i, true) || driver.canTapMarker(i, false) ? "in reach" : "out of reach") +
+               ", under " + (top ? top->name() : "nothing") + ", collider " + (hit ? hit->node().name() : "none");
+    }
+    out += std::string("; magnifier ") + (GameDriver::shown("MainOriginalImg/MagnifierImg") ? "shown" : "hidden");
+    out += std::string("; isnotanyclick ") + (GamePlayScript::isnotanyclick ? "1" : "0") + ", isStop " +
+           (GamePlayScript::isStop ? "1" : "0") + ", isShowHintZoom " + (GamePlayScript::isShowHintZoom ? "1" : "0");
+    for (Node* n = GameDriver::find("MainOriginalImg"); n; n = n->parent())
+        out += "; " + n->name() + " at " + std::to_string(n->localPosition().x) + "," + std::to_string(n->localPosition().y) +
+               " scale " + std::to_string(n->localScale().x);
+    return out;
+}
+
+// The game's newest lines but the pan's, which come one a frame.
+std::string lastLines(const GameMonkey& monkey) {
+    std::string out;
+    for (const std::string& line : monkey.recentLines()) out += "  " + line + "\n";
+    return out;
 }
 
 TEST(Soak, LevelsPlayedByARestlessPlayerLeaveNoErrorsAndFlatMemory) {
@@ -92,7 +134,8 @@ TEST(Soak, LevelsPlayedByARestlessPlayerLeaveNoErrorsAndFlatMemory) {
                 movesSinceOutcome = 0;
             } else if (++movesSinceOutcome > movesWithoutOutcome) {
                 FAIL() << "no level ended in " << movesWithoutOutcome << " moves: scene "
-                       << Engine::instance().activeSceneIndex() << ", panels shown: " << shownPanels();
+                       << Engine::instance().activeSceneIndex() << ", panels shown: " << shownPanels() << "; "
+                       << boardState(driver) << "\nthe game's last lines:\n" << lastLines(monkey);
             }
             if (long at = finished + monkey.levelsFinished(); at >= nextSample) {
                 resident.add(at, MemoryTrend::residentMb());
