@@ -1,5 +1,9 @@
 #include "Log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -66,11 +70,27 @@ std::string timestamp(std::chrono::system_clock::time_point when) {
 }
 
 // Opens the file for appending, first moving a full one aside. Called with the lock held.
+// A FIFO in place of the file would block the open for ever (before the first frame, with
+// nowhere to say why), a device would swallow the lines: only a regular file is written, and
+// the open itself never waits.
+std::FILE* openRegularForAppending(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return file;
+}
+
 void openSink(LogState& s) {
     std::error_code ec;
     auto size = std::filesystem::file_size(s.path, ec);
     if (!ec && size >= s.maxBytes) std::filesystem::rename(s.path, s.path + ".1", ec);
-    s.file = std::fopen(s.path.c_str(), "a");
+    s.file = openRegularForAppending(s.path);
     s.fileBytes = 0;
     if (s.file) {
         long at = std::ftell(s.file);

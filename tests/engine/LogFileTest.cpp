@@ -1,6 +1,9 @@
 // The log file as a desktop program keeps it: every line stamped with its time and the run's
 // start, the game's own texts unchanged in memory, and a size cap with one older file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <cctype>
@@ -114,6 +117,27 @@ TEST_F(LogFileTest, AFileAlreadyOverTheCapIsMovedAsideWhenOpened) {
     Log::openFile("");
     EXPECT_EQ(std::filesystem::file_size(path + ".1"), 5001u);
     ASSERT_EQ(fileLines(path).size(), 1u);
+}
+
+// Whatever sits at the log's name, opening it returns at once; only a regular file is taken.
+// The open runs in a child that an alarm ends, so a blocking open fails the test instead of
+// hanging it.
+TEST_F(LogFileTest, OnlyARegularFileIsOpenedAndTheOpenNeverWaits) {
+    const std::string fifo = folder.file("fifo.log");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(folder.file("folder.log"));
+    for (const std::string& path : {fifo, folder.file("folder.log"), std::string("/dev/null")}) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            _exit(Log::openFile(path) ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << path << ": status " << status;
+    }
+    EXPECT_TRUE(Log::openFile(folder.file("plain.log")));
 }
 
 }  // namespace
