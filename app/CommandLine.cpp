@@ -194,6 +194,8 @@ void CommandLine::printHelp(std::ostream& out) {
     out << "\n"
            "keys in the window:\n"
            "  Escape                        back: closes the open panel, or the screen's back button\n"
+           "  Return                        the screen's main button: play, start, next level, retry\n"
+           "  Left, Right                   the level list's previous and next level\n"
            "  F11, Alt+Enter                the whole screen and back\n"
            "  mouse wheel                   zoom the pictures about the pointer\n";
 }

@@ -23,9 +23,10 @@ public:
 
     // Pressed state, for the pressed look.
     bool pressed = false;
-    // The screen's or its panel's way back (a back, close, OK or No button): the Escape key,
-    // and Android's back key, press it when a tap at its centre would reach it.
-    bool backKey = false;
+    // A key that presses this button when a tap at its centre would reach it: "Escape" (and
+    // Android's back key) for the screen's or its panel's way back (a back, close, OK or No
+    // button), "Left" and "Right" for a pager's arrows, "Return" for a screen's main action.
+    std::string key;
 
 private:
     bool interactable_ = true;

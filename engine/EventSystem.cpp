@@ -60,14 +60,14 @@ bool isAncestorOrSelf(const Node* ancestor, const Node* node) {
 }
 
 // Last wins: the traversal runs in drawing order, so the last reachable one is drawn on top.
-void findBackKey(Node* node, Button*& found) {
+void findKeyButton(Node* node, const std::string& key, Button*& found) {
     if (!node->activeSelf() || node->isDestroyed()) return;
-    if (auto* b = node->getComponent<Button>(); b && b->backKey && b->isActiveAndEnabled()) {
+    if (auto* b = node->getComponent<Button>(); b && b->key == key && b->isActiveAndEnabled()) {
         Rect r = EventSystem::screenRect(*node);
         Node* over = EventSystem::raycast({r.x + r.w / 2, r.y + r.h / 2});
         if (over && isAncestorOrSelf(node, over)) found = b;
     }
-    for (int i = 0; i < node->childCount(); ++i) findBackKey(node->child(i), found);
+    for (int i = 0; i < node->childCount(); ++i) findKeyButton(node->child(i), key, found);
 }
 
 // The scroll area moves its content last, so the other listeners of its node (a pager) see
@@ -126,9 +126,10 @@ Node* EventSystem::raycast(Vec2 screen) {
     return hit;
 }
 
-Button* EventSystem::backKeyButton() {
+Button* EventSystem::keyButton(const std::string& key) {
     Button* found = nullptr;
-    for (auto& root : Engine::instance().roots()) findBackKey(root.get(), found);
+    if (key.empty()) return found;
+    for (auto& root : Engine::instance().roots()) findKeyButton(root.get(), key, found);
     return found;
 }
 
@@ -142,12 +143,9 @@ void EventSystem::process() {
     if (down_ && (f.pointerHeld || f.pointerReleased) && f.pointerPosition != lastPosition_) move(f.pointerPosition);
     if (f.pointerReleased && down_) release(f.pointerPosition);
     if (f.pointerReleased && takenByUi(raycast(f.pointerPosition))) Input::takeRelease();
-    if (f.keysPressed.count("Escape")) pressBackKey();
+    for (const std::string& key : f.keysPressed)
+        if (Button* b = keyButton(key)) b->click();
     runReaders();
-}
-
-void EventSystem::pressBackKey() {
-    if (Button* b = backKeyButton()) b->click();
 }
 
 void EventSystem::runReaders() {

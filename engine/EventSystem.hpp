@@ -20,9 +20,10 @@ class Button;
 // the same phase and before any update: the game's own touch handling, which reads only
 // what the UI left (Input::pressTaken, Input::releaseTaken).
 //
-// The Escape key clicks the top-most button marked backKey that a tap at its centre would
-// reach. An open panel's backdrop covers the buttons behind it, so the key closes the panel
-// through its own button and never acts on the screen beneath, exactly as a tap would.
+// A key press clicks the top-most button that names the key (Button::key) and that a tap at
+// its centre would reach. An open panel's backdrop covers the buttons behind it, so Escape
+// closes the panel through its own button and no key acts on the screen beneath, exactly as
+// a tap would.
 class EventSystem {
 public:
     static constexpr float dragThreshold = 10;  // screen pixels
@@ -42,14 +43,13 @@ public:
     // The node's rect on screen (bounding box of its corners), bottom-left origin.
     static Rect screenRect(const Node& node);
     static bool containsScreenPoint(const Node& node, Vec2 screen);
-    // The button the Escape key would press now, or null.
-    static Button* backKeyButton();
+    // The button a press of the key would click now, or null.
+    static Button* keyButton(const std::string& key);
 
 private:
     void press(Vec2 position);
     void move(Vec2 position);
     void release(Vec2 position);
-    void pressBackKey();
 
     bool down_ = false;
     bool dragging_ = false;

@@ -35,7 +35,7 @@ Node& buildShopPanel(Node& canvas) {
 
     ui::button(card, "ShopBackBtn", "ButtonRoundBlue", {0, -450}, {150, 150}, "BackBtnClick",
                [self] { self->BackBtnClick(); }, "IconBack")
-        .backKey = true;
+        .key = "Escape";
     return panel;
 }
 

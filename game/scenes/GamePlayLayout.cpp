@@ -68,7 +68,7 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
 void topBar(Node& canvas, GamePlayScript& c) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, (960 + topBarBottom) / 2}, {1080, 960 - topBarBottom}).node();
     ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "BackBtnClick", call(c, &GamePlayScript::BackBtnClick), "IconBack")
-        .backKey = true;
+        .key = "Escape";
     c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-160, 0}, {420, 100}, 60, Palette::navy);
     c.TopLvlText->bold = true;
     // The count's box runs from the badge to the plus button: room for eight digits on one
@@ -104,7 +104,7 @@ struct PanelButton {
     std::string icon;
     std::string handlerName;
     Handler handler;
-    bool backKey = false;  // the panel's way back: to the level list
+    std::string key = "";  // "Escape" for the panel's way back (to the level list), "Return" for next
 };
 
 std::vector<Node*> panelButtons(Node& card, GamePlayScript& c, const std::vector<PanelButton>& buttons, float y) {
@@ -113,7 +113,7 @@ std::vector<Node*> panelButtons(Node& card, GamePlayScript& c, const std::vector
     float x = -step * (static_cast<float>(buttons.size()) - 1) / 2;
     for (auto& b : buttons) {
         Button& button = ui::button(card, b.name, "ButtonRound", {x, y}, {150, 150}, b.handlerName, call(c, b.handler), b.icon);
-        button.backKey = b.backKey;
+        button.key = b.key;
         nodes.push_back(&button.node());
         x += step;
     }
@@ -132,8 +132,8 @@ void panels(Node& canvas, GamePlayScript& c) {
     c.WinButton = panelButtons(ui::card(win), c,
                                {{"WinHomeBtn", "IconHome", "HomeBtnClick", &GamePlayScript::HomeBtnClick},
                                 {"WinRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick},
-                                {"WinNextBtn", "IconNext", "NextLvlLoadBtnClick", &GamePlayScript::NextLvlLoadBtnClick},
-                                {"WinMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick, true}},
+                                {"WinNextBtn", "IconNext", "NextLvlLoadBtnClick", &GamePlayScript::NextLvlLoadBtnClick, "Return"},
+                                {"WinMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick, "Escape"}},
                                -340);
     panelMotion(win);
     c.WinCan = &win;
@@ -141,8 +141,8 @@ void panels(Node& canvas, GamePlayScript& c) {
     Node& lose = ui::panel(canvas, "LoseCan", "Out of hearts", true);
     ui::text(ui::card(lose), "LoseMsgText", "Try again?", {0, 120}, {800, 200}, 56, Palette::navy);
     c.LoseButton = panelButtons(ui::card(lose), c,
-                                {{"LoseMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick, true},
-                                 {"LoseRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick},
+                                {{"LoseMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick, "Escape"},
+                                 {"LoseRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick, "Return"},
                                  {"LoseNextBtn", "IconNext", "LoseNextBtnClick", &GamePlayScript::LoseNextBtnClick}},
                                 -340);
     panelMotion(lose);
@@ -152,21 +152,21 @@ void panels(Node& canvas, GamePlayScript& c) {
     c.NotEnoughMsgText = &ui::text(ui::card(notEnough), "NotEnoughMsgText", "", {0, 20}, {800, 220}, 48, Palette::navy);
     wide(ui::card(notEnough), c, "NotEnoughOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "NotEnoughOkBtnClick",
          &GamePlayScript::NotEnoughOkBtnClick)
-        .backKey = true;
+        .key = "Escape";
     c.NotEnoughCan = &notEnough;
 
     Node& noNet = ui::panel(canvas, "NotInternetCan", "No internet", false);
     ui::text(ui::card(noNet), "NotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
     wide(ui::card(noNet), c, "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "NotInternetOkBtnClick",
          &GamePlayScript::NotInternetOkBtnClick)
-        .backKey = true;
+        .key = "Escape";
     c.NotInternetCan = &noNet;
 
     Node& video = ui::panel(canvas, "VideoHintCan", "Out of hints", false);
     ui::text(ui::card(video), "VideoHintText", "Watch a video for 2 hints?", {0, 40}, {800, 200}, 48, Palette::navy);
     wide(ui::card(video), c, "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, "No", "VideoHintNoButtonClick",
          &GamePlayScript::VideoHintNoButtonClick)
-        .backKey = true;
+        .key = "Escape";
     wide(ui::card(video), c, "VideoHintYesBtn", "ButtonGreen", {210, -200}, {360, 130}, "Yes", "VideoHintYasBtnClick",
          &GamePlayScript::VideoHintYasBtnClick);
     c.VideoHintCan = &video;
@@ -180,7 +180,7 @@ void panels(Node& canvas, GamePlayScript& c) {
          &GamePlayScript::RateusRateNowBtnClick);
     wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -200}, {360, 120}, "Later", "RatUsLaterBtnClick",
          &GamePlayScript::RatUsLaterBtnClick)
-        .backKey = true;
+        .key = "Escape";
     wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -200}, {360, 120}, "No thanks",
          "RateUsNothanksBtnclick", &GamePlayScript::RateUsNothanksBtnclick);
     c.RateUsCan = &rate;
@@ -189,7 +189,7 @@ void panels(Node& canvas, GamePlayScript& c) {
     ui::text(ui::card(shopNoNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
     wide(ui::card(shopNoNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
          "ShopNotInternetOkBtn", &GamePlayScript::ShopNotInternetOkBtn)
-        .backKey = true;
+        .key = "Escape";
     c.ShopNotInternet = &shopNoNet;
 }
 }  // namespace

@@ -41,14 +41,14 @@ void bottomBars(Node& canvas, HomeManagerScript& c) {
     round(bar1, c, "ShareBtn", "IconShare", {0, 0}, "ShareBtnClick", &HomeManagerScript::ShareBtnClick);
     c.shopbtn = &round(bar1, c, "shopbtn", "IconShop", {200, 0}, "ShopBtnClick", &HomeManagerScript::ShopBtnClick);
     // The home screen's way back is the question whether to leave.
-    round(bar1, c, "ExitBtn", "IconExit", {400, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick).backKey = true;
+    round(bar1, c, "ExitBtn", "IconExit", {400, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick).key = "Escape";
     c.ButtomButton1 = &bar1;
 
     Node& bar2 = ui::image(canvas, "ButtomButton2", "BottomBar", {0, -850}, {1080, 220}).node();
     round(bar2, c, "SettingBtn2", "IconSettings", {-330, 0}, "SettingBtnClick", &HomeManagerScript::SettingBtnClick);
     round(bar2, c, "RateBtn2", "IconRate", {-110, 0}, "RateBtnClick", &HomeManagerScript::RateBtnClick);
     round(bar2, c, "ShareBtn2", "IconShare", {110, 0}, "ShareBtnClick", &HomeManagerScript::ShareBtnClick);
-    round(bar2, c, "ExitBtn2", "IconExit", {330, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick).backKey = true;
+    round(bar2, c, "ExitBtn2", "IconExit", {330, 0}, "ExitBtnClick", &HomeManagerScript::ExitBtnClick).key = "Escape";
     c.ButtomButton2 = &bar2;
 }
 
@@ -81,7 +81,7 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
     c.LangOnSprite = ui::sprite("ButtonGreen");
     c.LangOffSprite = ui::sprite("ButtonGrey");
     round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick", &HomeManagerScript::SettingCloseBtnClick)
-        .backKey = true;
+        .key = "Escape";
     c.SettingCan = &settings;
     c.VibrateOn = ui::sprite("VibrateOn");
     c.VibrateOff = ui::sprite("VibrateOff");
@@ -96,7 +96,7 @@ void panels(Node& canvas, HomeManagerScript& c) {
     ui::text(ui::card(help), "HelpText", "Help text", {0, 60}, {820, 760}, 46, Palette::navy, TextAlign::Left);
     wide(ui::card(help), c, "HelpCloseBtn", "ButtonGreen", {0, -460}, {440, 150}, "OK", "HelpCloseButtonClick",
          &HomeManagerScript::HelpCloseButtonClick)
-        .backKey = true;
+        .key = "Escape";
     c.HelpCan = &help;
 
     Node& rate = ui::panel(canvas, "RatusCan", "Enjoying the game?", false);
@@ -105,7 +105,7 @@ void panels(Node& canvas, HomeManagerScript& c) {
          &HomeManagerScript::RateusRateNowBtnClick);
     wide(ui::card(rate), c, "RateLaterBtn", "ButtonBlue", {-210, -220}, {360, 120}, "Later", "RatUsLaterBtnClick",
          &HomeManagerScript::RatUsLaterBtnClick)
-        .backKey = true;
+        .key = "Escape";
     wide(ui::card(rate), c, "RateNoThanksBtn", "ButtonGrey", {210, -220}, {360, 120}, "No thanks",
          "RateUsNothanksBtnclick", &HomeManagerScript::RateUsNothanksBtnclick);
     c.RatusCan = &rate;
@@ -113,7 +113,7 @@ void panels(Node& canvas, HomeManagerScript& c) {
     Node& exit = ui::panel(canvas, "ExitCan", "Leave the game?", false);
     wide(ui::card(exit), c, "ExitNoBtn", "ButtonGrey", {-210, -150}, {360, 140}, "No", "ExitNoButtonClick",
          &HomeManagerScript::ExitNoButtonClick)
-        .backKey = true;
+        .key = "Escape";
     wide(ui::card(exit), c, "ExitYesBtn", "ButtonRed", {210, -150}, {360, 140}, "Yes", "ExitYasBtnClick",
          &HomeManagerScript::ExitYasBtnClick);
     c.ExitCan = &exit;
@@ -123,7 +123,7 @@ void panels(Node& canvas, HomeManagerScript& c) {
     ui::text(ui::card(noNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
     wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
          "ShopNotInternetOkBtn", &HomeManagerScript::ShopNotInternetOkBtn)
-        .backKey = true;
+        .key = "Escape";
     c.ShopNotInternet = &noNet;
 }
 
@@ -143,7 +143,8 @@ void buildHomeScene() {
 
     c.TitleDefault = &ui::image(canvas, "TitleDefault", "TitleDefault", {0, 520}, {960, 320}).node();
     c.TitleChina = &ui::image(canvas, "TitleChina", "TitleChina", {0, 520}, {960, 320}).node();
-    wide(canvas, c, "PlayBtn", "ButtonGreen", {0, 20}, {560, 190}, "Play", "playBtnClick", &HomeManagerScript::playBtnClick);
+    wide(canvas, c, "PlayBtn", "ButtonGreen", {0, 20}, {560, 190}, "Play", "playBtnClick", &HomeManagerScript::playBtnClick).key =
+        "Return";
     bottomBars(canvas, c);
     settingsPanel(canvas, c);
     panels(canvas, c);

@@ -38,7 +38,7 @@ struct ScreenNodes {
 
 void topBar(Node& canvas, ScreenNodes& nodes) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, barY}, {1080, 170}).node();
-    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, barItemsY}, {120, 120}, "", nullptr, "IconBack").backKey = true;
+    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, barItemsY}, {120, 120}, "", nullptr, "IconBack").key = "Escape";
     ui::image(bar, "StarTotalIcon", "StarIcon", {-315, barItemsY}, {90, 90}).raycastTarget = false;
     nodes.stars = &ui::text(bar, "TopStarText", "", {-150, barItemsY}, {210, 90}, 56, Palette::navy, TextAlign::Left);
     nodes.stars->bold = true;
@@ -74,8 +74,12 @@ ScrollSnapRect& pager(Node& canvas, ScreenNodes& nodes) {
     snap.LvlText = &ui::text(ribbon.node(), "LvlText", "", {105, 4}, {150, 90}, 64, Palette::white, TextAlign::Left);
     snap.LvlText->bold = true;
 
-    snap.prevButton = &ui::button(canvas, "prevButton", "ArrowLeft", {-arrowX, pagerY}, {140, 140}, "", nullptr).node();
-    snap.nextButton = &ui::button(canvas, "nextButton", "ArrowRight", {arrowX, pagerY}, {140, 140}, "", nullptr).node();
+    Button& prev = ui::button(canvas, "prevButton", "ArrowLeft", {-arrowX, pagerY}, {140, 140}, "", nullptr);
+    Button& next = ui::button(canvas, "nextButton", "ArrowRight", {arrowX, pagerY}, {140, 140}, "", nullptr);
+    prev.key = "Left";
+    next.key = "Right";
+    snap.prevButton = &prev.node();
+    snap.nextButton = &next.node();
     return snap;
 }
 
@@ -90,6 +94,7 @@ void starsAndStart(Node& canvas, ScreenNodes& nodes, ScrollSnapRect& snap) {
     Button& start = ui::labelButton(canvas, "StartBtn", "ButtonGreen", {0, startY}, {520, 176}, "Play",
                                     "StartBtnClick", [self] { self->StartBtnClick(); });
     start.node().findChild("StartBtnLabel")->getComponent<Text>()->fontSize = 64;
+    start.key = "Return";
 }
 
 // The video offer's button: it wobbles now and then, and its first two children are the
@@ -129,7 +134,7 @@ Node& notice(Node& canvas, const std::string& name, const std::string& title, co
              const std::string& text, const std::string& okName) {
     Node& p = ui::panel(canvas, name, title, false);
     ui::text(ui::card(p), textName, text, {0, 30}, {800, 220}, 48, Palette::navy);
-    ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, "OK", "", nullptr).backKey = true;
+    ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, "OK", "", nullptr).key = "Escape";
     return p;
 }
 
@@ -145,8 +150,8 @@ void panels(Node& canvas, LevelSelectionManager& c) {
 
     Node& video = ui::panel(canvas, "VideoHintCan", "Free hints", false);
     ui::text(ui::card(video), "VideoHintText", "Watch a video for 2 hints?", {0, 40}, {800, 200}, 48, Palette::navy);
-    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, "No", "", nullptr).backKey =
-        true;
+    ui::labelButton(ui::card(video), "VideoHintNoBtn", "ButtonGrey", {-210, -200}, {360, 130}, "No", "", nullptr).key =
+        "Escape";
     c.videoyesbtn =
         &ui::labelButton(ui::card(video), "videoyesbtn", "ButtonGreen", {210, -200}, {360, 130}, "Yes", "", nullptr);
     c.VideoHintCan = &video;

@@ -213,8 +213,8 @@ void SdlInput::handleKey(const SDL_Event& event) {
         }
         return;
     }
-    // Android's back key is the game's Escape: both go back one step.
-    const char* name = sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(sym);
+    // Android's back key is the game's Escape: both go back one step; either Enter is Return.
+    const char* name = sym == SDLK_AC_BACK ? "Escape" : sym == SDLK_KP_ENTER ? "Return" : SDL_GetKeyName(sym);
     if (!name || !*name) return;
     if (event.type == SDL_KEYDOWN) {
         if (!event.key.repeat) keysPressed_.insert(name);

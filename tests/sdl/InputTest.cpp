@@ -333,8 +333,9 @@ TEST_F(InputTest, KeysPressOnceAndHoldUntilReleased) {
     f = next();
     EXPECT_EQ(f.keysPressed, (std::set<std::string>{"Space"}));
     key(true, SDLK_AC_BACK);  // Android's back key goes back as Escape does
+    key(true, SDLK_KP_ENTER);
     f = next();
-    EXPECT_EQ(f.keysPressed, (std::set<std::string>{"Escape"}));
+    EXPECT_EQ(f.keysPressed, (std::set<std::string>{"Escape", "Return"}));
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(next().keysHeld.empty());
 }
