@@ -192,7 +192,7 @@ if need "$build/app/dapplewick"; then
     awk -v t="$times" 'BEGIN { split(t, p, " "); printf "%.3f", p[1] + p[2] }'
   }
   idle_s=6
-  for screen in "home 1" "level list 2"; do
+  for screen in "home 1" "level list 2" "level 3"; do
     name=${screen% *}
     scene=${screen##* }
     short=$(cpu_seconds --scene "$scene" --quit-after 2)

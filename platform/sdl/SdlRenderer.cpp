@@ -58,6 +58,8 @@ SdlRenderer::~SdlRenderer() {
     decoding_.clear();
     for (SDL_Texture* texture : spares_) SDL_DestroyTexture(texture);
     spares_.clear();
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
     text_.reset();
     sprites_.clear();
     SDL_DestroyRenderer(renderer_);
@@ -80,6 +82,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, nullptr));
+    // SDL's software renderer copies scaled pictures a little differently under a clip, so
+    // it keeps drawing whole frames.
+    SDL_RendererInfo info{};
+    bool targets = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    result->setPartialRedraw(targets && result->rendererName() != "software");
     Log::line("renderer: " + result->rendererName());
     return result;
 }
@@ -118,9 +125,96 @@ void SdlRenderer::outputSize(int& width, int& height) const {
 
 void SdlRenderer::setTextureBudget(size_t bytes) { sprites_.setBudget(bytes, maxSpriteTextures); }
 
+namespace {
+// The screen box of an item's corners, grown by two pixels for filtering at its edges.
+void growBy(SDL_Rect& box, bool& any, const DrawItem& item) {
+    float x0 = item.corners[0].x, x1 = x0, y0 = item.corners[0].y, y1 = y0;
+    for (const Vec2& c : item.corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    SDL_Rect r{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) + 2 - r.x;
+    r.h = static_cast<int>(std::ceil(y1)) + 2 - r.y;
+    if (any) {
+        SDL_UnionRect(&box, &r, &box);
+    } else {
+        box = r;
+        any = true;
+    }
+}
+}  // namespace
+
+bool SdlRenderer::damageBetween(const DrawList& before, const DrawList& after, int width, int height, SDL_Rect& damage) {
+    if (before.width != after.width || before.height != after.height || before.clear != after.clear ||
+        before.viewport.x != after.viewport.x || before.viewport.y != after.viewport.y ||
+        before.viewport.w != after.viewport.w || before.viewport.h != after.viewport.h ||
+        before.items.size() != after.items.size())
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < after.items.size(); ++i) {
+        const DrawItem& a = before.items[i];
+        const DrawItem& b = after.items[i];
+        if (a == b) continue;
+        // A label may reach past its box (a word wider than it): a changed text draws all.
+        if (a.kind == DrawItem::Kind::Text || b.kind == DrawItem::Kind::Text) return false;
+        growBy(damage, any, a);
+        growBy(damage, any, b);
+    }
+    if (!any) return false;
+    SDL_Rect screen{0, 0, width, height};
+    if (!SDL_IntersectRect(&damage, &screen, &damage)) damage = {0, 0, 0, 0};
+    // Past half the screen, drawing it all costs about the same.
+    return static_cast<long>(damage.w) * damage.h * 2 < static_cast<long>(width) * height;
+}
+
+bool SdlRenderer::ensureCanvas(int width, int height) {
+    if (canvas_ && canvasWidth_ == width && canvasHeight_ == height) return true;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    if (!canvasWanted_ || width <= 0 || height <= 0) return false;
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!canvas_) {
+        // Drawn whole every time, as without a canvas.
+        Log::warning(std::string("renderer: no canvas to keep frames on (") + SDL_GetError() + "); every frame is drawn whole");
+        canvasWanted_ = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    canvasFresh_ = true;
+    return true;
+}
+
+void SdlRenderer::setPartialRedraw(bool on) {
+    partialRedraw_ = on;
+    canvasWanted_ = on && !surface_;
+}
+
 void SdlRenderer::render(const DrawList& list) {
-    draw(list);
+    int width = 0, height = 0;
+    outputSize(width, height);
+    // A frame that differs from the last in a few small items (a pulsing button) is drawn
+    // again only inside the box around them, on a canvas that keeps the rest; the canvas is
+    // then shown whole. On a software rasteriser that is most of an idle screen's cost saved.
+    bool onCanvas = !surface_ && ensureCanvas(width, height);
+    SDL_Rect damage{0, 0, width, height};
+    bool partial = partialRedraw_ && rendered_ && !redrawDue_ && !(onCanvas && canvasFresh_) &&
+                   (surface_ || onCanvas) && damageBetween(last_, list, width, height, damage);
+    if (onCanvas) SDL_SetRenderTarget(renderer_, canvas_);
+    draw(list, partial ? &damage : nullptr);
+    if (onCanvas) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        canvasFresh_ = false;
+    }
     if (!surface_) SDL_RenderPresent(renderer_);
+    lastDamage_ = partial ? ClipRect{damage.x, damage.y, damage.w, damage.h} : ClipRect{0, 0, width, height};
     last_ = list;
     rendered_ = true;
     redrawDue_ = false;
@@ -132,7 +226,7 @@ bool SdlRenderer::renderChanged(const DrawList& list) {
     return true;
 }
 
-void SdlRenderer::draw(const DrawList& list) {
+void SdlRenderer::draw(const DrawList& list, const SDL_Rect* damage) {
     int width = 0, height = 0;
     outputSize(width, height);
     if (surface_ && !sizeWarned_ && list.width > 0 && (list.width != width || list.height != height)) {
@@ -148,11 +242,16 @@ void SdlRenderer::draw(const DrawList& list) {
         missingSprites_.clear();
     }
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    damage_ = damage ? ClipRect{damage->x, damage->y, damage->w, damage->h} : ClipRect{0, 0, width, height};
+    SDL_RenderSetClipRect(renderer_, damage);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_Color back = toSdl(backdrop_);
     SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
-    SDL_RenderClear(renderer_);
+    // Clearing ignores the clip; a damaged box is filled instead.
+    if (damage)
+        SDL_RenderFillRect(renderer_, damage);
+    else
+        SDL_RenderClear(renderer_);
 
     Rect viewport = list.viewport;
     if (viewport.w <= 0 || viewport.h <= 0) viewport = {0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -177,6 +276,10 @@ void SdlRenderer::draw(const DrawList& list) {
 bool SdlRenderer::applyClip(const DrawItem& item, const Rect& viewport) {
     // Items stay inside the game area, and a masked item inside its mask too.
     float x0 = viewport.x, y0 = viewport.y, x1 = viewport.x + viewport.w, y1 = viewport.y + viewport.h;
+    x0 = std::max(x0, static_cast<float>(damage_.x));
+    y0 = std::max(y0, static_cast<float>(damage_.y));
+    x1 = std::min(x1, static_cast<float>(damage_.x + damage_.w));
+    y1 = std::min(y1, static_cast<float>(damage_.y + damage_.h));
     if (item.clipped) {
         x0 = std::max(x0, item.clip.x);
         y0 = std::max(y0, item.clip.y);
@@ -436,7 +539,14 @@ Picture SdlRenderer::readPixels() {
 
 Picture SdlRenderer::readLastFrame() {
     if (!rendered_) return {};
-    // A window's back buffer is undefined after presenting: draw the frame again, unshown.
+    // A window's back buffer is undefined after presenting: the canvas holds the frame, or
+    // without one it is drawn again, unshown.
+    if (canvas_ && !canvasFresh_) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+        Picture picture = readPixels();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return picture;
+    }
     if (!surface_) draw(last_);
     return readPixels();
 }

@@ -11,6 +11,7 @@
 #include "engine/Picture.hpp"
 #include "platform/sdl/SdlTextureLru.hpp"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Color;
 struct SDL_Surface;
@@ -46,6 +47,18 @@ public:
     bool renderChanged(const DrawList& list);
     // The next renderChanged() draws whatever the list (the window was resized or exposed).
     void redraw() { redrawDue_ = true; }
+    // A frame that differs from the last in a few small items is drawn again only in the box
+    // around them: on by default for a window, whose frames are kept on a canvas texture for
+    // it (a renderer that has no such texture draws whole frames), off offscreen, where only a
+    // test asks for it (the software renderer's scaled copies are not exact under a clip).
+    void setPartialRedraw(bool on);
+    // The box drawn in the last frame: all of it, or the damage of a partial redraw.
+    void lastDrawnBox(int& x, int& y, int& w, int& h) const {
+        x = lastDamage_.x;
+        y = lastDamage_.y;
+        w = lastDamage_.w;
+        h = lastDamage_.h;
+    }
     // A PNG of the last frame rendered.
     bool saveScreenshot(const std::string& path) override;
     // The last frame's pixels, RGBA8 top row first (drawn again for a window, whose back
@@ -90,7 +103,10 @@ public:
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
-    void draw(const DrawList& list);
+    void draw(const DrawList& list, const SDL_Rect* damage = nullptr);
+    // The box on screen where two frames differ; false when the whole frame is to be drawn.
+    static bool damageBetween(const DrawList& before, const DrawList& after, int width, int height, SDL_Rect& damage);
+    bool ensureCanvas(int width, int height);
     void drawImage(const DrawItem& item);
     bool drawUprightRect(const DrawItem& item, SDL_Color color);
     void drawText(const DrawItem& item);
@@ -116,10 +132,18 @@ private:
     bool sizeWarned_ = false;
     long failedDraws_ = 0;
     bool clipSet_ = false;
+    bool partialRedraw_ = false;
+    bool canvasWanted_ = false;
+    bool canvasFresh_ = false;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
+
     struct ClipRect {
         int x = 0, y = 0, w = 0, h = 0;
     };
     ClipRect clip_;
+    ClipRect damage_;      // the box of the frame being drawn
+    ClipRect lastDamage_;  // the box of the last frame drawn
 };
 
 }  // namespace dw

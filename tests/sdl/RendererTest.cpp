@@ -407,6 +407,43 @@ TEST_F(RendererTest, LoadedPicturesDecodeIntoTexturesThatLaterLevelsReuse) {
     EXPECT_EQ(mark.containing("picture broken could not be loaded").size(), 1u) << mark.dump();
 }
 
+// A frame that differs in one small item is drawn again only around it, old place and new,
+// and comes out as the whole frame drawn afresh would; a changed label, a changed number of
+// items or a forced redraw draws everything.
+TEST_F(RendererTest, PartialRedrawDrawsOnlyAroundWhatChangedAndMatchesAWholeFrame) {
+    auto scene = [](float x, Color pulse) {
+        return std::vector<DrawItem>{quad({0, 0, 200, 200}, {0.2f, 0.3f, 0.4f, 1}), quad({20, 20, 60, 60}, {1, 0, 0, 1}),
+                                     quad({x, 120, 30, 30}, pulse), quad({100, 20, 80, 40}, {0, 0, 1, 0.5f})};
+    };
+    renderer->setPartialRedraw(true);
+    draw(scene(110, {0, 1, 0, 1}));
+    Picture partial = draw(scene(130, {1, 1, 1, 1}));
+    int x = 0, y = 0, w = 0, h = 0;
+    renderer->lastDrawnBox(x, y, w, h);
+    EXPECT_LE(x, 110);
+    EXPECT_GE(x + w, 160);
+    EXPECT_LE(w * h, 60 * 40) << "drawn box " << w << " x " << h;
+    auto whole = SdlRenderer::createOffscreen(200, 200);
+    whole->render(frame(scene(130, {1, 1, 1, 1})));
+    Picture expected = whole->readLastFrame();
+    ASSERT_EQ(partial.rgba.size(), expected.rgba.size());
+    EXPECT_TRUE(partial.rgba == expected.rgba);
+    EXPECT_TRUE(near(at(partial, 115, 135), {51, 76, 102})) << "the old place is cleared: " << show(at(partial, 115, 135));
+
+    auto drawnAll = [&](std::vector<DrawItem> items) {
+        draw(std::move(items));
+        renderer->lastDrawnBox(x, y, w, h);
+        return w == 200 && h == 200;
+    };
+    std::vector<DrawItem> labelled = scene(130, {1, 1, 1, 1});
+    labelled.push_back(label({0, 160, 200, 40}, "one", 20));
+    EXPECT_TRUE(drawnAll(labelled));  // one more item
+    labelled.back().text = "two";
+    EXPECT_TRUE(drawnAll(labelled));  // a label changed
+    renderer->redraw();
+    EXPECT_TRUE(drawnAll(labelled));  // asked for
+}
+
 TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
     LogMark mark;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(inkIn(draw({sprite({0, 0, 100, 100}, "Nowhere/none")})).any());
