@@ -1,5 +1,7 @@
 #include "tools/levelcheck/PackChecker.hpp"
 
+#include "tools/levelcheck/SceneCheck.hpp"
+
 #include "tools/common/LevelInfoLine.hpp"
 #include "tools/common/PngFile.hpp"
 #include "tools/common/WorkerPool.hpp"
@@ -83,6 +85,19 @@ bool PackChecker::loadInfo(std::vector<std::string>& faults) {
             faults.push_back("LevelInfo.txt: line " + std::to_string(i + 1) + " ends with a carriage return");
         }
     }
+    return true;
+}
+
+bool PackChecker::loadScenes(const std::string& path, std::vector<std::string>& faults) {
+    scenes_.clear();
+    haveScenes_ = true;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        faults.push_back("scene record: missing or unreadable " + path);
+        return false;
+    }
+    std::string line;
+    while (std::getline(file, line)) scenes_.push_back(line);
     return true;
 }
 
@@ -329,6 +344,12 @@ std::vector<std::string> PackChecker::checkLevel(int level, LevelFacts& facts) c
     if (data.changesOk) {
         checkChanges(data, faults);
         facts.changes = data.changes;
+        if (haveScenes_ && level > int(scenes_.size())) {
+            faults.push_back("level " + std::to_string(level) + ": no line in the scene record");
+        } else if (haveScenes_) {
+            std::vector<std::string> scene = SceneCheck::check(level, scenes_[size_t(level - 1)], data.changes);
+            faults.insert(faults.end(), scene.begin(), scene.end());
+        }
     }
     if (data.markersOk && data.picturesOk) checkPixels(data, faults, facts);
     return faults;

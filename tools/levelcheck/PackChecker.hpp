@@ -53,6 +53,9 @@ public:
     // Reads LevelInfo.txt; file-level faults go to `faults`. False when it cannot be read.
     bool loadInfo(std::vector<std::string>& faults);
     int levelCount() const { return int(lines_.size()); }
+    // Reads the generator's scene record (one line per level); every level checked after
+    // this also meets the rules only the record shows (SceneCheck).
+    bool loadScenes(const std::string& path, std::vector<std::string>& faults);
 
     // Reads one level's line and pictures, reporting faults of either.
     PackLevel load(int level, std::vector<std::string>& faults) const;
@@ -78,6 +81,8 @@ private:
     std::string dir_;
     PackGeometry geometry_;
     std::vector<std::string> lines_;
+    std::vector<std::string> scenes_;
+    bool haveScenes_ = false;
 };
 
 }  // namespace dw

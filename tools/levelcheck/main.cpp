@@ -13,8 +13,9 @@ namespace {
 
 void usage(std::FILE* out = stderr) {
     std::fprintf(out,
-                 "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N] [--quiet] [--no-end-curve]\n"
-                 "  --no-end-curve  report the share of part-level changes in the last band without judging it\n");
+                 "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N] [--quiet] [--no-end-curve] [--scenes FILE]\n"
+                 "  --no-end-curve  report the share of part-level changes in the last band without judging it\n"
+                 "  --scenes FILE   also check the generator's scene record: colours, suns and moons, zones, overlaps\n");
 }
 
 bool parseRange(const std::string& text, int& first, int& last) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     }
     std::string pack;
     std::string sheet;
+    std::string scenes;  // the generator's scene record
     int first = 1;
     int last = 0;
     int jobs = dw::WorkerPool::defaultThreads();
@@ -48,9 +50,11 @@ int main(int argc, char** argv) {
     bool judgeEnd = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--levels" || arg == "--sheet" || arg == "--jobs") && i + 1 < argc) {
+        if ((arg == "--levels" || arg == "--sheet" || arg == "--jobs" || arg == "--scenes") && i + 1 < argc) {
             std::string value = argv[++i];
-            if (arg == "--sheet") {
+            if (arg == "--scenes") {
+                scenes = value;
+            } else if (arg == "--sheet") {
                 sheet = value;
             } else if (arg == "--jobs") {
                 jobs = std::max(1, std::atoi(value.c_str()));
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
     dw::PackChecker checker(pack);
     std::vector<std::string> faults;
     bool haveInfo = checker.loadInfo(faults);
+    if (!scenes.empty()) checker.loadScenes(scenes, faults);
     if (last == 0) last = std::max(1, checker.levelCount());
     dw::PackReport report;
     report.judgeEnd = judgeEnd;

@@ -241,9 +241,15 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         out.markers.clear();
         out.changes.clear();
         out.objects.clear();
+        out.differences.clear();
+        out.scene = scene;
+        out.skyBottom = builder.skyBottom();
+        out.horizon = builder.horizon();
+        out.seaTop = builder.seaTop();
         for (const Accepted& a : chosen) {
             out.markers.push_back(a.marker);
             out.changes.push_back(a.difference.type);
+            out.differences.push_back(a.difference);
             const Difference& d = a.difference;
             out.objects.push_back(kindName(d.objectIndex >= 0 ? scene.objects[size_t(d.objectIndex)] : d.after));
         }

@@ -17,6 +17,13 @@ struct LevelPictures {
     std::vector<ChangeType> changes;   // per marker
     std::vector<std::string> objects;  // per marker, the changed object's kind
     ThemeId theme = ThemeId::Town;
+    // What the pictures show, for the scene record the validator checks: the original
+    // scene, its differences in marker order, and the zone lines of its layout.
+    Scene scene;
+    std::vector<Difference> differences;
+    double skyBottom = 0;
+    double horizon = 0;
+    double seaTop = 0;
     int attempts = 0;
     bool ok = false;
     std::string error;

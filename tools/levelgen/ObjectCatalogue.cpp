@@ -140,4 +140,17 @@ const KindInfo& ObjectCatalogue::info(ObjectKind kind, int art) {
     return drawn[size_t(art)];
 }
 
+const KindInfo* ObjectCatalogue::byName(const std::string& name) {
+    for (int k = 0; k < int(ObjectKind::Count); ++k) {
+        if (name == info(ObjectKind(k)).name) return &info(ObjectKind(k));
+    }
+    int art = ArtLibrary::instance().find(name);
+    return art >= 0 ? &info(ObjectKind::Count, art) : nullptr;
+}
+
+const ArtKind* ObjectCatalogue::drawingByName(const std::string& name) {
+    int art = ArtLibrary::instance().find(name);
+    return art >= 0 ? &ArtLibrary::instance().kind(art) : nullptr;
+}
+
 }  // namespace dw

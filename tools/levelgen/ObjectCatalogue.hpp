@@ -2,9 +2,12 @@
 #include "tools/levelgen/SceneObject.hpp"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dw {
+
+struct ArtKind;
 
 // What the scene builder and the difference planner need to know about each kind.
 struct KindInfo {
@@ -28,6 +31,10 @@ public:
     // One number per kind of object, painted or drawn, for telling kinds apart.
     static int id(const SceneObject& object) { return object.art >= 0 ? int(ObjectKind::Count) + object.art : int(object.kind); }
     static const char* name(ObjectKind kind) { return info(kind).name; }
+    // The kind, painted or drawn, with this plain name; null when there is none.
+    static const KindInfo* byName(const std::string& name);
+    // A drawing's part list by the drawing's plain name; null for painted kinds.
+    static const ArtKind* drawingByName(const std::string& name);
 };
 
 }  // namespace dw

@@ -111,6 +111,13 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
         }
     }
     dress(spawn, rng, o);
+    // The drawing's true extent (outline, a sun's rays) stays inside the sky too.
+    if (spawn.zone == Zone::Sky) {
+        double top = 0;
+        double bottom = 0;
+        band(Zone::Sky, top, bottom);
+        if (ObjectPainter::bounds(o).bottom > bottom) return false;
+    }
     return true;
 }
 
@@ -122,6 +129,13 @@ void SceneBuilder::band(Zone zone, double& top, double& bottom) const {
     if (zone == Zone::Wall) bottom = horizon - 24;
     // The sky ends where the sea begins: a sun among the boats is no sky object.
     if (zone == Zone::Sky) bottom = (spec_.seaTop > 0 ? spec_.seaTop * height_ : horizon) - 16;
+}
+
+double SceneBuilder::skyBottom() const {
+    double top = 0;
+    double bottom = 0;
+    band(Zone::Sky, top, bottom);
+    return bottom;
 }
 
 bool SceneBuilder::inZone(const SceneObject& o) const {
@@ -166,6 +180,40 @@ Scene SceneBuilder::build(Rng& rng) const {
     }
     std::vector<int> counts(spec_.spawns.size(), 0);
     std::vector<PixelBox> boxes;
+    const double hiddenShare = 0.24;  // the checker allows a quarter; boxes round outwards
+    // What the checker measures: each object's drawn extent, and how much of it the objects
+    // drawn over it cover, summed.
+    std::vector<PixelBox> drawn;
+    std::vector<double> depths;
+    std::vector<long> covered;
+    auto fitsOver = [&](const SceneObject& o) {
+        PixelBox b = ObjectPainter::bounds(o);
+        long own = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            long inter = overlapArea(b, drawn[i]);
+            if (!inter) continue;
+            // Equal depths draw in placing order, so the newcomer goes over.
+            if (depths[i] <= o.depth) {
+                if (covered[i] + inter > hiddenShare * drawn[i].area()) return false;
+            } else {
+                own += inter;
+            }
+        }
+        return own <= hiddenShare * b.area();
+    };
+    auto keep = [&](const SceneObject& o) {
+        PixelBox b = ObjectPainter::bounds(o);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (depths[i] <= o.depth) covered[i] += overlapArea(b, drawn[i]);
+        }
+        long own = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (depths[i] > o.depth) own += overlapArea(b, drawn[i]);
+        }
+        drawn.push_back(b);
+        depths.push_back(o.depth);
+        covered.push_back(own);
+    };
     // Nothing in the original is hidden more than a quarter by another object: a scene
     // that cannot take more objects on those terms stays as full as it is.
     const double allowed = 0.2;
@@ -176,6 +224,7 @@ Scene SceneBuilder::build(Rng& rng) const {
         SceneObject o;
         if (!place(spec_.spawns[size_t(focal)], rng, o, true)) continue;
         boxes.push_back(boxOf(o));
+        keep(o);
         scene.objects.push_back(o);
         ++counts[size_t(focal)];
         break;
@@ -201,8 +250,9 @@ Scene SceneBuilder::build(Rng& rng) const {
                 break;
             }
         }
-        if (crowded) continue;
+        if (crowded || !fitsOver(o)) continue;
         boxes.push_back(box);
+        keep(o);
         celestial = celestial || isCelestial;
         scene.objects.push_back(o);
         ++counts[size_t(index)];

@@ -20,6 +20,10 @@ public:
 
     // Whether the object still stands inside the band of its zone (moves and resizes).
     bool inZone(const SceneObject& object) const;
+    // Where the sky ends, the horizon and the sea's far edge, in pixels (the scene record).
+    double skyBottom() const;
+    double horizon() const { return spec_.horizon * height_; }
+    double seaTop() const { return spec_.seaTop * height_; }
 
 private:
     void band(Zone zone, double& top, double& bottom) const;

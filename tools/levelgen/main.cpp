@@ -8,6 +8,7 @@
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ArtSheet.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
+#include "tools/levelgen/SceneRecord.hpp"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,7 @@ struct Options {
     std::string out;
     std::string art;  // folder of object drawings; empty: the one the tool was built with
     std::string artSheet;
+    std::string scenes;  // the scene record for the validator, one JSON line per level
     uint64_t seed = 20240611;
     int levels = 310;
     int first = 0;  // 0: all levels
@@ -41,7 +43,8 @@ void usage(std::FILE* out = stderr) {
                  "  --levels N  size of the pack (sets the difficulty curve)\n"
                  "  --first K   write only levels 1..K of that pack (quick previews)\n"
                  "  --only K    make level K alone and say how many scenes it took\n"
-                 "  --jobs N    worker threads (default: all cores)\n");
+                 "  --jobs N    worker threads (default: all cores)\n"
+                 "  --scenes FILE  also write what each level shows, for dapplewick-levelcheck --scenes\n");
 }
 
 bool parseInt(const char* text, long long lo, long long hi, long long& out) {
@@ -67,6 +70,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.art = value;
         } else if (arg == "--art-sheet") {
             o.artSheet = value;
+        } else if (arg == "--scenes") {
+            o.scenes = value;
         } else if (arg == "--seed" && parseInt(value, 0, (1ll << 62), v)) {
             o.seed = uint64_t(v);
         } else if (arg == "--levels" && parseInt(value, 1, 100000, v)) {
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
     int jobs = options.jobs > 0 ? options.jobs : dw::WorkerPool::defaultThreads();
     dw::LevelGenerator generator(options.seed, options.levels);
     std::vector<std::string> lines(static_cast<size_t>(count));
+    std::vector<std::string> sceneLines(static_cast<size_t>(count));
     std::vector<std::string> errors(static_cast<size_t>(count));
     std::array<long, size_t(dw::ChangeType::Count)> kinds{};
     std::mutex kindsMutex;
@@ -165,6 +171,7 @@ int main(int argc, char** argv) {
                     notes.push_back({dw::DifferencePlanner::name(pictures.changes[i]), pictures.objects[i]});
                 }
                 lines[size_t(index)] = dw::LevelInfoLine::format(pictures.markers, notes);
+                if (!options.scenes.empty()) sceneLines[size_t(index)] = dw::SceneRecord::line(level, pictures);
                 std::lock_guard lock(kindsMutex);
                 for (dw::ChangeType c : pictures.changes) ++kinds[size_t(c)];
                 for (const dw::Marker& m : pictures.markers) circles += m.isCircle();
@@ -185,6 +192,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!options.scenes.empty()) {
+        std::ofstream file(options.scenes, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : sceneLines) file << line << '\n';
+        if (!file) {
+            dw::Log::error("levelgen: cannot write " + options.scenes);
+            return 1;
+        }
+    }
     // Written last and renamed into place, so a pack with a LevelInfo is a complete pack.
     fs::path info = out / "LevelInfo.txt";
     fs::path partial = out / "LevelInfo.txt.partial";

@@ -1,0 +1,73 @@
+#include "tools/levelcheck/SceneCheck.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dw {
+namespace {
+
+std::string object(const std::string& name, const std::string& zone, const std::string& box,
+                   const std::string& main = "#f9d648", bool hidden = false) {
+    return "{\"object\":\"" + name + "\",\"zone\":\"" + zone + "\",\"box\":[" + box + "],\"main\":\"" + main +
+           "\",\"second\":\"#e8505b\",\"accent\":\"#a8734a\",\"hidden\":" + (hidden ? "true" : "false") + "}";
+}
+
+// A town scene: the sun and a cloud in the sky (which ends at y 300), a house on the ground.
+std::string record(const std::string& objects, const std::string& changes) {
+    return "{\"level\":1,\"theme\":\"town\",\"skyBottom\":300,\"horizon\":380,\"seaTop\":0,\"objects\":[" + objects +
+           "],\"changes\":[" + changes + "]}";
+}
+
+const std::string sun = object("sun", "sky", "100,50,200,150");
+const std::string house = object("house", "ground", "400,300,560,460", "#fff3d6");
+const std::string cloud = object("cloud", "sky", "600,60,760,160", "#ffffff");
+
+struct Case {
+    const char* name;
+    std::string record;
+    std::vector<ChangeNote> notes;
+    const char* fault;  // empty: the level is clean
+};
+
+TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
+    const Case cases[] = {
+        {"clean recolour", record(sun + "," + house, "{\"kind\":\"recoloured\",\"index\":1,\"after\":" +
+                                                         object("house", "ground", "400,300,560,460", "#f48fb1") + "}"),
+         {{"recoloured", "house"}}, ""},
+        {"a colour the kind never has", record(sun + "," + house, "{\"kind\":\"recoloured\",\"index\":1,\"after\":" +
+                                                                      object("house", "ground", "400,300,560,460", "#123456") + "}"),
+         {{"recoloured", "house"}}, "#123456 is not one of the house's colours"},
+        {"two suns", record(sun + "," + object("sun", "sky", "700,40,800,140") + "," + house,
+                            "{\"kind\":\"removed\",\"index\":2,\"after\":" + object("house", "ground", "400,300,560,460", "#fff3d6", true) + "}"),
+         {{"removed", "house"}}, "2 suns and moons in the original"},
+        {"a sun moved below the sky", record(sun + "," + house, "{\"kind\":\"moved\",\"index\":0,\"after\":" +
+                                                                    object("sun", "sky", "100,250,200,350") + "}"),
+         {{"moved", "sun"}}, "the sun in the altered picture is not in the sky"},
+        {"an added cloud on the ground", record(sun + "," + house, "{\"kind\":\"added\",\"index\":-1,\"after\":" +
+                                                                       object("cloud", "ground", "700,500,800,560", "#ffffff") + "}"),
+         {{"added", "cloud"}}, "puts no cloud in the ground"},
+        {"an object hidden by more than a quarter", record(house + "," + object("cloud", "sky", "400,300,480,460", "#ffffff"),
+                                                           "{\"kind\":\"removed\",\"index\":0,\"after\":" + object("house", "ground", "400,300,560,460", "#fff3d6", true) + "}"),
+         {{"removed", "house"}}, "object 0 (house) is hidden 50 %"},
+        {"a record that disagrees with the level line", record(sun + "," + cloud, "{\"kind\":\"removed\",\"index\":1,\"after\":" +
+                                                                                     object("cloud", "sky", "600,60,760,160", "#ffffff", true) + "}"),
+         {{"resized", "cloud"}}, "resized cloud in the level line but removed cloud in the scene record"},
+        {"not JSON", "{\"level\":", {}, "scene record is not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> faults = SceneCheck::check(1, c.record, c.notes);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
+            continue;
+        }
+        bool found = false;
+        for (const std::string& f : faults) found = found || f.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(found) << c.name << ": expected \"" << c.fault << "\", got " << faults.size() << " faults"
+                           << (faults.empty() ? "" : ": " + faults.front());
+    }
+}
+
+}  // namespace
+}  // namespace dw

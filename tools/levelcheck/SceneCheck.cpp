@@ -1,0 +1,217 @@
+#include "tools/levelcheck/SceneCheck.hpp"
+
+#include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/ObjectCatalogue.hpp"
+#include "tools/levelgen/ThemeCatalogue.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace dw {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string hex(uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", rgb & 0xffffffu);
+    return text;
+}
+
+bool listed(const std::vector<uint32_t>& colours, const std::string& colour) {
+    for (uint32_t c : colours) {
+        if (hex(c) == colour) return true;
+    }
+    return false;
+}
+
+struct Box {
+    long left = 0, top = 0, right = 0, bottom = 0;
+    long area() const { return std::max(0L, right - left) * std::max(0L, bottom - top); }
+};
+
+Box boxOf(const Json& o) {
+    const Json& b = o.at("box");
+    return {b.at(0).get<long>(), b.at(1).get<long>(), b.at(2).get<long>(), b.at(3).get<long>()};
+}
+
+long overlap(const Box& a, const Box& b) {
+    long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+const ThemeSpec* themeNamed(const std::string& name) {
+    for (int t = 0; t < ThemeCatalogue::count(); ++t) {
+        if (name == ThemeCatalogue::spec(ThemeId(t)).name) return &ThemeCatalogue::spec(ThemeId(t));
+    }
+    return nullptr;
+}
+
+const char* zoneName(Zone zone) {
+    const char* names[] = {"sky", "ground", "water", "sea", "road", "shelf", "wall"};
+    return names[int(zone)];
+}
+
+class LevelRules {
+public:
+    LevelRules(int level, const Json& record) : p_("level " + std::to_string(level) + ": "), r_(record) {}
+
+    void run(const std::vector<ChangeNote>& notes) {
+        theme_ = themeNamed(r_.at("theme").get<std::string>());
+        if (!theme_) return fault("scene record names an unknown theme " + r_.at("theme").dump());
+        const Json& objects = r_.at("objects");
+        const Json& changes = r_.at("changes");
+        for (const Json& o : objects) {
+            if (!ObjectCatalogue::byName(o.at("object").get<std::string>())) {
+                fault("scene record names an unknown object " + o.at("object").dump());
+            }
+        }
+        matchNotes(changes, notes);
+        celestials(objects, "the original");
+        Json altered = objects;
+        for (const Json& c : changes) {
+            int index = c.at("index").get<int>();
+            if (index >= 0 && index < int(altered.size())) {
+                altered[size_t(index)] = c.at("after");
+            } else {
+                altered.push_back(c.at("after"));
+            }
+            if (c.contains("other")) {
+                int other = c.at("other").get<int>();
+                if (other >= 0 && other < int(altered.size())) altered[size_t(other)] = c.at("otherAfter");
+            }
+        }
+        celestials(altered, "the altered picture");
+        hiddenShare(objects);
+        for (size_t i = 0; i < changes.size(); ++i) change(i, changes[i], objects);
+    }
+
+    std::vector<std::string> faults;
+
+private:
+    void fault(const std::string& text) { faults.push_back(p_ + text); }
+
+    void matchNotes(const Json& changes, const std::vector<ChangeNote>& notes) {
+        if (changes.size() != notes.size()) {
+            return fault("scene record has " + std::to_string(changes.size()) + " changes, the level line " +
+                         std::to_string(notes.size()));
+        }
+        for (size_t i = 0; i < notes.size(); ++i) {
+            std::string kind = changes[i].at("kind").get<std::string>();
+            std::string object = changes[i].at("after").at("object").get<std::string>();
+            if (kind != notes[i].kind || object != notes[i].object) {
+                fault("change " + std::to_string(i) + " is " + notes[i].kind + " " + notes[i].object +
+                      " in the level line but " + kind + " " + object + " in the scene record");
+            }
+        }
+    }
+
+    // One sun or moon at most, and only in the sky, in both pictures.
+    void celestials(const Json& objects, const std::string& picture) {
+        int count = 0;
+        for (const Json& o : objects) {
+            if (o.at("hidden").get<bool>()) continue;
+            const KindInfo* info = ObjectCatalogue::byName(o.at("object").get<std::string>());
+            if (!info || !info->celestial) continue;
+            ++count;
+            if (o.at("zone").get<std::string>() != "sky" || boxOf(o).bottom > r_.at("skyBottom").get<long>()) {
+                fault("the " + o.at("object").get<std::string>() + " in " + picture + " is not in the sky");
+            }
+        }
+        if (count > 1) fault(std::to_string(count) + " suns and moons in " + picture + " (one at most)");
+    }
+
+    // Objects are listed in drawing order: each is covered by those after it.
+    void hiddenShare(const Json& objects) {
+        std::vector<Box> boxes;
+        for (const Json& o : objects) boxes.push_back(boxOf(o));
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            long covered = 0;
+            for (size_t j = i + 1; j < boxes.size(); ++j) covered += overlap(boxes[i], boxes[j]);
+            if (boxes[i].area() > 0 && covered > SceneCheck::mostHidden * boxes[i].area()) {
+                char share[16];
+                std::snprintf(share, sizeof share, "%.0f %%", 100.0 * covered / boxes[i].area());
+                fault("object " + std::to_string(i) + " (" + objects[i].at("object").get<std::string>() +
+                      ") is hidden " + share + " by objects drawn over it (a quarter at most)");
+            }
+        }
+    }
+
+    void change(size_t i, const Json& c, const Json& objects) {
+        std::string kind = c.at("kind").get<std::string>();
+        const Json& after = c.at("after");
+        std::string name = after.at("object").get<std::string>();
+        const KindInfo* info = ObjectCatalogue::byName(name);
+        if (!info) return;
+        std::string what = "change " + std::to_string(i) + " (" + kind + " " + name + ")";
+        int index = c.at("index").get<int>();
+        const Json* before = index >= 0 && index < int(objects.size()) ? &objects[size_t(index)] : nullptr;
+        if (kind == "recoloured" || kind == "colour-swap") {
+            if (!listed(info->mains, after.at("main").get<std::string>())) {
+                fault(what + ": " + after.at("main").get<std::string>() + " is not one of the " + name + "'s colours");
+            }
+            if (c.contains("otherAfter") && !listed(info->mains, c.at("otherAfter").at("main").get<std::string>())) {
+                fault(what + ": the other " + name + "'s new colour is not one of its colours");
+            }
+        }
+        if (kind == "part-recoloured" && before) {
+            if (after.contains("tintPart")) {
+                const ArtKind* art = ObjectCatalogue::drawingByName(name);
+                int part = art ? art->partIndex(after.at("tintPart").get<std::string>()) : -1;
+                if (part < 0 || !listed(art->parts[size_t(part)].colours, after.at("tint").get<std::string>())) {
+                    fault(what + ": " + after.value("tint", std::string()) + " is not a colour of its part " +
+                          after.at("tintPart").get<std::string>());
+                }
+            } else {
+                bool second = after.at("second") != before->at("second");
+                bool accent = after.at("accent") != before->at("accent");
+                if ((second && !listed(info->seconds, after.at("second").get<std::string>())) ||
+                    (accent && !listed(info->accents, after.at("accent").get<std::string>()))) {
+                    fault(what + ": the part's new colour is not one of the " + name + "'s");
+                }
+            }
+        }
+        if (kind == "added") {
+            if (info->celestial) fault(what + ": a sun or moon is never added");
+            std::string zone = after.at("zone").get<std::string>();
+            bool allowed = false;
+            for (const Spawn& s : theme_->spawns) {
+                const KindInfo& spawned = ObjectCatalogue::info(s.kind, s.art);
+                allowed = allowed || (std::string(spawned.name) == name && zone == zoneName(s.zone));
+            }
+            if (!allowed) fault(what + ": the " + std::string(theme_->name) + " puts no " + name + " in the " + zone);
+            Box b = boxOf(after);
+            long horizon = r_.at("horizon").get<long>();
+            if (zone == "sky" && b.bottom > r_.at("skyBottom").get<long>()) fault(what + ": below the sky");
+            if ((zone == "ground" || zone == "road") && b.bottom < horizon) fault(what + ": stands above the horizon");
+            if (zone == "sea" && (b.bottom < r_.at("seaTop").get<long>() || b.bottom > horizon + 8)) {
+                fault(what + ": floats outside the sea");
+            }
+        }
+    }
+
+    std::string p_;
+    const Json& r_;
+    const ThemeSpec* theme_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<std::string> SceneCheck::check(int level, const std::string& record, const std::vector<ChangeNote>& changes) {
+    std::string p = "level " + std::to_string(level) + ": ";
+    Json doc = Json::parse(record, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return {p + "scene record is not a JSON object"};
+    try {
+        LevelRules rules(level, doc);
+        rules.run(changes);
+        return rules.faults;
+    } catch (const Json::exception& e) {
+        return {p + "scene record is malformed: " + e.what()};
+    }
+}
+
+}  // namespace dw

@@ -1,0 +1,77 @@
+#include "tools/levelgen/SceneRecord.hpp"
+
+#include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/ObjectCatalogue.hpp"
+#include "tools/levelgen/ObjectPainter.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+
+namespace dw {
+
+namespace {
+
+std::string hex(const Colour& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
+                  int(std::lround(c.b * 255)));
+    return text;
+}
+
+const char* zoneName(Zone zone) {
+    switch (zone) {
+        case Zone::Sky: return "sky";
+        case Zone::Ground: return "ground";
+        case Zone::Water: return "water";
+        case Zone::Sea: return "sea";
+        case Zone::Road: return "road";
+        case Zone::Shelf: return "shelf";
+        case Zone::Wall: return "wall";
+    }
+    return "?";
+}
+
+nlohmann::json objectJson(const SceneObject& o) {
+    PixelBox b = ObjectPainter::bounds(o);
+    nlohmann::json j = {{"object", ObjectCatalogue::info(o).name},
+                        {"zone", zoneName(o.zone)},
+                        {"box", {b.left, b.top, b.right, b.bottom}},
+                        {"main", hex(o.main)},
+                        {"second", hex(o.second)},
+                        {"accent", hex(o.accent)},
+                        {"hidden", o.hidden}};
+    if (o.art >= 0 && o.tintPart >= 0) {
+        j["tintPart"] = ArtLibrary::instance().kind(o.art).parts[size_t(o.tintPart)].id;
+        j["tint"] = hex(o.tint);
+    }
+    return j;
+}
+
+}  // namespace
+
+std::string SceneRecord::line(int level, const LevelPictures& p) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const SceneObject& o : p.scene.objects) objects.push_back(objectJson(o));
+    nlohmann::json changes = nlohmann::json::array();
+    for (const Difference& d : p.differences) {
+        nlohmann::json c = {{"kind", DifferencePlanner::name(d.type)}, {"index", d.objectIndex},
+                            {"after", objectJson(d.after)}};
+        if (d.otherIndex >= 0) {
+            c["other"] = d.otherIndex;
+            c["otherAfter"] = objectJson(d.otherAfter);
+        }
+        changes.push_back(c);
+    }
+    nlohmann::json j = {{"level", level},
+                        {"theme", ThemeCatalogue::spec(p.theme).name},
+                        {"skyBottom", std::lround(p.skyBottom)},
+                        {"horizon", std::lround(p.horizon)},
+                        {"seaTop", std::lround(p.seaTop)},
+                        {"objects", objects},
+                        {"changes", changes}};
+    return j.dump();
+}
+
+}  // namespace dw
