@@ -56,13 +56,16 @@ protected:
         ProbeRun run;
         Clock::time_point start = Clock::now();
         EXPECT_TRUE(AdsTestWorld::click("ShopBtnClick"));
-        run.lockedWhileRunning = !c.shopbtn->interactable();
-        while (secondsSince(start) < limit) {
+        auto outcomeShown = [&c] { return c.ShopCan->activeSelf() || c.ShopNotInternet->activeSelf(); };
+        // The button comes back in the very frame the outcome does, never before. A refused
+        // connection can end before the press returns (the request was already done when the
+        // probe first looked), and then both come within the press.
+        run.lockedWhileRunning = c.shopbtn->interactable() == outcomeShown();
+        while (!outcomeShown() && secondsSince(start) < limit) {
             Clock::time_point frameStart = Clock::now();
             world.frame();
             run.longestFrame = std::max(run.longestFrame, secondsSince(frameStart));
-            bool outcome = c.ShopCan->activeSelf() || c.ShopNotInternet->activeSelf();
-            // The button comes back in the very frame the outcome does, never before.
+            bool outcome = outcomeShown();
             if (c.shopbtn->interactable() != outcome) run.lockedWhileRunning = false;
             if (outcome) {
                 run.finished = true;
@@ -70,6 +73,7 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
+        run.finished = outcomeShown();
         run.seconds = secondsSince(start);
         return run;
     }
