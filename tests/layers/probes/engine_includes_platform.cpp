@@ -1,0 +1,2 @@
+// An engine file reaching into a backend.
+#include "platform/store/SqliteSettingsStore.hpp"

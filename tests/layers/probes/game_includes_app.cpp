@@ -1,0 +1,2 @@
+// A game file reaching up into the program.
+#include "app/Game.hpp"
