@@ -18,14 +18,14 @@ packages=(
   librsvg2-dev
   libxml2-dev
 )
-# Tests, benchmarks, fuzzers, the Java test SDK, the desktop-file checks and what cpack reads
-# the binaries with.
+# Tests, benchmarks, fuzzers, the code formatter, the Java test SDK, the desktop-file checks
+# and what cpack reads the binaries with.
 if [ "${1:-all}" != game ]; then
   packages+=(
     libssl-dev
     openjdk-17-jdk-headless
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth iproute2
     desktop-file-utils
     appstream
