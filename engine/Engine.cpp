@@ -177,21 +177,28 @@ void Engine::guardComponent(Component* c, const char* method, Call call) {
 
 void Engine::runStartPhase() {
     flushAwake();
+    // Components waiting on hidden nodes (3,000 level cards) are looked at again only once
+    // something changed that could let one start.
+    if (startCheckedAt_ == hierarchyChanges_) return;
+    const long seen = hierarchyChanges_;
     // Only components not started yet are visited; a start() may add more, which wait for
     // the next frame. Those on inactive nodes stay in the list until they are shown.
     std::vector<Handle<Component>> waiting = std::move(unstarted_);
     unstarted_.clear();
+    unstarted_.reserve(waiting.size());
     for (auto& h : waiting) {
         Component* c = h.get();
         if (!c || c->started_) continue;
         if (!c->awoken_ || !c->isActiveAndEnabled() || markedForDestroy(&c->node())) {
-            unstarted_.push_back(h);
+            unstarted_.push_back(std::move(h));
             continue;
         }
         c->started_ = true;
         ++hierarchyChanges_;
         guardComponent(c, "start", [c] { c->start(); });
     }
+    // Anything changed meanwhile (a start itself) has the list looked at again next frame.
+    startCheckedAt_ = seen;
 }
 
 void Engine::listActiveUpdaters() {

@@ -149,6 +149,7 @@ private:
     std::vector<ActiveUpdater> activeUpdaters_;
     long hierarchyChanges_ = 0;
     long activeListedAt_ = -1;
+    long startCheckedAt_ = -1;
     void listActiveUpdaters();
     std::vector<Handle<Component>> unstarted_;
     std::vector<Handle<Component>> awaitingAwake_;

@@ -180,6 +180,10 @@ if need "$build/bench/store/dw_store_bench"; then
   max=$(counter_values max_us "$scratch/store.txt" BM_SetInt | sort -g | tail -n 1)
   row "store write, p50" "${p50:-none} us" "<= 30 us" "$(verdict "${p50:-} <= 30")"
   row "store write, slowest" "${max:-none} us" "<= 1000 us" "$(verdict "${max:-} <= 1000")"
+  # The slowest write's own processor time: what is left of the wall time above is waiting
+  # for the core or the disk, which a busy machine hands out.
+  cpu=$(counter_values max_cpu_us "$scratch/store.txt" BM_SetInt | sort -g | tail -n 1)
+  row "store write, slowest, its own CPU" "${cpu:-none} us" "<= 1000 us" "$(verdict "${cpu:-} <= 1000")"
 fi
 
 heading "6. idle screens in the window: CPU while nothing changes"

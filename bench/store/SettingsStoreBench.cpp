@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +45,13 @@ private:
 
 std::string coin(int i) { return "LCoin" + std::to_string(i); }
 
+// This thread's processor time in microseconds.
+double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double percentile(std::vector<double>& samples, double fraction) {
     if (samples.empty()) return 0;
     size_t at = static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1));
@@ -58,14 +66,17 @@ void BM_SetInt(benchmark::State& state) {
     const int sceneLength = static_cast<int>(state.range(0));
     BenchFolder folder;
     auto store = dw::SqliteSettingsStore::open(folder.path());
-    std::vector<double> samples;
+    std::vector<double> samples, cpu;
     samples.reserve(1 << 20);
+    cpu.reserve(1 << 20);
     int i = 0;
     for (auto _ : state) {
         const std::string key = i % 3 == 0 ? "StarCount" : i % 3 == 1 ? "LvlCount" : coin(i % 60);
+        double cpuStart = threadCpuUs();
         auto start = Clock::now();
         store->setInt(key, i);
         auto end = Clock::now();
+        cpu.push_back(threadCpuUs() - cpuStart);
         double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1e6);
@@ -74,6 +85,9 @@ void BM_SetInt(benchmark::State& state) {
     state.counters["p50_us"] = percentile(samples, 0.50);
     state.counters["p99_us"] = percentile(samples, 0.99);
     state.counters["max_us"] = *std::max_element(samples.begin(), samples.end());
+    // The slowest write's own work on the thread: far below max_us, the rest of max_us was the
+    // thread waiting (another process had the core, or the disk).
+    state.counters["max_cpu_us"] = *std::max_element(cpu.begin(), cpu.end());
     state.counters["over_1ms"] =
         static_cast<double>(std::count_if(samples.begin(), samples.end(), [](double us) { return us > 1000; }));
 }
