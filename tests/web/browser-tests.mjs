@@ -297,6 +297,35 @@ check('a reload keeps "StarCount" after a won level', async () => {
   if (after !== won) throw new Error(`StarCount was ${won} before the reload and ${after} after it`);
 });
 
+check('a damaged or missing save file is handled as on the desktop', async () => {
+  const cases = [
+    ['damaged', () => FS.writeFile('/save/settings.db', 'this is not a database, only words in its place')],
+    ['missing', () => { for (const f of ['settings.db', 'settings.db-wal', 'settings.db-shm']) try { FS.unlink('/save/' + f); } catch (e) {} }],
+  ];
+  for (const [name, spoil] of cases) {
+    const opened = await atHome();
+    const { page, lines, waitLine } = opened;
+    await until('the saves', async () => (await probe(page, 'dwSavesOut', 'number')) === 0, 10000);
+    // Spoilt in the page's files and in IndexedDB at once, as a crash mid-write or a
+    // cleared site would leave them; the game's next start finds it so.
+    await page.evaluate((f) => new Promise((resolve, reject) => {
+      (0, eval)('(' + f + ')')();
+      FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }), spoil.toString());
+    const mark = lines.length;
+    await page.reload({ waitUntil: 'load' });
+    await waitLine(/^scene loaded: 1$/, 20000, mark);
+    const said = lines.slice(mark).filter((l) => /^(\w+: )?settings store:/.test(l));
+    await probe(page, 'dwSetSavedInt', null, ['string', 'number'], ['WebCheck', 7]);
+    const kept = await probe(page, 'dwSavedInt', 'number', ['string'], ['WebCheck']);
+    await page.close();
+    if (!said.length || said.some((l) => /settings store: opened /.test(l)))
+      throw new Error(`${name}: the store said ${JSON.stringify(said)}; the page said:\n  ` + lines.slice(mark, mark + 12).join("\n  "));
+    if (kept !== 7) throw new Error(`${name}: the store did not keep a write afterwards (${kept})`);
+    console.log(`     ${name}: ${said.join(' | ')}`);
+  }
+});
+
 // A closed port on this machine: a listener opened and shut again.
 async function closedPort() {
   const probeServer = http.createServer();
