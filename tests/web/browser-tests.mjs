@@ -82,10 +82,11 @@ if (!chromium) {
   console.log('no chromium on PATH: the browser tests cannot run');
   process.exit(1);
 }
-const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run', '--disable-dev-shm-usage',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=no-user-gesture-required', '--window-size=412,915'];
-// Chromium refuses to start as root with its sandbox; players are never root.
+// Chromium refuses to start as root with its sandbox; players are never root. A container's
+// small /dev/shm would crash it, hence --disable-dev-shm-usage.
 if (process.getuid?.() === 0) flags.push('--no-sandbox');
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dw-web-profile-'));
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags,
