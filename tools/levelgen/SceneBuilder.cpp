@@ -31,7 +31,8 @@ SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int widt
     : theme_(theme), layout_(layout), spec_(ThemeCatalogue::layout(theme, layout)), difficulty_(difficulty),
       width_(width), height_(height) {}
 
-bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal) const {
+bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal, double atBase,
+                         double atLeft) const {
     const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
     // Late scenes shrink their objects, but not the drawings whose parts carry the subtle
     // changes: a window or a scarf must stay big enough to see on a phone.
@@ -64,6 +65,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
             double nearest = focal ? horizon + 0.5 * (height_ - horizon) : horizon + 14;
             double base = spawn.zone == Zone::Road ? rng.range(roadTop + 0.55 * (roadBottom - roadTop), roadBottom + 4)
                                                    : rng.range(nearest, height_ - margin);
+            if (atBase > 0 && spawn.zone == Zone::Ground) base = atBase;
             // Nothing but traffic stands on the road itself.
             if (spawn.zone == Zone::Ground && roadBottom > roadTop && base > roadTop - 4 && base < roadBottom + 26) {
                 return false;
@@ -103,6 +105,10 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
     double hi = focal ? std::min(width_ - margin - w / 2, width_ * 0.75) : width_ - margin - w / 2;
     if (hi < lo) return false;
     o.cx = rng.range(lo, hi);
+    if (atLeft >= 0) {
+        o.cx = atLeft + w / 2;
+        if (o.cx + w / 2 > width_ - margin) return false;
+    }
     if (o.cy - h / 2 < margin || o.cy + h / 2 > height_ - 2) return false;
     if (spawn.zone == Zone::Wall) {
         for (double shelf : spec_.shelves) {
@@ -222,12 +228,47 @@ Scene SceneBuilder::build(Rng& rng) const {
     int focal = pickFocal(rng);
     for (int attempt = 0; focal >= 0 && attempt < 40; ++attempt) {
         SceneObject o;
-        if (!place(spec_.spawns[size_t(focal)], rng, o, true)) continue;
+        if (!place(spec_.spawns[size_t(focal)], rng, o, true) || !fitsOver(o)) continue;
         boxes.push_back(boxOf(o));
         keep(o);
         scene.objects.push_back(o);
         ++counts[size_t(focal)];
         break;
+    }
+    // Then a group or two: kinds that belong together, side by side on one base line.
+    if (!spec_.groups.empty()) {
+        int wanted = 1 + (rng.chance(0.3 + 0.5 * difficulty_.t) ? 1 : 0);
+        for (int g = 0; g < wanted; ++g) {
+            const std::vector<std::string>& group = spec_.groups[size_t(rng.between(0, int(spec_.groups.size()) - 1))];
+            for (int attempt = 0; attempt < 12; ++attempt) {
+                std::vector<std::pair<SceneObject, int>> members;
+                double base = -1;
+                double left = -1;
+                for (const std::string& name : group) {
+                    int index = groundSpawn(name);
+                    if (index < 0) continue;
+                    SceneObject o;
+                    if (!place(spec_.spawns[size_t(index)], rng, o, false, base, left)) break;
+                    if (base < 0) base = o.cy + o.h / 2;
+                    left = o.cx + o.w / 2 + rng.range(0.02, 0.15) * o.w;
+                    members.push_back({o, index});
+                }
+                if (members.size() < 2) continue;
+                // Each member must fit with what is there, the members before it included;
+                // a group that runs out of room ends where it is.
+                size_t kept = 0;
+                for (const auto& m : members) {
+                    if (!fitsOver(m.first)) break;
+                    scene.objects.push_back(m.first);
+                    boxes.push_back(boxOf(m.first));
+                    keep(m.first);
+                    ++counts[size_t(m.second)];
+                    ++kept;
+                }
+                if (kept == 0) continue;
+                break;
+            }
+        }
     }
     for (int attempt = 0; attempt < 3000 && int(scene.objects.size()) < target; ++attempt) {
         int index = rng.weighted(weights);
@@ -260,6 +301,14 @@ Scene SceneBuilder::build(Rng& rng) const {
     std::stable_sort(scene.objects.begin(), scene.objects.end(),
                      [](const SceneObject& a, const SceneObject& b) { return a.depth < b.depth; });
     return scene;
+}
+
+int SceneBuilder::groundSpawn(const std::string& name) const {
+    for (size_t i = 0; i < spec_.spawns.size(); ++i) {
+        const Spawn& s = spec_.spawns[i];
+        if (s.zone == Zone::Ground && name == ObjectCatalogue::info(s.kind, s.art).name) return int(i);
+    }
+    return -1;
 }
 
 int SceneBuilder::pickFocal(Rng& rng) const {

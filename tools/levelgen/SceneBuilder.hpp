@@ -28,7 +28,10 @@ public:
 private:
     void band(Zone zone, double& top, double& bottom) const;
     // `focal`: the picture's centre of interest, larger, in the middle and at the front.
-    bool place(const Spawn& spawn, Rng& rng, SceneObject& out, bool focal = false) const;
+    bool place(const Spawn& spawn, Rng& rng, SceneObject& out, bool focal = false, double atBase = -1,
+               double atLeft = -1) const;
+    // The theme's spawn of a kind standing on the ground, by plain name; -1 when none.
+    int groundSpawn(const std::string& name) const;
     int pickFocal(Rng& rng) const;
     void dress(const Spawn& spawn, Rng& rng, SceneObject& object) const;
 

@@ -103,6 +103,19 @@ std::array<ThemeSpec, size_t(ThemeId::Count)> makeThemes() {
         {K::Star, Z::Wall, 1.5, 40, 56, 6}, {K::Teapot, Z::Ground, 0.8, 100, 130, 2},
         {K::Apple, Z::Ground, 1, 50, 64, 4}, {K::Kite, Z::Wall, 0.6, 60, 76, 2},
         {K::WallClock, Z::Wall, 0.4, 90, 100, 1}}};
+    auto groups = [&](ThemeId id, std::vector<std::vector<std::string>> g) { t[size_t(id)].groups = std::move(g); };
+    groups(ThemeId::Town, {{"mailbox", "bench", "street lamp"}, {"market stall", "bench"}, {"cafe", "bench", "flower"}});
+    groups(ThemeId::Garden, {{"watering can", "potted plant", "flower"}, {"birdhouse", "bench"}, {"scarecrow", "pumpkin"}});
+    groups(ThemeId::Beach, {{"deck chair", "umbrella", "bucket"}, {"sandcastle", "bucket", "shell"}});
+    groups(ThemeId::UnderSea, {{"treasure chest", "crab", "starfish"}, {"coral", "shell", "starfish"}});
+    groups(ThemeId::Kitchen, {{"toaster", "cup", "apple"}, {"saucepan", "teapot"}, {"lemonade jug", "cup", "cup"}});
+    groups(ThemeId::Forest, {{"bear", "mushroom", "mushroom"}, {"hedgehog", "mushroom", "rock"}, {"log cabin", "pine tree"}});
+    groups(ThemeId::Winter, {{"snowman", "sled", "present"}, {"igloo", "penguin", "penguin"}});
+    groups(ThemeId::Farm, {{"tractor", "haystack"}, {"well", "chicken", "chicken"}, {"scarecrow", "pumpkin", "pumpkin"}});
+    groups(ThemeId::CityNight, {{"cafe", "street lamp"}, {"taxi", "street lamp"}, {"shop", "street lamp", "bush"}});
+    groups(ThemeId::Desert, {{"adobe house", "clay pots", "cactus"}, {"camel", "well"}, {"desert tent", "camel"}});
+    groups(ThemeId::ToyRoom, {{"teddy bear", "ball"}, {"rocking horse", "toy block", "toy block"}, {"toy drum", "jack in the box"}});
+    groups(ThemeId::Party, {{"cake", "present", "present"}, {"lemonade jug", "cup", "cup"}, {"cupcake stand", "present"}});
     return t;
 }
 

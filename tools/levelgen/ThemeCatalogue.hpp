@@ -30,6 +30,9 @@ struct ThemeSpec {
     std::vector<Spawn> spawns;
     double roadTop = 0;          // fractions of the height; equal: no road
     double roadBottom = 0;
+    // Little scenes within the scene: kinds (plain names) that stand side by side on the
+    // ground and tell something together, a street corner or a picnic.
+    std::vector<std::vector<std::string>> groups = {};
 };
 
 class ThemeCatalogue {
