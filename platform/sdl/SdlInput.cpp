@@ -205,7 +205,8 @@ void SdlInput::handleKey(const SDL_Event& event) {
     // F11 and Alt+Enter switch the window to the whole screen and back, as desktop games do;
     // the game itself never sees them.
     SDL_Keycode sym = event.key.keysym.sym;
-    if (sym == SDLK_F11 || (sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
+    bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (sym == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT))) {
         if (event.type == SDL_KEYDOWN && !event.key.repeat && window_) {
             bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)

@@ -338,6 +338,19 @@ TEST_F(InputTest, KeysPressOnceAndHoldUntilReleased) {
     EXPECT_EQ(f.keysPressed, (std::set<std::string>{"Escape", "Return"}));
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(next().keysHeld.empty());
+    // The fullscreen switch is the window's own: Return pressed with Alt, or F11, never
+    // reaches the game (where Return would press the screen's main button).
+    for (SDL_Keycode code : {SDLK_RETURN, SDLK_KP_ENTER}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = KMOD_LALT;
+        push(e);
+    }
+    key(true, SDLK_F11);
+    f = next();
+    EXPECT_TRUE(f.keysPressed.empty());
+    EXPECT_TRUE(f.keysHeld.empty());
 }
 
 TEST_F(InputTest, WindowEventsReportResizePauseExposeAndQuit) {
