@@ -11,6 +11,7 @@
 #include "engine/MainLoop.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 #include "platform/sdl/SdlDevice.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
@@ -57,11 +58,11 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
     // The window wears the icon the desktop's launcher shows for the game.
     platform->setWindowIcon(Resources::instance().pathFor("Sprites/AppIcon", ".png"));
     if (line.scene < 0 && line.level < 0) {
-        Engine::instance().loadSceneNow(0);
+        Engine::instance().loadSceneNow(SceneIndex::Splash);
     } else {
         // A shortcut starts where the normal path would have got to: the home screen has
         // written the first-run defaults and published the number of levels.
-        Engine::instance().loadSceneNow(1);
+        Engine::instance().loadSceneNow(SceneIndex::Home);
         if (line.level >= HomeManagerScript::TotalLvlCount) {
             std::cerr << "dapplewick: --level wants a level number from 0 to " << HomeManagerScript::TotalLvlCount - 1
                       << ", not '" << line.level << "' (dapplewick --help lists the options)\n";

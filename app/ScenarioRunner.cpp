@@ -18,6 +18,7 @@
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
 #include "platform/net/ScriptedReachability.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
@@ -30,7 +31,6 @@ using namespace scenario;
 namespace {
 constexpr int screenW = HeadlessPlatform::screenWidth;
 constexpr int screenH = HeadlessPlatform::screenHeight;
-constexpr int gameplayScene = 3;
 
 // The "fixtures" folder beside the script, or beside one of the folders it is in.
 std::string fixturesFor(const std::string& scriptPath) {
@@ -364,7 +364,7 @@ bool ScenarioRunner::doLevel(const ScenarioCommand& c, const Args& a) {
     // Loaded at once, between frames: the level list, still up for one more frame, would
     // otherwise write its own page over the selection.
     ScrollSnapRect::lvlselect = n;
-    Engine::instance().loadSceneNow(gameplayScene);
+    Engine::instance().loadSceneNow(SceneIndex::GamePlay);
     return advance(c, 1);
 }
 

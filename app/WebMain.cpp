@@ -14,6 +14,7 @@
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
 #include "engine/Resources.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "platform/web/WebAssetFetcher.hpp"
 #include "platform/web/WebPlatform.hpp"
 
@@ -59,7 +60,7 @@ int runGame(const std::vector<std::string>& args) {
     Game::configure(options);
     // The page's observers (its browser tests) follow the game by these lines.
     Engine::instance().addSceneLoadedHook([](int scene) { Log::line("scene loaded: " + std::to_string(scene)); });
-    Engine::instance().loadSceneNow(0);
+    Engine::instance().loadSceneNow(SceneIndex::Splash);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     // Paced by the browser's animation frames; main returns and the page keeps running.
     emscripten_set_main_loop(stepFrame, 0, 0);

@@ -15,6 +15,12 @@ Handle<Node> handleOf(Node* node) { return node ? node->handle() : Handle<Node>(
 Handle<Button> handleOf(Button* button) { return button ? button->handle<Button>() : Handle<Button>(); }
 }  // namespace
 
+void ConnectivityProbe::closeNotice(Node* notice, Button* button) {
+    SoundManager::click();
+    show(notice, false);
+    setInteractable(button, true);
+}
+
 Task ConnectivityProbe::runForShop(std::string url, Button* button, Node* shop, Node* noNetworkNotice) {
     return run(
         std::move(url), handleOf(button), [notice = handleOf(noNetworkNotice)] { show(notice.get(), true); },

@@ -56,6 +56,10 @@ public:
     static Task run(std::string url, Handle<Button> button, std::function<void()> onFailure,
                     std::function<void()> onSuccess);
 
+    // The OK of a no-network notice: a click, the notice closes, the button it guarded is
+    // usable again.
+    static void closeNotice(Node* notice, Button* button);
+
     // The probe in front of the hint shop, as every shop button runs it: on failure the
     // no-network notice shows; on success the shop opens and the banner that would cover it
     // hides. A node or button that dies meanwhile is left alone.

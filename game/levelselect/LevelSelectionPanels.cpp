@@ -72,11 +72,7 @@ void LevelSelectionManager::VideoHintNoButtonClick() {
     show(VideoHintCan, false);
 }
 
-void LevelSelectionManager::NotInternetOkBtnClick() {
-    SoundManager::click();
-    show(NotInternetCan, false);
-    if (videoyesbtn) videoyesbtn->setInteractable(true);
-}
+void LevelSelectionManager::NotInternetOkBtnClick() { ConnectivityProbe::closeNotice(NotInternetCan, videoyesbtn); }
 
 void LevelSelectionManager::ShopPulsBtnClick() {
     if (ConnectivityProbe::startOrRefuseShop(ShopPlushBtn, ShopNotInternet))
@@ -87,11 +83,7 @@ Task LevelSelectionManager::GetRequest1(std::string url) {
     return ConnectivityProbe::runForShop(std::move(url), ShopPlushBtn, ShopCan, ShopNotInternet);
 }
 
-void LevelSelectionManager::ShopNotInternetOkBtn() {
-    SoundManager::click();
-    show(ShopNotInternet, false);
-    if (ShopPlushBtn) ShopPlushBtn->setInteractable(true);
-}
+void LevelSelectionManager::ShopNotInternetOkBtn() { ConnectivityProbe::closeNotice(ShopNotInternet, ShopPlushBtn); }
 
 void LevelSelectionManager::GetRewardHintAnim() {
     hintsOwed_ += 2;

@@ -137,11 +137,7 @@ Task HomeManagerScript::GetRequest1(std::string url) {
     return ConnectivityProbe::runForShop(std::move(url), shopbtn, ShopCan, ShopNotInternet);
 }
 
-void HomeManagerScript::ShopNotInternetOkBtn() {
-    SoundManager::click();
-    show(ShopNotInternet, false);
-    if (shopbtn) shopbtn->setInteractable(true);
-}
+void HomeManagerScript::ShopNotInternetOkBtn() { ConnectivityProbe::closeNotice(ShopNotInternet, shopbtn); }
 
 // Each toggle flips its switch, then the image and the saved key follow (0 = on).
 void HomeManagerScript::SettingVibrateBtnClick() {
