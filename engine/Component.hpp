@@ -73,6 +73,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool updates_ = true;  // until the default update() runs
+    long order_ = 0;       // when it was made: starts and updates keep this order
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     struct RunningTask {
         Task task;

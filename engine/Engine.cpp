@@ -42,6 +42,36 @@ void Engine::hierarchyChanged() {
     if (auto& slot = engineSlot()) ++slot->hierarchyChanges_;
 }
 
+void Engine::unparkStarts(std::vector<Handle<Component>>& into, const Node* node) {
+    auto it = parkedStarts_.find(node);
+    if (it == parkedStarts_.end()) return;
+    for (auto& h : it->second) into.push_back(std::move(h));
+    parkedStarts_.erase(it);
+}
+
+void Engine::nodeShown(const Node* node) {
+    auto& slot = engineSlot();
+    if (!slot) return;
+    ++slot->hierarchyChanges_;
+    // During the start phase they may still start in it (see runStartPhase).
+    slot->unparkStarts(slot->startingNow_ ? slot->shownDuringStarts_ : slot->unstarted_, node);
+}
+
+void Engine::nodeMoved() {
+    auto& slot = engineSlot();
+    if (!slot) return;
+    ++slot->hierarchyChanges_;
+    auto& into = slot->startingNow_ ? slot->shownDuringStarts_ : slot->unstarted_;
+    for (auto& [node, parked] : slot->parkedStarts_)
+        for (auto& h : parked) into.push_back(std::move(h));
+    slot->parkedStarts_.clear();
+}
+
+void Engine::nodeGone(const Node* node) {
+    auto& slot = engineSlot();
+    if (slot && !slot->parkedStarts_.empty()) slot->parkedStarts_.erase(node);
+}
+
 void Engine::reset() {
     auto& slot = engineSlot();
     if (slot) {
@@ -124,6 +154,7 @@ void Engine::endBuild() {
 
 void Engine::registerComponent(Component* component) {
     Handle<Component> h(component, component->life_);
+    component->order_ = ++componentsMade_;
     components_.push_back(h);
     updaters_.push_back(h);
     ++hierarchyChanges_;
@@ -181,22 +212,54 @@ void Engine::runStartPhase() {
     // something changed that could let one start.
     if (startCheckedAt_ == hierarchyChanges_) return;
     const long seen = hierarchyChanges_;
-    // Only components not started yet are visited; a start() may add more, which wait for
-    // the next frame. Those on inactive nodes stay in the list until they are shown.
+    // Every component not started yet that nothing hides, in the order they were made; a
+    // start() may add more, which wait for the next frame. One that an earlier start() shows
+    // starts in this pass when its turn is still to come, as if the pass had visited all.
     std::vector<Handle<Component>> waiting = std::move(unstarted_);
     unstarted_.clear();
-    unstarted_.reserve(waiting.size());
-    for (auto& h : waiting) {
-        Component* c = h.get();
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
+        return (a ? a->order_ : 0) < (b ? b->order_ : 0);
+    });
+    const long newest = componentsMade_;
+    startingNow_ = true;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        Component* c = waiting[i].get();
         if (!c || c->started_) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled() || markedForDestroy(&c->node())) {
-            unstarted_.push_back(std::move(h));
+        if (!c->awoken_ || !c->enabled() || markedForDestroy(&c->node())) {
+            unstarted_.push_back(std::move(waiting[i]));
+            continue;
+        }
+        const Node* hider = nullptr;
+        for (const Node* n = &c->node(); n && !hider; n = n->parent())
+            if (!n->activeSelf()) hider = n;
+        if (hider) {
+            parkedStarts_[hider].push_back(std::move(waiting[i]));
             continue;
         }
         c->started_ = true;
         ++hierarchyChanges_;
         guardComponent(c, "start", [c] { c->start(); });
+        if (shownDuringStarts_.empty()) continue;
+        // Shown by this start: those whose turn is still to come join this pass in order.
+        std::vector<Handle<Component>> shown = std::move(shownDuringStarts_);
+        shownDuringStarts_.clear();
+        std::vector<Handle<Component>> rest;
+        for (auto& h : shown) {
+            if (h && h->order_ > c->order_ && h->order_ <= newest)
+                rest.push_back(std::move(h));
+            else
+                unstarted_.push_back(std::move(h));
+        }
+        for (size_t j = i + 1; j < waiting.size(); ++j) rest.push_back(std::move(waiting[j]));
+        std::stable_sort(rest.begin(), rest.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
+            return (a ? a->order_ : 0) < (b ? b->order_ : 0);
+        });
+        waiting.resize(i + 1);
+        for (auto& h : rest) waiting.push_back(std::move(h));
     }
+    startingNow_ = false;
+    for (auto& h : shownDuringStarts_) unstarted_.push_back(std::move(h));
+    shownDuringStarts_.clear();
     // Anything changed meanwhile (a start itself) has the list looked at again next frame.
     startCheckedAt_ = seen;
 }

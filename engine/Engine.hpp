@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Handle.hpp"
@@ -36,6 +37,13 @@ public:
     // or marked for destruction, a component added, enabled, disabled or started. The update
     // pass lists the active components again at its next start. Safe without an engine.
     static void hierarchyChanged();
+    // A node was shown: what waited on it to start is looked at again. Safe without an engine.
+    static void nodeShown(const Node* node);
+    // A node left its parent: everything kept from starting by a hidden node is looked at
+    // again. Safe without an engine.
+    static void nodeMoved();
+    // A node went: nothing waits on it any more.
+    static void nodeGone(const Node* node);
     std::string activeSceneName() const;
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     void addSceneLoadedHook(std::function<void(int)> hook) { sceneLoadedHooks_.push_back(std::move(hook)); }
@@ -150,6 +158,14 @@ private:
     long hierarchyChanges_ = 0;
     long activeListedAt_ = -1;
     long startCheckedAt_ = -1;
+    long componentsMade_ = 0;
+    // Components not started because a hidden node hides them, by that node (the nearest
+    // hidden one above them): a screen of 3,000 cards does not look at the hidden cards'
+    // components every frame, only when a card is shown. Moving a node hands them all back.
+    std::unordered_map<const Node*, std::vector<Handle<Component>>> parkedStarts_;
+    std::vector<Handle<Component>> shownDuringStarts_;
+    bool startingNow_ = false;
+    void unparkStarts(std::vector<Handle<Component>>& into, const Node* node);
     void listActiveUpdaters();
     std::vector<Handle<Component>> unstarted_;
     std::vector<Handle<Component>> awaitingAwake_;

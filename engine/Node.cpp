@@ -15,6 +15,7 @@ Node::~Node() {
     // its node's parent chain intact.
     children_.clear();
     components_.clear();
+    Engine::nodeGone(this);
 }
 
 Node* Node::child(int index) const {
@@ -84,7 +85,8 @@ std::unique_ptr<Node> Node::detach() {
     std::unique_ptr<Node> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
-    Engine::hierarchyChanged();
+    // Out from under its parent, what a hidden parent kept from starting may show.
+    Engine::nodeMoved();
     return self;
 }
 
@@ -118,7 +120,10 @@ void Node::setParent(Node* newParent, bool keepWorld) {
 void Node::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
-    Engine::hierarchyChanged();
+    if (active)
+        Engine::nodeShown(this);
+    else
+        Engine::hierarchyChanged();
 }
 
 bool Node::activeInHierarchy() const {

@@ -53,7 +53,21 @@ verdict() {
   if ! [[ "$1" =~ [0-9]+.*[\<\>=].*[0-9]+ ]] || [[ "$1" =~ ^[[:space:]]*[\<\>] ]]; then echo "no figure"; return; fi
   if awk "BEGIN { exit !($1) }" 2>/dev/null; then echo met; else echo MISSED; fi
 }
-heading() { printf '\n== %s\n' "$1"; }
+# Each section says how busy the machine was as it began: the figures are only as good.
+heading() { printf '\n== %s (load average %s on %s cores)\n' "$1" "$(cut -d' ' -f1-3 /proc/loadavg)" "$(nproc)"; }
+# Cold caches as a player's first start after boot meets them: the page cache is dropped
+# when this script may (as root), and the row says which it was.
+drop_caches() {
+  sync
+  if { echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; then
+    echo "page cache dropped"
+    cache_state="caches dropped"
+  else
+    echo "page cache kept (dropping it needs root)"
+    cache_state="caches kept"
+  fi
+}
+cache_state="caches kept"
 need() {
   if [ ! -x "$1" ]; then
     echo "missing: $1 (not built)"
@@ -91,9 +105,11 @@ fi
 
 heading "2. level start, cold, against the two-thread decode floor (dw_bench_levelstart)"
 if need "$build/bench/game/dw_bench_levelstart"; then
+  drop_caches
   "$build/bench/game/dw_bench_levelstart" | tee "$scratch/levelstart.txt"
   ratio=$(number_after "ratio start / floor:" "$scratch/levelstart.txt")
-  row "level start / two-thread decode floor" "${ratio:-none}" "<= 1.2" "$(verdict "${ratio:-} <= 1.2")"
+  renderer=$(sed -n 's/^renderer: //p' "$scratch/levelstart.txt")
+  row "level start / two-thread decode floor (${renderer:-?}, $cache_state)" "${ratio:-none}" "<= 1.2" "$(verdict "${ratio:-} <= 1.2")"
   ratio=$(number_after "ratio first / warm:" "$scratch/levelstart.txt")
   row "first level start after the list / warm start" "${ratio:-none}" "<= 1.5" "$(verdict "${ratio:-} <= 1.5")"
   [ -n "$ratio" ] || failed=1

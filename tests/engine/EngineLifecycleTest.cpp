@@ -265,6 +265,69 @@ TEST_F(EngineTest, UpdatesReachExactlyTheActiveComponentsInOrderAsTheyAreShownAn
     EXPECT_EQ(updates(), (std::vector<std::string>{"T.update", "H.update"}));
 }
 
+// Components on hidden nodes start once shown, in the order they were made: one that an
+// earlier start shows starts in the same frame when its turn is still to come, else in the
+// next; one moved out from under a hidden node starts too.
+TEST_F(EngineTest, HiddenComponentsStartWhenShownOrMovedOutInTheOrderTheyWereMade) {
+    struct Shower : Component {
+        std::vector<Node*> show;
+        void start() override {
+            journal.push_back("S.start");
+            for (Node* n : show) n->setActive(true);
+        }
+    };
+    Engine& e = Engine::instance();
+    Node& before = e.createRoot("before");
+    before.setActive(false);
+    before.addComponent<Recorder>("Before");
+    auto& shower = e.createRoot("shower").addComponent<Shower>();
+    Node& after = e.createRoot("after");
+    after.setActive(false);
+    after.createChild("deep").addComponent<Recorder>("After");
+    Node& hiddenParent = e.createRoot("hiddenParent");
+    hiddenParent.setActive(false);
+    Node& moved = hiddenParent.createChild("moved");
+    moved.addComponent<Recorder>("Moved");
+    auto starts = [] {
+        std::vector<std::string> s;
+        for (auto& line : journal)
+            if (line.find(".start") != std::string::npos) s.push_back(line);
+        journal.clear();
+        return s;
+    };
+    frame();  // nothing hidden starts
+    EXPECT_EQ(starts(), (std::vector<std::string>{"S.start"}));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(starts().empty());
+    shower.show = {&before, &after};
+    // A second shower made now shows them in its start, next frame.
+    auto& again = e.createRoot("again").addComponent<Shower>();
+    again.show = {&before, &after};
+    frame();  // "After" was made before "again": its turn has passed, so it waits a frame
+    EXPECT_EQ(starts(), (std::vector<std::string>{"S.start"}));
+    frame();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"Before.start", "After.start"}));
+    moved.setParent(nullptr, false);
+    frame();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"Moved.start"}));
+}
+
+// The same pass: a start shows a node whose component comes later in order.
+TEST_F(EngineTest, AComponentShownByAnEarlierStartStartsInTheSameFrame) {
+    struct Shower : Component {
+        Node* show = nullptr;
+        void start() override { show->setActive(true); }
+    };
+    Engine& e = Engine::instance();
+    auto& shower = e.createRoot("shower").addComponent<Shower>();
+    Node& later = e.createRoot("later");
+    later.setActive(false);
+    later.addComponent<Recorder>("Later");
+    shower.show = &later;
+    frame();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Later.start"), journal.end());
+}
+
 TEST_F(EngineTest, FrameDeltaIsClampedSoALongStallDoesNotFastForwardWaits) {
     struct Waiter : Component {
         bool done = false;
