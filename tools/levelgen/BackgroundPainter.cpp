@@ -439,6 +439,71 @@ void party(Canvas& c, const ThemeSpec& t) {
     cairo_fill(c.cr);
 }
 
+void harbour(Canvas& c, const ThemeSpec& t) {
+    double seaTop = t.seaTop * c.h;
+    double quay = t.horizon * c.h;
+    skyWithGlow(c, seaTop, Colour::hex(0x74c4ee), Colour::hex(0xdcf2ff));
+    verticalGradient(c, seaTop, quay + 10, Colour::hex(0x2a8fc9), Colour::hex(0x4cb8dc));
+    Colour::hex(0xffffff, 0.5).use(c.cr);
+    cairo_set_line_width(c.cr, 3);
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 12; ++i) {
+        double x = c.rng.range(0, c.w);
+        double y = c.rng.range(seaTop + 12, quay - 12);
+        cairo_move_to(c.cr, x, y);
+        cairo_curve_to(c.cr, x + 10, y - 6, x + 20, y - 6, x + 30, y);
+        cairo_stroke(c.cr);
+    }
+    // The stone quay, its edge, and its paving.
+    verticalGradient(c, quay, c.h, Colour::hex(0xd8cdb8), Colour::hex(0xc4b79e));
+    cairo_rectangle(c.cr, 0, quay, c.w, 12);
+    Colour::hex(0x9c907c).use(c.cr);
+    cairo_fill(c.cr);
+    ink.withAlpha(0.1).use(c.cr);
+    cairo_set_line_width(c.cr, 2);
+    for (double y = quay + 40; y < c.h; y += 46) {
+        cairo_move_to(c.cr, 0, y);
+        cairo_line_to(c.cr, c.w, y);
+    }
+    cairo_stroke(c.cr);
+}
+
+void campsite(Canvas& c, const ThemeSpec& t) {
+    double lakeTop = t.seaTop * c.h;
+    double shore = t.horizon * c.h;
+    skyWithGlow(c, lakeTop + 20, Colour::hex(0x8fcde8), Colour::hex(0xeaf6e8));
+    // Far pines along the lake's far shore.
+    Colour::hex(0x8cc49a).use(c.cr);
+    for (double x = c.rng.range(-40, 0); x < c.w + 40; x += c.rng.range(30, 50)) {
+        double height = c.rng.range(60, 120);
+        cairo_move_to(c.cr, x - 22, lakeTop + 4);
+        cairo_line_to(c.cr, x, lakeTop + 4 - height);
+        cairo_line_to(c.cr, x + 22, lakeTop + 4);
+        cairo_close_path(c.cr);
+        cairo_fill(c.cr);
+    }
+    verticalGradient(c, lakeTop, shore + 10, Colour::hex(0x5fb6d6), Colour::hex(0x7fcbe0));
+    hills(c, shore + 10, 14, c.h, Colour::hex(0x86c46a), false);
+    verticalGradient(c, shore + 24, c.h, Colour::hex(0x86c46a), Colour::hex(0x62ad55));
+    softDots(c, shore + 30, c.h, Colour::hex(0x4f9a46), 60, 2, 4);
+}
+
+void park(Canvas& c, const ThemeSpec& t) {
+    double horizon = t.horizon * c.h;
+    skyWithGlow(c, horizon + 40, Colour::hex(0x86cff4), Colour::hex(0xe0f5ff));
+    hills(c, horizon - 6, 50, horizon + 40, Colour::hex(0xb2e0a0), false);
+    verticalGradient(c, horizon, c.h, Colour::hex(0x98d67e), Colour::hex(0x72c25e));
+    // A gravel path across the lawn.
+    cairo_move_to(c.cr, 0, c.h * 0.78);
+    cairo_curve_to(c.cr, c.w * 0.3, c.h * 0.66, c.w * 0.6, c.h * 0.95, c.w, c.h * 0.8);
+    cairo_line_to(c.cr, c.w, c.h * 0.87);
+    cairo_curve_to(c.cr, c.w * 0.6, c.h * 1.02, c.w * 0.3, c.h * 0.73, 0, c.h * 0.85);
+    cairo_close_path(c.cr);
+    Colour::hex(0xe6d8b8).use(c.cr);
+    cairo_fill(c.cr);
+    softDots(c, horizon + 10, c.h, Colour::hex(0x7fc46b), 60, 2, 5);
+}
+
 }  // namespace
 
 void BackgroundPainter::draw(cairo_t* cr, ThemeId theme, int layout, uint64_t seed, int width, int height) {
@@ -461,6 +526,9 @@ void BackgroundPainter::draw(cairo_t* cr, ThemeId theme, int layout, uint64_t se
         case ThemeId::Desert: desert(c, spec); break;
         case ThemeId::ToyRoom: toyRoom(c, spec); break;
         case ThemeId::Party: party(c, spec); break;
+        case ThemeId::Harbour: harbour(c, spec); break;
+        case ThemeId::Campsite: campsite(c, spec); break;
+        case ThemeId::Park: park(c, spec); break;
         case ThemeId::Count: break;
     }
     cairo_restore(cr);

@@ -103,6 +103,26 @@ std::array<ThemeSpec, size_t(ThemeId::Count)> makeThemes() {
         {K::Star, Z::Wall, 1.5, 40, 56, 6}, {K::Teapot, Z::Ground, 0.8, 100, 130, 2},
         {K::Apple, Z::Ground, 1, 50, 64, 4}, {K::Kite, Z::Wall, 0.6, 60, 76, 2},
         {K::WallClock, Z::Wall, 0.4, 90, 100, 1}}};
+    t[size_t(ThemeId::Harbour)] = {"harbour", 0.58, 0.38, {}, false, {
+        {K::Boat, Z::Sea, 2, 100, 140, 4}, {K::Duck, Z::Sea, 0.6, 50, 64, 2},
+        {K::Bird, Z::Sky, 2, 50, 66, 6}, {K::Cloud, Z::Sky, 1.5, 130, 190, 4},
+        {K::Sun, Z::Sky, 0.6, 100, 130, 1}, {K::Crab, Z::Ground, 1, 60, 80, 3},
+        {K::Shell, Z::Ground, 1, 45, 60, 4}, {K::StreetLamp, Z::Ground, 1, 40, 50, 3},
+        {K::Bucket, Z::Ground, 1, 55, 75, 3}, {K::Fence, Z::Ground, 0.6, 110, 140, 2}}};
+    t[size_t(ThemeId::Campsite)] = {"campsite", 0.54, 0.42, {}, false, {
+        {K::PineTree, Z::Ground, 3, 90, 130, 8}, {K::TreeRound, Z::Ground, 1.5, 120, 160, 4},
+        {K::Mushroom, Z::Ground, 2, 50, 80, 6}, {K::Owl, Z::Ground, 1, 55, 70, 2},
+        {K::Rock, Z::Ground, 1.5, 70, 100, 4}, {K::Flower, Z::Ground, 1, 42, 56, 5},
+        {K::Duck, Z::Sea, 1, 50, 64, 3}, {K::Butterfly, Z::Sky, 1, 50, 70, 4},
+        {K::Bird, Z::Sky, 1, 50, 66, 4}, {K::Cloud, Z::Sky, 1, 120, 170, 3},
+        {K::Moon, Z::Sky, 0.5, 90, 110, 1}}};
+    t[size_t(ThemeId::Park)] = {"park", 0.46, 0, {}, false, {
+        {K::TreeRound, Z::Ground, 3, 120, 160, 6}, {K::Bush, Z::Ground, 2, 80, 120, 6},
+        {K::Flower, Z::Ground, 3, 42, 56, 10}, {K::StreetLamp, Z::Ground, 1, 40, 50, 3},
+        {K::Fence, Z::Ground, 1, 110, 140, 3}, {K::Ball, Z::Ground, 1, 60, 80, 3},
+        {K::Balloon, Z::Sky, 1.5, 50, 70, 5}, {K::Kite, Z::Sky, 1.2, 60, 80, 3},
+        {K::Bird, Z::Sky, 1.5, 50, 66, 5}, {K::Butterfly, Z::Sky, 1, 50, 70, 4},
+        {K::Cloud, Z::Sky, 1.5, 130, 190, 4}, {K::Sun, Z::Sky, 0.6, 100, 130, 1}}};
     auto groups = [&](ThemeId id, std::vector<std::vector<std::string>> g) { t[size_t(id)].groups = std::move(g); };
     groups(ThemeId::Town, {{"mailbox", "bench", "street lamp"}, {"market stall", "bench"}, {"cafe", "bench", "flower"}});
     groups(ThemeId::Garden, {{"watering can", "potted plant", "flower"}, {"birdhouse", "bench"}, {"scarecrow", "pumpkin"}});
@@ -116,6 +136,9 @@ std::array<ThemeSpec, size_t(ThemeId::Count)> makeThemes() {
     groups(ThemeId::Desert, {{"adobe house", "clay pots", "cactus"}, {"camel", "well"}, {"desert tent", "camel"}});
     groups(ThemeId::ToyRoom, {{"teddy bear", "ball"}, {"rocking horse", "toy block", "toy block"}, {"toy drum", "jack in the box"}});
     groups(ThemeId::Party, {{"cake", "present", "present"}, {"lemonade jug", "cup", "cup"}, {"cupcake stand", "present"}});
+    groups(ThemeId::Harbour, {{"crate stack", "bench", "street lamp"}, {"market stall", "crate stack"}, {"cafe", "bench"}});
+    groups(ThemeId::Campsite, {{"tent", "campfire", "log cabin"}, {"tent", "campfire"}, {"bear", "mushroom", "rock"}});
+    groups(ThemeId::Park, {{"bench", "street lamp", "flower"}, {"fountain", "bench"}, {"watering can", "flower", "flower"}});
     return t;
 }
 

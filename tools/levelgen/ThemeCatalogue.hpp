@@ -8,7 +8,7 @@ namespace dw {
 
 enum class ThemeId {
     Town, Garden, Beach, UnderSea, Space, Kitchen, Forest, Winter, Farm, CityNight, Desert,
-    ToyRoom, Party, Count
+    ToyRoom, Party, Harbour, Campsite, Park, Count
 };
 
 struct Spawn {
