@@ -13,6 +13,7 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Image.hpp"
 #include "engine/Node.hpp"
+#include "engine/ReachabilitySource.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"

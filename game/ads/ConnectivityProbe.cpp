@@ -4,6 +4,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/Services.hpp"
+#include "engine/ReachabilitySource.hpp"
 #include "engine/WebClient.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/progress/SoundManager.hpp"

@@ -3,7 +3,7 @@
 #include "engine/Engine.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Services.hpp"
-#include "engine/WebClient.hpp"
+#include "engine/ReachabilitySource.hpp"
 #include "game/ads/ConnectivityProbe.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/gameplay/GamePlayScript.hpp"

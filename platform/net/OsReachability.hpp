@@ -4,7 +4,7 @@
 
 #include <sys/socket.h>
 
-#include "engine/WebClient.hpp"
+#include "engine/ReachabilitySource.hpp"
 
 namespace dw {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/WebClient.hpp"
+#include "engine/ReachabilitySource.hpp"
 
 namespace dw {
 

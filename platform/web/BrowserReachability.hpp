@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/WebClient.hpp"
+#include "engine/ReachabilitySource.hpp"
 
 namespace dw {
 

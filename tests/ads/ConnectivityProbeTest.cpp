@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "engine/ReachabilitySource.hpp"
 #include "engine/Services.hpp"
 #include "platform/net/CurlWebClient.hpp"
 #include "tests/ads/AdsTestWorld.hpp"
