@@ -6,14 +6,19 @@ set(DW_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written"
 set(DW_WEB_FONT_SOURCE "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The typeface packed into the page")
 # Asset folders left on the server until needed.
 set(DW_WEB_REMOTE_FOLDERS OriginalImg DiffrentImg Thumbs)
+# Folders of the checkout's assets the game never reads (the level tools' drawings).
+set(DW_WEB_SOURCE_SKIP objects)
 
 function(dw_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/platform/web)
   set(preload ${CMAKE_BINARY_DIR}/preload)
   set(stamp ${CMAKE_BINARY_DIR}/preload.stamp)
-  set(remote_args "")
+  set(stage_args "")
   foreach(folder ${DW_WEB_REMOTE_FOLDERS})
-    list(APPEND remote_args --remote-folder ${folder})
+    list(APPEND stage_args --remote-folder ${folder})
+  endforeach()
+  foreach(folder ${DW_WEB_SOURCE_SKIP})
+    list(APPEND stage_args --source-skip ${folder})
   endforeach()
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${DW_WEB_ASSETS}/*.txt ${DW_WEB_ASSETS}/Sprites/* ${DW_WEB_ASSETS}/Sounds/*
        ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures/*)
@@ -21,7 +26,7 @@ function(dw_web_page target)
     OUTPUT ${stamp}
     COMMAND python3 ${web}/stage_page.py --assets ${DW_WEB_ASSETS} --source-assets ${CMAKE_SOURCE_DIR}/assets
             --font ${DW_WEB_FONT_SOURCE} --font-name ${DW_FONT_FILE} --preload ${preload}
-            --remote ${DW_WEB_OUT}/assets ${remote_args} --list-name remote-files.txt
+            --remote ${DW_WEB_OUT}/assets ${stage_args} --list-name remote-files.txt
             --fixtures ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${web}/stage_page.py ${asset_files}

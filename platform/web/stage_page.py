@@ -42,6 +42,8 @@ def main():
     p.add_argument("--remote", required=True, help="folder served beside the page")
     p.add_argument("--remote-folder", action="append", default=[], help="asset folder fetched on demand")
     p.add_argument("--list-name", required=True, help="name of the list of fetched files")
+    p.add_argument("--source-skip", action="append", default=[],
+                   help="a folder of the checkout's assets that only the tools read")
     p.add_argument("--fixtures", help="the scenarios' fixtures, served for index.html?script=")
     a = p.parse_args()
 
@@ -63,7 +65,9 @@ def main():
                 listed.append("%s %d %d" % (rel.replace(os.sep, "/"), w, h))
             else:
                 copy_if_changed(src, os.path.join(a.preload, "assets", rel))
-    for root, _, files in os.walk(a.source_assets):
+    for root, dirs, files in os.walk(a.source_assets):
+        if root == a.source_assets:
+            dirs[:] = [d for d in dirs if d not in a.source_skip]
         for name in files:
             src = os.path.join(root, name)
             rel = os.path.relpath(src, a.source_assets)
