@@ -279,6 +279,9 @@ Scene SceneBuilder::build(Rng& rng) const {
         // Denser late scenes allow more of each kind, but a one-of-a-kind (the sun, the
         // moon, the barn) stays single.
         int cap = spawn.maxCount == 1 ? 1 : int(std::ceil(spawn.maxCount * (1 + difficulty_.t)));
+        // A drawing is a character of the picture: three copies at most, or the scene turns
+        // into a row of mailboxes.
+        if (spawn.art >= 0) cap = std::min(cap, std::min(3, spawn.maxCount + 1));
         if (counts[size_t(index)] >= cap) continue;
         SceneObject o;
         if (!place(spawn, rng, o)) continue;
