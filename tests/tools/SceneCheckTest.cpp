@@ -54,6 +54,12 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
         {"a record that disagrees with the level line", record(sun + "," + cloud, "{\"kind\":\"removed\",\"index\":1,\"after\":" +
                                                                                      object("cloud", "sky", "600,60,760,160", "#ffffff", true) + "}"),
          {{"resized", "cloud"}}, "resized cloud in the level line but removed cloud in the scene record"},
+        {"a cloud of the original on the ground", record(sun + "," + object("cloud", "ground", "600,400,760,500", "#ffffff"),
+                                                         "{\"kind\":\"removed\",\"index\":0,\"after\":" + object("sun", "sky", "100,50,200,150", "#f9d648", true) + "}"),
+         {{"removed", "sun"}}, "object 1 (cloud): the town puts no cloud in the ground"},
+        {"a house standing in the sky", record(sun + "," + object("house", "ground", "400,100,560,260", "#fff3d6"),
+                                               "{\"kind\":\"removed\",\"index\":0,\"after\":" + object("sun", "sky", "100,50,200,150", "#f9d648", true) + "}"),
+         {{"removed", "sun"}}, "object 1 (house): stands above the horizon"},
         {"not JSON", "{\"level\":", {}, "scene record is not a JSON object"},
     };
     for (const Case& c : cases) {

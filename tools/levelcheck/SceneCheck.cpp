@@ -87,6 +87,7 @@ public:
         }
         celestials(altered, "the altered picture");
         hiddenShare(objects);
+        for (size_t i = 0; i < objects.size(); ++i) inZone("object " + std::to_string(i), objects[i]);
         for (size_t i = 0; i < changes.size(); ++i) change(i, changes[i], objects);
     }
 
@@ -177,20 +178,29 @@ private:
         }
         if (kind == "added") {
             if (info->celestial) fault(what + ": a sun or moon is never added");
-            std::string zone = after.at("zone").get<std::string>();
-            bool allowed = false;
-            for (const Spawn& s : theme_->spawns) {
-                const KindInfo& spawned = ObjectCatalogue::info(s.kind, s.art);
-                allowed = allowed || (std::string(spawned.name) == name && zone == zoneName(s.zone));
-            }
-            if (!allowed) fault(what + ": the " + std::string(theme_->name) + " puts no " + name + " in the " + zone);
-            Box b = boxOf(after);
-            long horizon = r_.at("horizon").get<long>();
-            if (zone == "sky" && b.bottom > r_.at("skyBottom").get<long>()) fault(what + ": below the sky");
-            if ((zone == "ground" || zone == "road") && b.bottom < horizon) fault(what + ": stands above the horizon");
-            if (zone == "sea" && (b.bottom < r_.at("seaTop").get<long>() || b.bottom > horizon + 8)) {
-                fault(what + ": floats outside the sea");
-            }
+            inZone(what, after);
+        }
+    }
+
+    // Sky things in the sky, boats on the sea, the ground's things on the ground: the zone
+    // must be one the theme gives the kind, and the drawing must stand in that zone.
+    void inZone(const std::string& what, const Json& o) {
+        std::string name = o.at("object").get<std::string>();
+        std::string zone = o.at("zone").get<std::string>();
+        bool allowed = false;
+        for (const Spawn& s : theme_->spawns) {
+            const KindInfo& spawned = ObjectCatalogue::info(s.kind, s.art);
+            allowed = allowed || (std::string(spawned.name) == name && zone == zoneName(s.zone));
+        }
+        std::string label = what + " (" + name + ")";
+        if (!allowed) fault(label + ": the " + std::string(theme_->name) + " puts no " + name + " in the " + zone);
+        Box b = boxOf(o);
+        long horizon = r_.at("horizon").get<long>();
+        if (zone == "sky" && b.bottom > r_.at("skyBottom").get<long>()) fault(label + ": below the sky");
+        if ((zone == "ground" || zone == "road") && b.bottom < horizon) fault(label + ": stands above the horizon");
+        // The shore line waves about 12 px either side of the horizon.
+        if (zone == "sea" && (b.bottom < r_.at("seaTop").get<long>() || b.bottom > horizon + 20)) {
+            fault(label + ": floats outside the sea");
         }
     }
 
