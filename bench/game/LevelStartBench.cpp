@@ -5,7 +5,8 @@
 // Nothing is warmed first but what a player has met: one level played, then the level list
 // browsed through the renderer (thumbnails and list sprites in both caches); the level
 // started then is compared with the warm starts that follow, where only the level's own
-// pictures are new. The session's very first level start is printed too.
+// pictures are new (three rounds of browsing and starting, their median). The session's very
+// first level start is printed too.
 //
 //   dw_bench_levelstart [levels]    (default 20)
 #include <spng.h>
@@ -103,16 +104,6 @@ int main(int argc, char** argv) {
     double sessionFirst = BenchStats::nowMs() - sessionStart;
     renderer->render(DrawListBuilder::build());
     for (int f = 0; f < 30; ++f) frame();
-    PlayerPrefs::setInt("SelectPage", 0);
-    Engine::instance().loadSceneNow(2);
-    frame();
-    auto* pager = Engine::instance().find("LvlScrollView")->getComponent<ScrollSnapRect>();
-    for (int page = 0; page < 40; ++page) {
-        pager->NextScreen();
-        for (int f = 0; f < 600 && pager->lerping(); ++f) frame();
-        frame();
-    }
-
     // One level start: the scene, its first frame, the draw list, the upload of what it draws.
     BenchStats built, firstFrame, upload;
     auto startLevel = [&](int level) {
@@ -137,20 +128,36 @@ int main(int argc, char** argv) {
         return !a.empty() && !b.empty();
     };
 
+    // Three rounds of the list browsed for 40 pages and the level on its page started: one
+    // start is one sample, the median of three says more.
     std::string a, b;
-    int firstLevel = pager->currentPage();
-    if (!picturePaths(firstLevel, a, b)) {
-        std::fprintf(stderr, "level %d: pictures missing; build the level pack first\n", firstLevel + 1);
-        return 2;
+    int firstLevel = 0;
+    BenchStats firsts;
+    for (int round = 0; round < 3; ++round) {
+        PlayerPrefs::setInt("SelectPage", firstLevel);
+        Engine::instance().loadSceneNow(2);
+        frame();
+        auto* pager = Engine::instance().find("LvlScrollView")->getComponent<ScrollSnapRect>();
+        for (int page = 0; page < 40; ++page) {
+            pager->NextScreen();
+            for (int f = 0; f < 600 && pager->lerping(); ++f) frame();
+            frame();
+        }
+        firstLevel = pager->currentPage();
+        if (!picturePaths(firstLevel, a, b)) {
+            std::fprintf(stderr, "level %d: pictures missing; build the level pack first\n", firstLevel + 1);
+            return 2;
+        }
+        firsts.add(startLevel(firstLevel));
+        renderer->render(DrawListBuilder::build());
+        frame();
+        frame();
     }
-    double first = startLevel(firstLevel);
+    double first = firsts.median();
     double firstBuilt = built.median(), firstFrameMs = firstFrame.median(), firstUpload = upload.median();
     built = {};
     firstFrame = {};
     upload = {};
-    renderer->render(DrawListBuilder::build());
-    frame();
-    frame();
 
     BenchStats floor, warm;
     for (int i = 0; i < levels; ++i) {
@@ -159,24 +166,27 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "level %d: pictures missing; build the level pack first\n", level + 1);
             return 2;
         }
+        // The start first: with a cold page cache it reads the files from the disk, as a
+        // player's start does, and the floor after it finds them read. The ratio leans
+        // against the game, never for it.
+        warm.add(startLevel(level));
+        renderer->render(DrawListBuilder::build());
+        // The frames after the first one on screen: the scene load's checkpoint runs in them,
+        // outside the start, as it does for a player; the floor follows once they are done.
+        frame();
+        frame();
         double t0 = BenchStats::nowMs();
         if (!decodeFloor(a, b)) {
             std::fprintf(stderr, "level %d: libspng could not decode its pictures\n", level + 1);
             return 2;
         }
         floor.add(BenchStats::nowMs() - t0);
-        warm.add(startLevel(level));
-        renderer->render(DrawListBuilder::build());
-        // The frames after the first one on screen: the scene load's checkpoint runs in them,
-        // outside the start, as it does for a player.
-        frame();
-        frame();
     }
     std::printf("level start over %d levels (median, p99 in ms), textures uploaded:\n", levels);
     std::printf("  two-thread decode floor (plain libspng):  %6.2f  %6.2f\n", floor.median(), floor.percentile(99));
     std::printf("  level start, warm (its pictures new):     %6.2f  %6.2f\n", warm.median(), warm.percentile(99));
     std::printf("  the session's first level start (no target): %6.2f\n", sessionFirst);
-    std::printf("  first level start after the list:         %6.2f\n", first);
+    std::printf("  first level start after the list (median of 3): %6.2f\n", first);
     std::printf("    scene built %.2f, first frame %.2f, textures uploaded %.2f\n", firstBuilt, firstFrameMs, firstUpload);
     std::printf("  of the warm starts:\n");
     std::printf("    of which the scene built (both pictures): %6.2f  %6.2f\n", built.median(), built.percentile(99));
