@@ -3,7 +3,10 @@
 // level start (the Start touch on the level list until both pictures are on the board),
 // each over fresh visits.
 //
-// Usage: node tests/web/measure.mjs [--page DIR] [--runs N] [--shots DIR]
+// Last, the level list on a throttled connection: how long pictures stay on their way after a
+// page turn.
+//
+// Usage: node tests/web/measure.mjs [--page DIR] [--runs N] [--shots DIR] [--dpr X]
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -22,6 +25,8 @@ const pageDir = path.resolve(option('--page', path.join(here, '../../build/web')
 const runs = Number(option('--runs', '3'));
 const shotsDir = option('--shots', '');
 const dpr = Number(option('--dpr', '2.625'));  // a common phone's; 1 for the canvas at CSS size
+// The connection of the level-list figure: a fair phone connection (bits per second, ms).
+const network = { down: 10e6, up: 5e6, latency: 40 };
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer((req, res) => {
@@ -43,7 +48,8 @@ if (process.getuid?.() === 0) flags.push('--no-sandbox');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-async function visit(run) {
+// A fresh browser on a phone's screen with the game's console lines and page probes at hand.
+async function openVisit() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dw-measure-'));
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, userDataDir: profile });
   const page = await browser.newPage();
@@ -74,7 +80,27 @@ async function visit(run) {
     await sleep(50);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   };
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { page, lines, waitLine, probe, point, touch, close };
+}
 
+// From the home screen to the level list by touch, past a first visit's help.
+async function toList({ waitLine, point, touch }) {
+  await waitLine(/^scene loaded: 1$/);
+  await sleep(700);
+  await touch(await point('playBtnClick'));
+  await sleep(600);
+  const help = await point('HelpCloseButtonClick');
+  if (help) await touch(help);
+  await waitLine(/^scene loaded: 2$/);
+}
+
+async function visit(run) {
+  const v = await openVisit();
+  const { page, waitLine, probe, point, touch } = v;
   const t0 = Date.now();
   await page.goto(base);
   const firstFrame = (await waitLine(/^first frame$/)) - t0;
@@ -85,11 +111,7 @@ async function visit(run) {
   await waitLine(/^scene loaded: 1$/);
   await sleep(700);
   if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-home.png') });
-  await touch(await point('playBtnClick'));
-  await sleep(600);
-  const help = await point('HelpCloseButtonClick');
-  if (help) await touch(help);
-  await waitLine(/^scene loaded: 2$/);
+  await toList(v);
   await sleep(1500);
   if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-level-list.png') });
   const start = await point('StartBtnClick');
@@ -106,17 +128,58 @@ async function visit(run) {
   const levelStart = Date.now() - touched;
   await sleep(800);
   if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-level.png') });
-  await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await v.close();
   return { bytes, firstFrame, levelStart, scene, pictures };
+}
+
+// The level list on a throttled connection: after each page turn, how long until no picture
+// is still on its way (the card's thumbnail and its neighbours'): an upper bound on how long a
+// card shows empty.
+async function pagerVisit(turns) {
+  const v = await openVisit();
+  const { page, probe, touch } = v;
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: network.latency,
+    downloadThroughput: network.down / 8, uploadThroughput: network.up / 8 });
+  await page.goto(base);
+  await toList(v);
+  const waitIn = async () => {
+    const t = Date.now();
+    while ((await probe('dwPicturesOut', 'number')) !== 0) await sleep(5);
+    return Date.now() - t;
+  };
+  const first = await waitIn();
+  const next = await page.evaluate(() => {
+    if (!Module.ccall('dwNodePoint', 'number', ['string'], ['nextButton'])) return null;
+    const c = Module.canvas, box = c.getBoundingClientRect();
+    return { x: box.left + Module.ccall('dwPointX', 'number') * box.width / c.width,
+             y: box.top + (c.height - Module.ccall('dwPointY', 'number')) * box.height / c.height };
+  });
+  const level = () => probe('dwNodeText', 'string', ['string'], ['LvlText']);
+  const startedAt = await level();
+  const waits = [];
+  for (let i = 0; i < turns; i++) {
+    await touch(next);
+    await sleep(20);
+    waits.push(await waitIn());
+    await sleep(400);
+  }
+  const endedAt = await level();
+  await v.close();
+  if (endedAt === startedAt) throw new Error(`the page turns did not move the level list (level ${startedAt})`);
+  return { first, waits, startedAt, endedAt };
 }
 
 const results = [];
 for (let i = 0; i < runs; i++) results.push(await visit(i));
+const pager = await pagerVisit(8);
 server.close();
 for (const r of results) {
   console.log(`visit: ${(r.bytes / 1e6).toFixed(2)} MB before the first frame, first frame ${r.firstFrame} ms, ` +
     `level start ${r.levelStart} ms (scene built ${r.scene} ms, pictures in ${r.pictures} ms, drawn ${r.levelStart} ms after the touch)`);
 }
+console.log(`level list at ${network.down / 1e6} Mbit/s, ${network.latency} ms: pictures in ${pager.first} ms after it opened; ` +
+  `levels ${pager.startedAt} to ${pager.endedAt}, after each page turn ${pager.waits.join(', ')} ms (worst ${Math.max(...pager.waits)} ms)`);
 console.log(`canvas at ${dpr} x CSS pixels; median of ${runs}: ${(median(results.map((r) => r.bytes)) / 1e6).toFixed(2)} MB before the splash, ` +
   `first frame ${median(results.map((r) => r.firstFrame))} ms, level start ${median(results.map((r) => r.levelStart))} ms`);
