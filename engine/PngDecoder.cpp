@@ -76,6 +76,12 @@ bool decodeRows(SpngContext& c, const spng_ihdr& ihdr, size_t outSize, uint8_t* 
         }
         return true;
     }
+    if (!bgra && pitch == rowBytes) {
+        // Nothing to do to the rows: the whole picture in one call.
+        int rc = spng_decode_image(c.ctx, rows, outSize, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+        if (rc != 0) error = spng_strerror(rc);
+        return rc == 0;
+    }
     int rc = spng_decode_image(c.ctx, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
     for (int y = 0; rc == 0 && y < height; ++y) {
         uint8_t* row = rows + static_cast<size_t>(y) * pitch;

@@ -117,13 +117,14 @@ int main(int argc, char** argv) {
     }
     int landedOn = ScrollSnapRect::lvlselect;
 
-    // What a card that comes into view pays when its thumbnail is not cached: one decode.
+    // What a card that comes into view pays when its thumbnail is not cached: one decode, in
+    // the byte order the window's renderer asks for.
     std::vector<double> thumbMs;
     for (int level = 1; level <= std::min(levels, 310); ++level) {
         std::string path = Resources::instance().pathFor("Thumbs/img_original_" + std::to_string(level), ".png");
         std::string error;
         double d0 = nowMs();
-        auto picture = path.empty() ? nullptr : PngDecoder::decodeFile(path, error);
+        auto picture = path.empty() ? nullptr : PngDecoder::decodeFile(path, error, true);
         if (!picture) {
             std::fprintf(stderr, "thumbnail of level %d: %s\n", level, path.empty() ? "missing" : error.c_str());
             return 2;
