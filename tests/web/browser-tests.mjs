@@ -458,6 +458,29 @@ check('two fingers zoom both pictures, one finger pans them, and neither scores 
   if (found.length) throw new Error(`the gestures marked difference(s) ${found.join(', ')}`);
 });
 
+check('with a mouse, a click marks a difference and the wheel zooms both pictures', async () => {
+  const opened = await atHome();
+  await startLevel(opened);
+  const { page } = opened;
+  if ((await probe(page, 'dwMarkerFound', 'number', ['number'], [2])) !== 0) throw new Error('marker 2 is found before any click');
+  const m = await cssPoint(page, await probe(page, 'dwMarkerPoint', 'number', ['number'], [2]));
+  await page.mouse.click(m.x, m.y, { delay: 60 });
+  await until('marker 2 found by a click', async () => (await probe(page, 'dwMarkerFound', 'number', ['number'], [2])) === 1, 5000);
+  const c = await nodePoint(page, 'OriginalFrame');
+  await page.mouse.move(c.x, c.y);
+  for (let i = 0; i < 4; i++) {
+    await page.mouse.wheel({ deltaY: -120 });
+    await sleep(80);
+  }
+  const zoomed = await until('the wheel zoom', async () => {
+    const z = await zoomOf(page, 'MainOriginalImg1');
+    return z.scale > 1.1 ? z : null;
+  }, 5000);
+  const twin = await zoomOf(page, 'MainDifferentImg1');
+  await page.close();
+  if (Math.abs(zoomed.scale - twin.scale) > 1e-3) throw new Error(`the wheel zoomed the pictures apart: ${zoomed.scale} and ${twin.scale}`);
+});
+
 // Stand-ins for the browser's share sheet, clipboard and vibration motor, recording calls.
 function deviceStandIns(withShareSheet) {
   window.dwCalls = { vibrate: [], share: [], clipboard: [] };
