@@ -239,6 +239,11 @@ void SdlInput::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             handleWindow(event);
             break;
+        // The renderer keeps its frame on a target texture; a system that drops their
+        // contents wants the whole frame drawn again.
+        case SDL_RENDER_TARGETS_RESET:
+            if (onExpose_) onExpose_();
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             handleMouseButton(event);

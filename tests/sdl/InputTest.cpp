@@ -372,11 +372,15 @@ TEST_F(InputTest, WindowEventsReportResizePauseExposeAndQuit) {
     push(background);
     background.type = SDL_APP_DIDENTERFOREGROUND;
     push(background);
+    // Render targets that lost their contents ask for a whole frame, as an exposed window does.
+    SDL_Event targetsReset{};
+    targetsReset.type = SDL_RENDER_TARGETS_RESET;
+    push(targetsReset);
     next();
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{300, 500}}));
     EXPECT_EQ(input->pixelHeight(), 500);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
-    EXPECT_EQ(exposed, 1);
+    EXPECT_EQ(exposed, 2);
     EXPECT_TRUE(running);
 
     SDL_Event quit{};
