@@ -15,11 +15,11 @@ void buildSplashScene() {
     addSoundManager();
     addAdManager();
     Node& canvas = ui::canvas();
-    // The full-screen picture decodes on a thread: the first frame is presented without it
-    // and the script shows it once it is there, a frame or two later.
+    // The full-screen picture decodes on a thread once the first frame is on screen (the
+    // script asks for it then) and shows a frame or two later.
     Image& picture = ui::colorBox(canvas, "Splash", Color(1, 1, 1, 1), {0, 0}, {1080, 1920});
     picture.raycastTarget = false;
-    picture.sprite = Resources::instance().requestSprite(SplashScript::pictureName);
+    picture.sprite = Sprite{SplashScript::pictureName};
     Image& spinner = ui::image(canvas, "Spinner", "Spinner", {0, -620}, {120, 120});
     spinner.raycastTarget = false;
     spinner.node().addComponent<CircleRotat>();

@@ -12,6 +12,9 @@ void SplashScript::start() {
 }
 
 void SplashScript::update() {
+    // Not in the first frame: its decoding thread would take a core from that frame's
+    // present on a small machine, and the first present is what a cold start waits for.
+    if (++frames_ < 2) return;
     if (Splash && !Splash->sprite.valid()) Splash->sprite = Resources::instance().requestSprite(pictureName);
 }
 

@@ -18,6 +18,7 @@ public:
 
 private:
     Task WaitForLoadScene();
+    int frames_ = 0;
 };
 
 }  // namespace dw
