@@ -5,10 +5,10 @@
 
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
-#include "engine/Physics2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Node.hpp"
+#include "engine/Physics2D.hpp"
 
 namespace dw {
 
@@ -20,8 +20,10 @@ bool BoardPoints::missPoint(Vec2& out) {
     Node* frameNode = picture->parent()->parent();
     Rect frameRect = EventSystem::screenRect(*frameNode);
     Rect pictureRect = EventSystem::screenRect(*picture);
-    float x0 = std::max(frameRect.x, pictureRect.x) + 30, x1 = std::min(frameRect.x + frameRect.w, pictureRect.x + pictureRect.w) - 30;
-    float y0 = std::max(frameRect.y, pictureRect.y) + 30, y1 = std::min(frameRect.y + frameRect.h, pictureRect.y + pictureRect.h) - 30;
+    float x0 = std::max(frameRect.x, pictureRect.x) + 30,
+          x1 = std::min(frameRect.x + frameRect.w, pictureRect.x + pictureRect.w) - 30;
+    float y0 = std::max(frameRect.y, pictureRect.y) + 30,
+          y1 = std::min(frameRect.y + frameRect.h, pictureRect.y + pictureRect.h) - 30;
     auto covered = [picture](Vec2 world) {
         for (int i = 0; i < picture->childCount(); ++i) {
             Node* m = picture->child(i);

@@ -96,9 +96,15 @@ bool apply(int code, const char* value, CommandLine& o, std::string& error) {
         return false;
     };
     switch (code) {
-        case Headless: o.headless = true; break;
-        case Script: o.scriptPath = value; break;
-        case DataDir: o.dataDir = value; break;
+        case Headless:
+            o.headless = true;
+            break;
+        case Script:
+            o.scriptPath = value;
+            break;
+        case DataDir:
+            o.dataDir = value;
+            break;
         case Seed:
             if (!readInt(value, 0, UINT_MAX, number)) return bad("a whole number from 0");
             o.seed = static_cast<unsigned>(number);
@@ -109,9 +115,12 @@ bool apply(int code, const char* value, CommandLine& o, std::string& error) {
             break;
         case Timeout:
             // A year of game time is more than any scenario needs, and keeps frame counts exact.
-            if (!readSeconds(value, 1e-9, 365.0 * 24 * 3600, o.timeoutSeconds)) return bad("a number of seconds above 0");
+            if (!readSeconds(value, 1e-9, 365.0 * 24 * 3600, o.timeoutSeconds))
+                return bad("a number of seconds above 0");
             break;
-        case Verbose: o.verbose = true; break;
+        case Verbose:
+            o.verbose = true;
+            break;
         case Scene:
             if (!readInt(value, 0, 3, number)) return bad("a scene number from 0 to 3");
             o.scene = static_cast<int>(number);
@@ -123,16 +132,35 @@ bool apply(int code, const char* value, CommandLine& o, std::string& error) {
         case QuitAfter:
             if (!readSeconds(value, 0, 1e9, o.quitAfter)) return bad("a number of seconds from 0");
             break;
-        case Screenshot: o.screenshot = value; break;
-        case PrintFirstPresent: o.printFirstPresent = true; break;
-        case Assets: o.assetFolders.insert(o.assetFolders.begin(), value); break;
-        case StoreUrl: o.storeUrl = value; break;
-        case ProbeUrl: o.probeUrl = value; break;
-        case SupportAddress: o.supportAddress = value; break;
-        case Dev: o.developerMode = true; break;
-        case Version: o.version = true; break;
-        case Help: o.help = true; break;
-        default: break;
+        case Screenshot:
+            o.screenshot = value;
+            break;
+        case PrintFirstPresent:
+            o.printFirstPresent = true;
+            break;
+        case Assets:
+            o.assetFolders.insert(o.assetFolders.begin(), value);
+            break;
+        case StoreUrl:
+            o.storeUrl = value;
+            break;
+        case ProbeUrl:
+            o.probeUrl = value;
+            break;
+        case SupportAddress:
+            o.supportAddress = value;
+            break;
+        case Dev:
+            o.developerMode = true;
+            break;
+        case Version:
+            o.version = true;
+            break;
+        case Help:
+            o.help = true;
+            break;
+        default:
+            break;
     }
     return true;
 }

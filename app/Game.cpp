@@ -23,10 +23,10 @@
 #include "game/progress/Glob.hpp"
 #include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
+#include "game/progress/Toast.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 #include "game/shell/LanguageChoice.hpp"
-#include "game/progress/Toast.hpp"
 #include "platform/sdl/SdlDevice.hpp"
 
 namespace dw {

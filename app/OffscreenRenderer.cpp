@@ -4,6 +4,8 @@
 
 namespace dw {
 
-std::unique_ptr<Renderer> makeOffscreenRenderer(int width, int height) { return SdlRenderer::createOffscreen(width, height); }
+std::unique_ptr<Renderer> makeOffscreenRenderer(int width, int height) {
+    return SdlRenderer::createOffscreen(width, height);
+}
 
 }  // namespace dw

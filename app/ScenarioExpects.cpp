@@ -87,7 +87,9 @@ bool ScenarioRunner::expectClickable(const ScenarioCommand& c, const Args& a) {
     Node* n = clickableButton(a[0]);
     bool got = n && n->getComponent<Button>()->interactable();
     if (got == want) return true;
-    if (!n) return fail(c, a[0] + " clickable " + a[1], "no button bound to it shown, on screen and top-most at its centre");
+    if (!n)
+        return fail(c, a[0] + " clickable " + a[1],
+                    "no button bound to it shown, on screen and top-most at its centre");
     return fail(c, a[0] + " clickable " + a[1], got ? "true" : n->name() + " shown but not interactable");
 }
 
@@ -108,7 +110,8 @@ bool ScenarioRunner::expectSprite(const ScenarioCommand& c, const Args& a) {
     std::string got = shortName(image->sprite.name);
     if (got != a[1]) return fail(c, a[0] + " showing " + a[1], got.empty() ? "no sprite" : got);
     // A name alone draws nothing: the picture behind it must have loaded.
-    if (!image->sprite.valid()) return fail(c, a[0] + " showing a loaded " + a[1], "a sprite whose picture did not load");
+    if (!image->sprite.valid())
+        return fail(c, a[0] + " showing a loaded " + a[1], "a sprite whose picture did not load");
     return true;
 }
 
@@ -151,7 +154,8 @@ bool ScenarioRunner::expectTrigger(const ScenarioCommand& c, const Args& a) {
     if (!needNode(c, a[0], n)) return false;
     auto* animator = n->getComponent<Animator>();
     if (!animator) return fail(c, "an animator on " + a[0], "none");
-    if (animator->lastTrigger() != a[1]) return fail(c, a[0] + " last triggered " + a[1], quote(animator->lastTrigger()));
+    if (animator->lastTrigger() != a[1])
+        return fail(c, a[0] + " last triggered " + a[1], quote(animator->lastTrigger()));
     return true;
 }
 
@@ -165,7 +169,8 @@ bool ScenarioRunner::expectPosition(const ScenarioCommand& c, const Args& a) {
     for (int axis = 0; axis < 2; ++axis) {
         if (a[1 + axis] == "*") continue;
         float value = axis == 0 ? got.x : got.y;
-        if (std::fabs(value - want[axis]) > tolerance) return fail(c, a[0] + " at " + a[1] + " " + a[2], fmt(got.x) + " " + fmt(got.y));
+        if (std::fabs(value - want[axis]) > tolerance)
+            return fail(c, a[0] + " at " + a[1] + " " + a[2], fmt(got.x) + " " + fmt(got.y));
     }
     return true;
 }
@@ -183,8 +188,9 @@ bool ScenarioRunner::expectMarker(const ScenarioCommand& c, const Args& a, bool 
         Image* image = fillImage(m);
         float fill = image ? image->fillAmount : 0;
         if ((fill > 0) != wantFound)
-            return fail(c, "marker " + a[0] + (wantFound ? " found" : " unfound") +
-                               (original ? " in the original" : " in the changed picture"),
+            return fail(c,
+                        "marker " + a[0] + (wantFound ? " found" : " unfound") +
+                            (original ? " in the original" : " in the changed picture"),
                         "fill " + fmt(fill));
     }
     return true;
@@ -270,14 +276,16 @@ bool ScenarioRunner::expectVibrations(const ScenarioCommand& c, const Args& a) {
 }
 
 bool ScenarioRunner::expectOpened(const ScenarioCommand& c, const Args& a) {
-    if (platform_->device().lastOpened() != a[0]) return fail(c, "opened " + quote(a[0]), quote(platform_->device().lastOpened()));
+    if (platform_->device().lastOpened() != a[0])
+        return fail(c, "opened " + quote(a[0]), quote(platform_->device().lastOpened()));
     return true;
 }
 
 bool ScenarioRunner::expectShared(const ScenarioCommand& c, const Args& a) {
     const HeadlessDevice& d = platform_->device();
     if (d.lastShareSubject() != a[0] || d.lastShareText() != a[1])
-        return fail(c, "shared " + quote(a[0]) + " " + quote(a[1]), quote(d.lastShareSubject()) + " " + quote(d.lastShareText()));
+        return fail(c, "shared " + quote(a[0]) + " " + quote(a[1]),
+                    quote(d.lastShareSubject()) + " " + quote(d.lastShareText()));
     return true;
 }
 

@@ -18,11 +18,11 @@
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SceneIndex.hpp"
+#include "game/progress/SoundManager.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
 #include "platform/net/ScriptedReachability.hpp"
-#include "game/levelselect/ScrollSnapRect.hpp"
-#include "game/progress/SoundManager.hpp"
 
 namespace dw {
 
@@ -241,8 +241,9 @@ bool ScenarioRunner::withinTimeout(const ScenarioCommand& c, double seconds) {
     double now = static_cast<double>(platform_->frameCount()) * ScriptedInput::frameSeconds;
     // A frame's worth of slack: rounding to whole frames never trips it.
     if (now + seconds <= options_.timeoutSeconds + ScriptedInput::frameSeconds / 2) return true;
-    return fail(c, "the scenario to finish within its --timeout of " + fmt(static_cast<float>(options_.timeoutSeconds)) +
-                       " s of virtual time",
+    return fail(c,
+                "the scenario to finish within its --timeout of " + fmt(static_cast<float>(options_.timeoutSeconds)) +
+                    " s of virtual time",
                 "a command that runs the clock from " + fmt(static_cast<float>(now)) + " s to " +
                     fmt(static_cast<float>(now + seconds)) + " s");
 }
@@ -299,7 +300,8 @@ bool ScenarioRunner::parsePoint(const std::string& text, Vec2& out, std::string&
     }
     size_t comma = text.find(',');
     Vec2 p;
-    if (comma == std::string::npos || !parseFloat(text.substr(0, comma), p.x) || !parseFloat(text.substr(comma + 1), p.y)) {
+    if (comma == std::string::npos || !parseFloat(text.substr(0, comma), p.x) ||
+        !parseFloat(text.substr(comma + 1), p.y)) {
         error = "a point X,Y or @NODE";
         return false;
     }
@@ -419,7 +421,8 @@ bool ScenarioRunner::doPinch(const ScenarioCommand& c, const Args& a) {
     float from = 0, to = 0;
     double s = 0;
     std::string error;
-    if (!parseFloat(a[1], from) || !parseFloat(a[2], to) || from < 0 || to < 0 || !parseSeconds(a[3], s)) return usage(c);
+    if (!parseFloat(a[1], from) || !parseFloat(a[2], to) || from < 0 || to < 0 || !parseSeconds(a[3], s))
+        return usage(c);
     if (!parsePoint(a[0], p, error)) return fail(c, error, quote(a[0]));
     if (!withinTimeout(c, s)) return false;
     platform_->input().pinch(p, from, to, s, liftFirst_);

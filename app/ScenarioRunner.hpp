@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "app/ScenarioScript.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Math.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 
 namespace dw {
 

@@ -1,6 +1,7 @@
 // What the page's own tests and tools may ask the running game: where a button or a marker
 // is on the canvas, whether a marker is found, a saved value, whether saves and picture
-// fetches are still out, a web request through the game's client, the reachability. Points are canvas pixels from the bottom-left, as the game's input.
+// fetches are still out, a web request through the game's client, the reachability. Points are canvas pixels from the
+// bottom-left, as the game's input.
 #include <emscripten.h>
 
 #include <memory>

@@ -33,7 +33,9 @@ Vec2 valueAt(const AnimationTrack& track, float t) {
 }
 }  // namespace
 
-void Animator::addClip(const std::string& trigger, AnimationClip clip) { clips_.emplace_back(trigger, std::move(clip)); }
+void Animator::addClip(const std::string& trigger, AnimationClip clip) {
+    clips_.emplace_back(trigger, std::move(clip));
+}
 
 void Animator::setDefaultClip(AnimationClip clip) {
     default_ = std::move(clip);
@@ -56,8 +58,10 @@ void Animator::play(const AnimationClip& clip) {
     for (Playing& p : running_)
         for (size_t i = 0; i < p.clip->tracks.size(); ++i)
             for (const AnimationTrack& track : clip.tracks)
-                if (track.property == p.clip->tracks[i].property && track.target == p.clip->tracks[i].target) p.taken[i] = true;
-    std::erase_if(running_, [](const Playing& p) { return std::find(p.taken.begin(), p.taken.end(), false) == p.taken.end(); });
+                if (track.property == p.clip->tracks[i].property && track.target == p.clip->tracks[i].target)
+                    p.taken[i] = true;
+    std::erase_if(running_,
+                  [](const Playing& p) { return std::find(p.taken.begin(), p.taken.end(), false) == p.taken.end(); });
     running_.push_back({&clip, 0, std::vector<bool>(clip.tracks.size(), false)});
     playing_ = clip.name;
     sample(running_.back(), 0);

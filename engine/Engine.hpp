@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Handle.hpp"
@@ -81,8 +81,8 @@ public:
     // Called by nodes, components and awaitables.
     void registerComponent(Component* component);
     void destroyNode(Node* node, double delaySeconds);
-    void scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label, std::function<void()> call,
-                      double seconds);
+    void scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label,
+                      std::function<void()> call, double seconds);
     void cancelCalls(const std::shared_ptr<int>& owner);
     void waitSeconds(Task::Handle h, double seconds);
     void waitNextFrame(Task::Handle h);

@@ -30,11 +30,10 @@ public:
     virtual JavaObjectRef getStaticObjectField(const JavaClassRef& cls, const std::string& name,
                                                const std::string& signature) = 0;
     virtual JavaObjectRef callStaticObjectMethod(const JavaClassRef& cls, const std::string& name,
-                                                 const std::string& signature,
-                                                 const std::vector<JavaArg>& args) = 0;
+                                                 const std::string& signature, const std::vector<JavaArg>& args) = 0;
     // Calls an instance method; whatever it returns is dropped.
-    virtual void callVoidMethod(const JavaObjectRef& object, const std::string& name,
-                                const std::string& signature, const std::vector<JavaArg>& args) = 0;
+    virtual void callVoidMethod(const JavaObjectRef& object, const std::string& name, const std::string& signature,
+                                const std::vector<JavaArg>& args) = 0;
 
     // The messages Java sent since the last call, oldest first. Java may send from any of
     // its threads; the engine takes them on the main thread between frames.

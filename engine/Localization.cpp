@@ -61,7 +61,8 @@ bool Localization::loadTable(const std::string& text) {
         std::vector<std::string> texts;
         for (size_t i = 1; i < cells.size(); ++i) texts.push_back(unescape(cells[i]));
         texts.resize(languages_.size());
-        if (terms_.count(cells[0])) Log::warning("localisation table: term '" + cells[0] + "' twice, line " + std::to_string(lineNo));
+        if (terms_.count(cells[0]))
+            Log::warning("localisation table: term '" + cells[0] + "' twice, line " + std::to_string(lineNo));
         terms_[cells[0]] = std::move(texts);
     }
     if (current_.empty() && !languages_.empty()) current_ = languages_.front();

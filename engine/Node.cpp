@@ -96,7 +96,8 @@ void Node::setParent(Node* newParent, bool keepWorld) {
     // its parents would never end.
     for (const Node* n = newParent; n; n = n->parent_)
         if (n == this) {
-            Log::error("node " + name_ + " cannot be moved under " + (newParent == this ? "itself" : "its own child " + newParent->name_));
+            Log::error("node " + name_ + " cannot be moved under " +
+                       (newParent == this ? "itself" : "its own child " + newParent->name_));
             return;
         }
     Vec3 worldPos = worldPosition();

@@ -21,7 +21,8 @@ public:
     // A PNG of the largest picture, stored without compression, with room for its chunks.
     static constexpr size_t maxFileBytes = 32u << 20;
     static std::shared_ptr<Picture> decodeFile(const std::string& path, std::string& error, bool bgra = false);
-    static std::shared_ptr<Picture> decodeMemory(const uint8_t* data, size_t size, std::string& error, bool bgra = false);
+    static std::shared_ptr<Picture> decodeMemory(const uint8_t* data, size_t size, std::string& error,
+                                                 bool bgra = false);
     // Into rows the caller holds (a texture's): the file must be `width` x `height`.
     static bool decodeFileInto(const std::string& path, uint8_t* rows, int pitch, int width, int height, bool bgra,
                                std::string& error);

@@ -108,9 +108,7 @@ bool Resources::arriving(const std::string& name) {
     return !fetched(name, sprite) && sprite.valid();
 }
 
-int Resources::pendingCount() const {
-    return static_cast<int>(pending_.size()) + (fetcher_ ? fetcher_->pending() : 0);
-}
+int Resources::pendingCount() const { return static_cast<int>(pending_.size()) + (fetcher_ ? fetcher_->pending() : 0); }
 
 std::optional<Sprite> Resources::knownSize(const std::string& name) const {
     auto it = sizes_.find(name);
@@ -155,7 +153,8 @@ Sprite Resources::loadSprite(const std::string& name) {
     if (auto pending = pending_.find(name); pending != pending_.end()) {
         pending->second.picture.wait();
         adoptFinished();
-        if (auto it = index_.find(name); it != index_.end()) return {name, it->second->picture->width, it->second->picture->height};
+        if (auto it = index_.find(name); it != index_.end())
+            return {name, it->second->picture->width, it->second->picture->height};
         return {name, 0, 0};  // it failed, and adoptFinished logged why
     }
     std::string error;

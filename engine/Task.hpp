@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/Coroutine.hpp"
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include "engine/Coroutine.hpp"
 
 namespace dw {
 
@@ -19,7 +19,7 @@ public:
     struct promise_type {
         std::shared_ptr<int> life = std::make_shared<int>(0);
         std::exception_ptr error;
-        std::string label;  // "Class.Method", for the log line when it ends with an exception
+        std::string label;           // "Class.Method", for the log line when it ends with an exception
         const Node* node = nullptr;  // the node of the component that runs it, once started
 
         Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }

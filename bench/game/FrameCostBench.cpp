@@ -8,17 +8,17 @@
 
 #include "BenchStats.hpp"
 #include "app/Game.hpp"
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 
 using namespace dw;
 
@@ -51,10 +51,17 @@ int main(int argc, char** argv) {
         if (!platform.input().busy()) {
             Vec2 p{static_cast<float>(60 + random() % 960), static_cast<float>(200 + random() % 1500)};
             switch (random() % 4) {
-                case 0: platform.input().tap(p); break;
-                case 1: platform.input().drag(p, p + Vec2(80, 40), 0.3); break;
-                case 2: platform.input().pinch({540, 1200}, 200, 500, 0.4); break;
-                default: break;
+                case 0:
+                    platform.input().tap(p);
+                    break;
+                case 1:
+                    platform.input().drag(p, p + Vec2(80, 40), 0.3);
+                    break;
+                case 2:
+                    platform.input().pinch({540, 1200}, 200, 500, 0.4);
+                    break;
+                default:
+                    break;
             }
         }
         double t0 = BenchStats::nowMs();
@@ -62,7 +69,9 @@ int main(int argc, char** argv) {
         DrawList list = DrawListBuilder::build();
         cost.add(BenchStats::nowMs() - t0);
     }
-    std::printf("gameplay frame logic and draw list over %d frames, board in play (%d ended levels started again): p50 %.4f ms, p99 %.4f ms, max %.4f ms (target p99 < 0.5 ms)\n",
-                frames, restarts, cost.median(), cost.percentile(99), cost.percentile(100));
+    std::printf(
+        "gameplay frame logic and draw list over %d frames, board in play (%d ended levels started again): p50 %.4f "
+        "ms, p99 %.4f ms, max %.4f ms (target p99 < 0.5 ms)\n",
+        frames, restarts, cost.median(), cost.percentile(99), cost.percentile(100));
     return 0;
 }

@@ -23,15 +23,15 @@
 
 #include "BenchStats.hpp"
 #include "app/Game.hpp"
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
 using namespace dw;
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
                                   HeadlessPlatform::screenHeight / 2, 0);
         renderer = SdlRenderer::createForWindow(window);
     }
-    if (!renderer) renderer = SdlRenderer::createOffscreen(HeadlessPlatform::screenWidth, HeadlessPlatform::screenHeight);
+    if (!renderer)
+        renderer = SdlRenderer::createOffscreen(HeadlessPlatform::screenWidth, HeadlessPlatform::screenHeight);
     if (!renderer) {
         std::fprintf(stderr, "no renderer\n");
         return 2;
@@ -187,10 +188,12 @@ int main(int argc, char** argv) {
     std::printf("  level start, warm (its pictures new):     %6.2f  %6.2f\n", warm.median(), warm.percentile(99));
     std::printf("  the session's first level start (no target): %6.2f\n", sessionFirst);
     std::printf("  first level start after the list (median of 3): %6.2f\n", first);
-    std::printf("    scene built %.2f, first frame %.2f, textures uploaded %.2f\n", firstBuilt, firstFrameMs, firstUpload);
+    std::printf("    scene built %.2f, first frame %.2f, textures uploaded %.2f\n", firstBuilt, firstFrameMs,
+                firstUpload);
     std::printf("  of the warm starts:\n");
     std::printf("    of which the scene built (both pictures): %6.2f  %6.2f\n", built.median(), built.percentile(99));
-    std::printf("    the first frame and its draw list:       %6.2f  %6.2f\n", firstFrame.median(), firstFrame.percentile(99));
+    std::printf("    the first frame and its draw list:       %6.2f  %6.2f\n", firstFrame.median(),
+                firstFrame.percentile(99));
     std::printf("    the textures uploaded:                   %6.2f  %6.2f\n", upload.median(), upload.percentile(99));
     std::printf("  ratio start / floor: %.2f (target <= 1.2)\n", warm.median() / floor.median());
     std::printf("  ratio first / warm: %.2f (target <= 1.5)\n", first / warm.median());

@@ -51,8 +51,8 @@ void BM_MessageFromJava(benchmark::State& state) {
     JniBridge bridge(vm().vm());
     JNIEnv* env = bridge.env();
     jclass host = env->FindClass("app/dapplewick/GameActivity");
-    jmethodID send = env->GetStaticMethodID(host, "nativeSendMessage",
-                                            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    jmethodID send =
+        env->GetStaticMethodID(host, "nativeSendMessage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
     jstring target = JniStrings::toJava(env, "AdsNode");
     jstring method = JniStrings::toJava(env, "VideoAdsCallBack");
     jstring argument = JniStrings::toJava(env, "");

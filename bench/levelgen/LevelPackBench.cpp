@@ -2,11 +2,11 @@
 // DW_BENCH_LEVELS=N draws only the first N levels of the 310-level pack (quick runs).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

@@ -16,18 +16,18 @@
 #include <vector>
 
 #include "app/Game.hpp"
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
-#include "engine/PngDecoder.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/PngDecoder.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/shell/HomeManagerScript.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 
 using namespace dw;
 
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         for (char c : *info) levels += c == '\n';
         if (!info->empty() && info->back() != '\n') ++levels;  // the last line needs no newline
     }
-    if (levels < 2 || Resources::instance().pathFor("OriginalImg/img_original_" + std::to_string(levels), ".png").empty()) {
+    if (levels < 2 ||
+        Resources::instance().pathFor("OriginalImg/img_original_" + std::to_string(levels), ".png").empty()) {
         std::fprintf(stderr, "no level pack in the assets folders (%d levels listed); build the tools first\n", levels);
         return 2;
     }
@@ -132,14 +133,16 @@ int main(int argc, char** argv) {
         thumbMs.push_back(nowMs() - d0);
     }
 
-    std::printf("level selection, %d cards, %d pages turned up to the last level and round (ended on level %d)\n", levels,
-                turns, landedOn + 1);
+    std::printf("level selection, %d cards, %d pages turned up to the last level and round (ended on level %d)\n",
+                levels, turns, landedOn + 1);
     std::printf("  scene build: %.1f ms\n", buildMs);
-    std::printf("  frame logic and draw list, p99 %.4f ms (p50 %.4f ms, max %.3f ms, %zu frames, at most %zu items drawn)\n",
-                percentile(frameMs, 99), percentile(frameMs, 50), percentile(frameMs, 100), frameMs.size(), mostDrawItems);
+    std::printf(
+        "  frame logic and draw list, p99 %.4f ms (p50 %.4f ms, max %.3f ms, %zu frames, at most %zu items drawn)\n",
+        percentile(frameMs, 99), percentile(frameMs, 50), percentile(frameMs, 100), frameMs.size(), mostDrawItems);
     std::printf("  thumbnail decode, p99 %.3f ms (p50 %.3f ms, %zu thumbnails)\n", percentile(thumbMs, 99),
                 percentile(thumbMs, 50), thumbMs.size());
-    std::printf("  resource cache: at most %zu entries, %.1f MB\n", mostEntries, static_cast<double>(mostBytes) / (1 << 20));
+    std::printf("  resource cache: at most %zu entries, %.1f MB\n", mostEntries,
+                static_cast<double>(mostBytes) / (1 << 20));
     std::printf("  resident memory: %.1f MB before the screen, peak (VmHWM) %.1f MB\n", rssBefore, statusMb("VmHWM:"));
     return landedOn == 0 ? 0 : 1;
 }

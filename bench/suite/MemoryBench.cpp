@@ -11,15 +11,15 @@
 #include <string>
 
 #include "app/Game.hpp"
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "tests/reliability/GameDriver.hpp"
 #include "tests/reliability/MemoryTrend.hpp"
@@ -59,7 +59,8 @@ bool winBoard(GameDriver& driver) {
         if (unfound < 0) break;
         driver.tapMarker(unfound, true);
     }
-    return waitFor(driver.loop(), [] { return GameDriver::shown("WinCan"); }, 3.0);
+    return waitFor(
+        driver.loop(), [] { return GameDriver::shown("WinCan"); }, 3.0);
 }
 }  // namespace
 
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
     // A first play shows the help panel; closing it goes on to the list.
     bool opened = driver.press("playBtnClick");
     if (opened && GameDriver::shown("HelpCan")) opened = driver.press("HelpCloseButtonClick");
-    if (!opened || !waitFor(loop, [] { return Engine::instance().activeSceneIndex() == 2; }, 2)) {
+    if (!opened || !waitFor(
+                       loop, [] { return Engine::instance().activeSceneIndex() == 2; }, 2)) {
         std::fprintf(stderr, "the play button did not open the level list\n");
         return 1;
     }
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         draw();
-        waitFor(loop, [pager] { return !pager->lerping(); }, 3);
+        waitFor(
+            loop, [pager] { return !pager->lerping(); }, 3);
         if (page % 62 == 0)
             std::printf("memory: level list, %3d pages turned: %.1f MB resident, pictures and textures %.1f MB\n", page,
                         MemoryTrend::residentMb(), cacheMb());
@@ -118,7 +121,8 @@ int main(int argc, char** argv) {
     double afterPaging = MemoryTrend::residentMb();
 
     MemoryTrend trend;
-    if (!driver.press("StartBtnClick") || !waitFor(loop, [] { return Engine::instance().activeSceneIndex() == 3; }, 2)) {
+    if (!driver.press("StartBtnClick") || !waitFor(
+                                              loop, [] { return Engine::instance().activeSceneIndex() == 3; }, 2)) {
         std::fprintf(stderr, "the start button did not open a level\n");
         return 1;
     }
@@ -131,15 +135,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         trend.add(played, MemoryTrend::residentMb());
-        std::printf("memory: level %3d won (%2d of %d): %.1f MB resident, pictures and textures %.1f MB\n", level + 1, played, levels,
-                    trend.samples().back().mb, cacheMb());
+        std::printf("memory: level %3d won (%2d of %d): %.1f MB resident, pictures and textures %.1f MB\n", level + 1,
+                    played, levels, trend.samples().back().mb, cacheMb());
         if (played == levels) break;
         // A handle, not the pointer: the next board may well be made at the same address.
         Handle<Node> board = GameDriver::find("MainOriginalImg")->handle();
         driver.press("NextLvlLoadBtnClick");
         // The rating prompt stops the way on once; later keeps going.
         if (GameDriver::shown("RateUsCan")) driver.press("RatUsLaterBtnClick");
-        if (!waitFor(loop, [&board] { return !board && GameDriver::find("MainOriginalImg") && !GameDriver::shown("WinCan"); }, 3)) {
+        if (!waitFor(
+                loop,
+                [&board] { return !board && GameDriver::find("MainOriginalImg") && !GameDriver::shown("WinCan"); },
+                3)) {
             std::fprintf(stderr, "the next button did not open level %d\n", level + 2);
             return 1;
         }
@@ -151,10 +158,12 @@ int main(int argc, char** argv) {
     std::string why;
     bool flat = trend.flat(1, flatTolerance, why);
     const auto& s = trend.samples();
-    std::printf("memory: rise over the levels: %+.1f MB from the first to the middle, %+.1f MB from the middle to the last\n",
-                s[s.size() / 2].mb - s.front().mb, s.back().mb - s[s.size() / 2].mb);
+    std::printf(
+        "memory: rise over the levels: %+.1f MB from the first to the middle, %+.1f MB from the middle to the last\n",
+        s[s.size() / 2].mb - s.front().mb, s.back().mb - s[s.size() / 2].mb);
     std::printf("memory: after paging %.1f MB resident; over the levels %s\n", afterPaging, why.c_str());
-    std::printf("memory: peak resident %.1f MB after paging 310 levels and winning %d (target <= %.0f MB): %s; flat: %s\n", peak,
-                levels, targetMb, peak <= targetMb ? "met" : "MISSED", flat ? "yes" : "NO");
+    std::printf(
+        "memory: peak resident %.1f MB after paging 310 levels and winning %d (target <= %.0f MB): %s; flat: %s\n",
+        peak, levels, targetMb, peak <= targetMb ? "met" : "MISSED", flat ? "yes" : "NO");
     return 0;
 }

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/Log.hpp"
-#include "engine/Services.hpp"
 #include "engine/ReachabilitySource.hpp"
+#include "engine/Services.hpp"
 #include "engine/WebClient.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/progress/SoundManager.hpp"

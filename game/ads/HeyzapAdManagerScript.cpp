@@ -15,9 +15,7 @@
 #include "game/progress/SoundManager.hpp"
 #include "game/progress/Toast.hpp"
 
-
 namespace dw {
-
 
 void HeyzapAdManagerScript::awake() {
     if (!instance) {
@@ -120,8 +118,6 @@ void HeyzapAdManagerScript::HintCountPlus() {
     invoke(&HeyzapAdManagerScript::HintCountPlus1, 0.6, "HintCountPlus1");
 }
 
-void HeyzapAdManagerScript::HintCountPlus1() {
-    HintCount::grantOne();
-}
+void HeyzapAdManagerScript::HintCountPlus1() { HintCount::grantOne(); }
 
 }  // namespace dw

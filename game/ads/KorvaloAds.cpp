@@ -40,9 +40,7 @@ void KorvaloAds::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool KorvaloAds::onAndroid() {
-    return Services::device && Services::device->platform() == RuntimePlatform::Android;
-}
+bool KorvaloAds::onAndroid() { return Services::device && Services::device->platform() == RuntimePlatform::Android; }
 
 void KorvaloAds::callSdk(const char* logLine, const std::string& method, const std::string* name) {
     JavaBridge* java = Services::java;
@@ -56,7 +54,8 @@ void KorvaloAds::callSdk(const char* logLine, const std::string& method, const s
     // class handle is a temporary, given back as soon as getInstance has answered.
     JavaClassRef player = java->findClass(playerClass);
     JavaObjectRef activity = java->getStaticObjectField(player, activityField, activityType);
-    JavaObjectRef manager = java->callStaticObjectMethod(java->findClass(sdkClass), "getInstance", getInstanceSignature, {});
+    JavaObjectRef manager =
+        java->callStaticObjectMethod(java->findClass(sdkClass), "getInstance", getInstanceSignature, {});
     if (logLine) Log::line(logLine);
     if (name)
         java->callVoidMethod(manager, method, withActivityAndName, {activity, *name});

@@ -3,13 +3,13 @@
 #include "engine/Animator.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
-#include "engine/Physics2D.hpp"
-#include "engine/Input.hpp"
 #include "engine/Device.hpp"
 #include "engine/Image.hpp"
+#include "engine/Input.hpp"
 #include "engine/Localization.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/Physics2D.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Services.hpp"
 #include "game/gameplay/InterstitialPacing.hpp"
@@ -20,9 +20,9 @@
 #include "game/progress/Glob.hpp"
 #include "game/progress/GroupUnlock.hpp"
 #include "game/progress/HintCount.hpp"
+#include "game/progress/SavedKeys.hpp"
 #include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
-#include "game/progress/SavedKeys.hpp"
 
 namespace dw {
 
@@ -120,7 +120,8 @@ void GamePlayScript::markerHit(Node* m, Vec2 tap) {
     if (square) {
         ring->setWorldPosition({tap.x, tap.y, 0});
         hitobjname = m->name();
-        Node* twinPicture = (m->parent() && m->parent()->name() == "MainOriginalImg") ? MainDifferentImg : MainOriginalImg;
+        Node* twinPicture =
+            (m->parent() && m->parent()->name() == "MainOriginalImg") ? MainDifferentImg : MainOriginalImg;
         if (Node* twin = twinPicture->findChild(hitobjname); twin && twin->childCount() > 0)
             twin->child(0)->setLocalPosition(ring->localPosition());
         Node* original = MainOriginalImg->findChild(hitobjname);
@@ -174,7 +175,8 @@ Task GamePlayScript::WaitWinCanTrue() {
         setNodeButton(WinButton, 2, false);
         if (WinLvlText) WinLvlText->text = "All Levels completed";
     } else if (WinLvlText) {
-        WinLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(saturatingAdd(level, 1));
+        WinLvlText->text =
+            Localization::instance().translate("Levels") + " : " + std::to_string(saturatingAdd(level, 1));
     }
     WinCan->setActive(true);
     GroupUnlock::run(false);
@@ -232,9 +234,7 @@ void GamePlayScript::HintCountPlus() {
     invoke(&GamePlayScript::HintCountPlus1, 0.5, "HintCountPlus1");
 }
 
-void GamePlayScript::HintCountPlus1() {
-    HintCount::grantOne();
-}
+void GamePlayScript::HintCountPlus1() { HintCount::grantOne(); }
 
 void GamePlayScript::NextLvlLoadBtnClick() { exit_.next(); }
 void GamePlayScript::LoseNextBtnClick() { exit_.nextAfterLoss(); }
@@ -256,7 +256,8 @@ void GamePlayScript::NotInternetOkBtnClick() { offers_.closeNoNetwork(); }
 
 void GamePlayScript::labelStep() {
     if (TopLvlText)
-        TopLvlText->text = Localization::instance().translate("Levels") + " : " + std::to_string(saturatingAdd(SharedState::lvlselect, 1));
+        TopLvlText->text = Localization::instance().translate("Levels") + " : " +
+                           std::to_string(saturatingAdd(SharedState::lvlselect, 1));
     if (TopTipsText) TopTipsText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/Engine.hpp"
 #include "engine/PlayerPrefs.hpp"
-#include "engine/Services.hpp"
 #include "engine/ReachabilitySource.hpp"
+#include "engine/Services.hpp"
 #include "game/ads/ConnectivityProbe.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
@@ -15,9 +15,7 @@ namespace dw {
 
 namespace {
 
-bool offline() {
-    return Services::reachability && Services::reachability->current() == Reachability::NotReachable;
-}
+bool offline() { return Services::reachability && Services::reachability->current() == Reachability::NotReachable; }
 
 void requestHintVideo() {
     if (!ads()) return;

@@ -55,7 +55,8 @@ void LevelExit::continueAfterRating() {
 
 void LevelExit::showNotEnoughStars() {
     int level = SharedState::lvlselect;
-    if (play_.NotEnoughMsgText) play_.NotEnoughMsgText->text = NotEnoughStarsMessage::build(saturatingAdd(level, 1), level);
+    if (play_.NotEnoughMsgText)
+        play_.NotEnoughMsgText->text = NotEnoughStarsMessage::build(saturatingAdd(level, 1), level);
     if (play_.NotEnoughCan) play_.NotEnoughCan->setActive(true);
 }
 

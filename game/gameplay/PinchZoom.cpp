@@ -6,7 +6,6 @@
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
-#include "engine/EventSystem.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -136,7 +135,8 @@ Node* PinchZoom::frameUnder(Vec2 screen) const {
     for (int i = 0; i < board->childCount(); ++i) {
         Node* frame = board->child(i);
         bool holdsZoom = false;
-        for (int k = 0; k < frame->childCount(); ++k) holdsZoom = holdsZoom || frame->child(k)->getComponent<PinchZoom>();
+        for (int k = 0; k < frame->childCount(); ++k)
+            holdsZoom = holdsZoom || frame->child(k)->getComponent<PinchZoom>();
         if (!holdsZoom || !frame->activeInHierarchy()) continue;
         if (EventSystem::containsScreenPoint(*frame, screen)) return frame;
         Rect r = EventSystem::screenRect(*frame);

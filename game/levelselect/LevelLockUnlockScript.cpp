@@ -23,7 +23,8 @@ void LevelLockUnlockScript::start() {
 // A level that opens while the screen is up (the shop runs the unlock step) loses its lock
 // here; nothing shows the lock again.
 void LevelLockUnlockScript::updateLock() {
-    if (Node* overlay = lockOverlay(); overlay && overlay->activeSelf() && lvlno <= PlayerPrefs::getInt(SavedKeys::LvlCount))
+    if (Node* overlay = lockOverlay();
+        overlay && overlay->activeSelf() && lvlno <= PlayerPrefs::getInt(SavedKeys::LvlCount))
         overlay->setActive(false);
 }
 

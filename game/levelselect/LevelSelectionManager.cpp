@@ -34,7 +34,8 @@ void LevelSelectionManager::LoadLblBtn() {
     }
     Node* pagerNode = container->parent();
     ScrollSnapRect* pager = pagerNode ? pagerNode->getComponent<ScrollSnapRect>() : nullptr;
-    if (!pager) Log::error("LevelSelectionManager: the container's parent has no ScrollSnapRect; the cards start no level");
+    if (!pager)
+        Log::error("LevelSelectionManager: the container's parent has no ScrollSnapRect; the cards start no level");
     Handle<ScrollSnapRect> pagerHandle = pager ? pager->handle<ScrollSnapRect>() : Handle<ScrollSnapRect>();
     Resources& resources = Resources::instance();
     for (int i = 0; i < SharedState::TotalLvlCount; ++i) {

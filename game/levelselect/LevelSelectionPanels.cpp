@@ -128,8 +128,6 @@ void LevelSelectionManager::HintCountPlus() {
     invoke(&LevelSelectionManager::HintCountPlus1, 0.6, "HintCountPlus1");
 }
 
-void LevelSelectionManager::HintCountPlus1() {
-    grantHint();
-}
+void LevelSelectionManager::HintCountPlus1() { grantHint(); }
 
 }  // namespace dw

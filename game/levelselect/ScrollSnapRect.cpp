@@ -250,7 +250,9 @@ void ScrollSnapRect::StartBtnClick() {
     Node* managerNode = Engine::instance().find("LvlSceneManager");
     auto* manager = managerNode ? managerNode->getComponent<LevelSelectionManager>() : nullptr;
     if (!manager) {
-        Log::error("StartBtnClick: no LevelSelectionManager on a node named LvlSceneManager; the locked-level notice cannot show");
+        Log::error(
+            "StartBtnClick: no LevelSelectionManager on a node named LvlSceneManager; the locked-level notice cannot "
+            "show");
         return;
     }
     if (lvlselect >= PlayerPrefs::getInt(SavedKeys::LvlCount) && manager->NotEnoughText)
@@ -272,7 +274,8 @@ void ScrollSnapRect::InitPageSelection() {
         for (int i = 0; i < pageSelectionIcons->childCount(); ++i) {
             Image* image = pageSelectionIcons->child(i)->getComponent<Image>();
             _pageSelectionImages.push_back(image);
-            if (!image) Log::warning("Page selection icon at position " + std::to_string(i) + " is missing Image component");
+            if (!image)
+                Log::warning("Page selection icon at position " + std::to_string(i) + " is missing Image component");
         }
         return;
     }

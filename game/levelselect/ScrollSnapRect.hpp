@@ -26,7 +26,7 @@ public:
     static inline int& lvlselect = SharedState::lvlselect;  // 0-based; lives for the run, never saved
 
     int startingPage = 0;
-    float fastSwipeThresholdTime = 0.3f;  // seconds of real time
+    float fastSwipeThresholdTime = 0.3f;   // seconds of real time
     int fastSwipeThresholdDistance = 100;  // container units
     float decelerationRate = 10;           // per second
     Node* prevButton = nullptr;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <limits>
+#include <optional>
 
 #include "engine/JsonLine.hpp"
 #include "engine/Log.hpp"
@@ -45,10 +45,12 @@ int GameData::readInt(const nlohmann::json& entry, const char* key) {
     if (it == entry.end()) return 0;
     // Unsigned first: the reader counts unsigned numbers as integers too, and reading one
     // above the signed range as signed would wrap it negative.
-    if (it->is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(it->get<uint64_t>(), std::numeric_limits<int>::max()));
+    if (it->is_number_unsigned())
+        return static_cast<int>(std::min<uint64_t>(it->get<uint64_t>(), std::numeric_limits<int>::max()));
     if (it->is_number_integer()) {
         auto v = it->get<int64_t>();
-        return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     if (it->is_number_float()) {
         double v = it->get<double>();
@@ -64,7 +66,8 @@ bool GameData::indexCatalogue() {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
-    auto stamp = std::make_pair(static_cast<long long>(time.time_since_epoch().count()), static_cast<unsigned long long>(size));
+    auto stamp =
+        std::make_pair(static_cast<long long>(time.time_since_epoch().count()), static_cast<unsigned long long>(size));
     if (!ec && !path.empty() && path == catalogue_.path && stamp == catalogue_.stamp) return true;
     catalogue_ = {};
     auto text = path.empty() ? std::nullopt : Resources::instance().loadText("LevelInfo");
@@ -86,7 +89,8 @@ size_t GameData::levelLineCount() { return indexCatalogue() ? catalogue_.lineSta
 bool GameData::levelLine(size_t index, std::string& line) {
     if (!indexCatalogue() || index >= catalogue_.lineStarts.size()) return false;
     size_t begin = catalogue_.lineStarts[index];
-    size_t end = index + 1 < catalogue_.lineStarts.size() ? catalogue_.lineStarts[index + 1] - 1 : catalogue_.text.size();
+    size_t end =
+        index + 1 < catalogue_.lineStarts.size() ? catalogue_.lineStarts[index + 1] - 1 : catalogue_.text.size();
     line.assign(catalogue_.text, begin, end - begin);
     return true;
 }

@@ -31,7 +31,6 @@ public:
     // A key of an entry read as an integer: 0 when absent or not a number.
     static int readInt(const nlohmann::json& entry, const char* key);
 
-
 private:
     GameData() = default;
     // Reads and indexes the catalogue when its file is not the one indexed; false when there

@@ -9,9 +9,7 @@ namespace dw {
 
 int HintCount::get() { return PlayerPrefs::getInt(SavedKeys::TipsCount); }
 
-void HintCount::add(int count) {
-    PlayerPrefs::setInt(SavedKeys::TipsCount, saturatingAdd(get(), count));
-}
+void HintCount::add(int count) { PlayerPrefs::setInt(SavedKeys::TipsCount, saturatingAdd(get(), count)); }
 
 void HintCount::grantOne() {
     SoundManager::click();

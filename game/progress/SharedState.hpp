@@ -10,15 +10,15 @@ namespace dw {
 // GamePlayScript::isStop, ...): each of those is this state, under the name the game has
 // always used. None of it is saved; reset() gives the values a run starts with.
 struct SharedState {
-    static inline int lvlselect = 0;  // the selected level, 0-based
+    static inline int lvlselect = 0;      // the selected level, 0-based
     static inline int TotalLvlCount = 0;  // published by the home screen at its creation
-    static inline std::string GameUrl;  // the store page, published with it
+    static inline std::string GameUrl;    // the store page, published with it
 
-    static inline bool ishitsingle = false;  // a tap of the board is waiting to be scored
-    static inline bool isStop = false;  // the level has ended; taps no longer count
-    static inline int showAdCount = 0;  // won levels until the next paced interstitial
-    static inline bool ischeckshowad = true;  // the pacing count is still to be drawn
-    static inline bool isnotanyclick = false;  // a panel's closing tap must not reach the board
+    static inline bool ishitsingle = false;     // a tap of the board is waiting to be scored
+    static inline bool isStop = false;          // the level has ended; taps no longer count
+    static inline int showAdCount = 0;          // won levels until the next paced interstitial
+    static inline bool ischeckshowad = true;    // the pacing count is still to be drawn
+    static inline bool isnotanyclick = false;   // a panel's closing tap must not reach the board
     static inline bool isShowHintZoom = false;  // a hint has just been shown; zoom waits
 
     static void reset();

@@ -33,8 +33,9 @@ Node& buildShopPanel(Node& canvas) {
                                     "RewardVideoBtnClick", [self] { self->RewardVideoBtnClick(); });
     ui::image(video.node(), "RewardVideoBtnIcon", "IconVideo", {-235, 0}, {90, 90}).raycastTarget = false;
 
-    ui::button(card, "ShopBackBtn", "ButtonRoundBlue", {0, -450}, {150, 150}, "BackBtnClick",
-               [self] { self->BackBtnClick(); }, "IconBack")
+    ui::button(
+        card, "ShopBackBtn", "ButtonRoundBlue", {0, -450}, {150, 150}, "BackBtnClick", [self] { self->BackBtnClick(); },
+        "IconBack")
         .key = "Escape";
     return panel;
 }

@@ -3,9 +3,9 @@
 #include "engine/AudioSource.hpp"
 #include "engine/Engine.hpp"
 #include "game/progress/SoundManager.hpp"
+#include "game/progress/Toast.hpp"
 #include "game/scenes/Palette.hpp"
 #include "game/scenes/Ui.hpp"
-#include "game/progress/Toast.hpp"
 
 namespace dw {
 

@@ -27,8 +27,10 @@ void panelMotion(Node& panel) {
     Animator& a = panel.addComponent<Animator>();
     // A fade, not a zoom: buttons stay where the player sees them while the panel arrives.
     a.setDefaultClip({"Enter", false, {{AnimatedProperty::Alpha, "", {{0, {0.2f, 0}}, {0.25f, {1, 0}}}}}});
-    a.addClip("IsGo", {"Exit", false, {{AnimatedProperty::Scale, "Card", {{0, {1, 1}}, {0.3f, {0.9f, 0.9f}}}},
-                                       {AnimatedProperty::Alpha, "Card", {{0, {1, 0}}, {0.3f, {0.6f, 0}}}}}});
+    a.addClip("IsGo", {"Exit",
+                       false,
+                       {{AnimatedProperty::Scale, "Card", {{0, {1, 1}}, {0.3f, {0.9f, 0.9f}}}},
+                        {AnimatedProperty::Alpha, "Card", {{0, {1, 0}}, {0.3f, {0.6f, 0}}}}}});
 }
 
 // Canvas geometry, top to bottom: top bar, hearts and dots, the original picture, a thin
@@ -36,9 +38,9 @@ void panelMotion(Node& panel) {
 constexpr float pictureW = 1042, pictureH = 763;
 constexpr float topBarBottom = 830;
 constexpr float rowBottom = 770;
-constexpr float originalY = rowBottom - pictureH / 2;       // 388.5
-constexpr float differentY = originalY - pictureH - 6;      // -380.5
-constexpr float bottomBarTop = differentY - pictureH / 2;   // -762
+constexpr float originalY = rowBottom - pictureH / 2;      // 388.5
+constexpr float differentY = originalY - pictureH - 6;     // -380.5
+constexpr float bottomBarTop = differentY - pictureH / 2;  // -762
 
 // A picture in its clipped frame: Frame (mask) / zoom node / picture. The picture's
 // great-grandparent is the board, where miss marks are placed.
@@ -67,7 +69,8 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
 
 void topBar(Node& canvas, GamePlayScript& c) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, (960 + topBarBottom) / 2}, {1080, 960 - topBarBottom}).node();
-    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "BackBtnClick", call(c, &GamePlayScript::BackBtnClick), "IconBack")
+    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, 0}, {120, 120}, "BackBtnClick",
+               call(c, &GamePlayScript::BackBtnClick), "IconBack")
         .key = "Escape";
     c.TopLvlText = &ui::text(bar, "TopLvlText", "", {-160, 0}, {420, 100}, 60, Palette::navy);
     c.TopLvlText->bold = true;
@@ -83,9 +86,12 @@ void topBar(Node& canvas, GamePlayScript& c) {
 void rows(Node& canvas, GamePlayScript& c) {
     float y = (topBarBottom + rowBottom) / 2;
     Node& hearts = ui::node(canvas, "TopHeartObj", {-370, y}, {240, 60});
-    for (int i = 0; i < 3; ++i) ui::image(hearts, "Heart" + std::to_string(i), "HeartRed", {-80.0f + 80 * i, 0}, {62, 56}).raycastTarget = false;
+    for (int i = 0; i < 3; ++i)
+        ui::image(hearts, "Heart" + std::to_string(i), "HeartRed", {-80.0f + 80 * i, 0}, {62, 56}).raycastTarget =
+            false;
     Node& dots = ui::node(canvas, "MainDotObj", {250, y}, {440, 60});
-    for (int i = 0; i < 8; ++i) ui::image(dots, "Dot" + std::to_string(i), "DotBlack", {-192.5f + 55 * i, 0}, {40, 40}).raycastTarget = false;
+    for (int i = 0; i < 8; ++i)
+        ui::image(dots, "Dot" + std::to_string(i), "DotBlack", {-192.5f + 55 * i, 0}, {40, 40}).raycastTarget = false;
     c.TopHeartObj = &hearts;
     c.MainDotObj = &dots;
 }
@@ -112,7 +118,8 @@ std::vector<Node*> panelButtons(Node& card, GamePlayScript& c, const std::vector
     float step = 190;
     float x = -step * (static_cast<float>(buttons.size()) - 1) / 2;
     for (auto& b : buttons) {
-        Button& button = ui::button(card, b.name, "ButtonRound", {x, y}, {150, 150}, b.handlerName, call(c, b.handler), b.icon);
+        Button& button =
+            ui::button(card, b.name, "ButtonRound", {x, y}, {150, 150}, b.handlerName, call(c, b.handler), b.icon);
         button.key = b.key;
         nodes.push_back(&button.node());
         x += step;
@@ -129,22 +136,24 @@ void panels(Node& canvas, GamePlayScript& c) {
     Node& win = ui::panel(canvas, "WinCan", "Well done!", true);
     c.WinLvlText = &ui::text(ui::card(win), "WinLvlText", "", {0, 300}, {800, 100}, 60, Palette::navy);
     ui::image(ui::card(win), "WinStars", "StarIcon", {0, 80}, {220, 220}).raycastTarget = false;
-    c.WinButton = panelButtons(ui::card(win), c,
-                               {{"WinHomeBtn", "IconHome", "HomeBtnClick", &GamePlayScript::HomeBtnClick},
-                                {"WinRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick},
-                                {"WinNextBtn", "IconNext", "NextLvlLoadBtnClick", &GamePlayScript::NextLvlLoadBtnClick, "Return"},
-                                {"WinMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick, "Escape"}},
-                               -340);
+    c.WinButton =
+        panelButtons(ui::card(win), c,
+                     {{"WinHomeBtn", "IconHome", "HomeBtnClick", &GamePlayScript::HomeBtnClick},
+                      {"WinRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick},
+                      {"WinNextBtn", "IconNext", "NextLvlLoadBtnClick", &GamePlayScript::NextLvlLoadBtnClick, "Return"},
+                      {"WinMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick, "Escape"}},
+                     -340);
     panelMotion(win);
     c.WinCan = &win;
 
     Node& lose = ui::panel(canvas, "LoseCan", "Out of hearts", true);
     ui::text(ui::card(lose), "LoseMsgText", "Try again?", {0, 120}, {800, 200}, 56, Palette::navy);
-    c.LoseButton = panelButtons(ui::card(lose), c,
-                                {{"LoseMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick, "Escape"},
-                                 {"LoseRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick, "Return"},
-                                 {"LoseNextBtn", "IconNext", "LoseNextBtnClick", &GamePlayScript::LoseNextBtnClick}},
-                                -340);
+    c.LoseButton =
+        panelButtons(ui::card(lose), c,
+                     {{"LoseMenuBtn", "IconList", "ManuBtnClick", &GamePlayScript::ManuBtnClick, "Escape"},
+                      {"LoseRetryBtn", "IconRetry", "RetryBtnClick", &GamePlayScript::RetryBtnClick, "Return"},
+                      {"LoseNextBtn", "IconNext", "LoseNextBtnClick", &GamePlayScript::LoseNextBtnClick}},
+                     -340);
     panelMotion(lose);
     c.LoseCan = &lose;
 
@@ -156,7 +165,8 @@ void panels(Node& canvas, GamePlayScript& c) {
     c.NotEnoughCan = &notEnough;
 
     Node& noNet = ui::panel(canvas, "NotInternetCan", "No internet", false);
-    ui::text(ui::card(noNet), "NotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
+    ui::text(ui::card(noNet), "NotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48,
+             Palette::navy);
     wide(ui::card(noNet), c, "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "NotInternetOkBtnClick",
          &GamePlayScript::NotInternetOkBtnClick)
         .key = "Escape";
@@ -186,7 +196,8 @@ void panels(Node& canvas, GamePlayScript& c) {
     c.RateUsCan = &rate;
 
     Node& shopNoNet = ui::panel(canvas, "ShopNotInternet", "No internet", false);
-    ui::text(ui::card(shopNoNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
+    ui::text(ui::card(shopNoNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48,
+             Palette::navy);
     wide(ui::card(shopNoNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
          "ShopNotInternetOkBtn", &GamePlayScript::ShopNotInternetOkBtn)
         .key = "Escape";
@@ -205,7 +216,8 @@ void buildGamePlayScene() {
     // board scores it in the frame it ends whichever of the two is made first.
     Node& board = ui::node(canvas, "Board", {0, 0}, {1080, 1920});
     Node& original = picture(board, "OriginalFrame", "MainOriginalImg1", "MainOriginalImg", "MagnifierImg", originalY);
-    Node& different = picture(board, "DifferentFrame", "MainDifferentImg1", "MainDifferentImg", "MagnifierImg2", differentY);
+    Node& different =
+        picture(board, "DifferentFrame", "MainDifferentImg1", "MainDifferentImg", "MagnifierImg2", differentY);
     Node& controller = ui::node(canvas, "GamePlayController", {0, 0}, {0, 0});
     GamePlayScript& c = controller.addComponent<GamePlayScript>();
     c.MainOriginalImg = &original;

@@ -14,7 +14,8 @@ using Handler = void (HomeManagerScript::*)();
 Button& round(Node& parent, HomeManagerScript& c, const std::string& name, const std::string& icon, Vec2 at,
               const std::string& handlerName, Handler handler) {
     HomeManagerScript* self = &c;
-    return ui::button(parent, name, "ButtonRound", at, {150, 150}, handlerName, [self, handler] { (self->*handler)(); }, icon);
+    return ui::button(
+        parent, name, "ButtonRound", at, {150, 150}, handlerName, [self, handler] { (self->*handler)(); }, icon);
 }
 
 Button& wide(Node& parent, HomeManagerScript& c, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size,
@@ -27,7 +28,8 @@ Button& wide(Node& parent, HomeManagerScript& c, const std::string& name, const 
 Button& toggle(Node& parent, HomeManagerScript& c, const std::string& name, const std::string& face, Vec2 at,
                const std::string& caption, const std::string& handlerName, Handler handler) {
     HomeManagerScript* self = &c;
-    Button& b = ui::button(parent, name, "Backdrop", at, {150, 150}, handlerName, [self, handler] { (self->*handler)(); });
+    Button& b =
+        ui::button(parent, name, "Backdrop", at, {150, 150}, handlerName, [self, handler] { (self->*handler)(); });
     b.node().getComponent<Image>()->color = Color(1, 1, 1, 0);
     ui::image(b.node(), name + "Face", face, {0, 0}, {150, 150}).raycastTarget = false;
     ui::text(b.node(), name + "Caption", caption, {0, -120}, {240, 70}, 42, Palette::navy);
@@ -80,7 +82,8 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
                            "SettingChineseBtnClick", &HomeManagerScript::SettingChineseBtnClick);
     c.LangOnSprite = ui::sprite("ButtonGreen");
     c.LangOffSprite = ui::sprite("ButtonGrey");
-    round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick", &HomeManagerScript::SettingCloseBtnClick)
+    round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick",
+          &HomeManagerScript::SettingCloseBtnClick)
         .key = "Escape";
     c.SettingCan = &settings;
     c.VibrateOn = ui::sprite("VibrateOn");
@@ -120,9 +123,10 @@ void panels(Node& canvas, HomeManagerScript& c) {
 
     c.ShopCan = &buildShopPanel(canvas);
     Node& noNet = ui::panel(canvas, "ShopNotInternet", "No internet", false);
-    ui::text(ui::card(noNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48, Palette::navy);
-    wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
-         "ShopNotInternetOkBtn", &HomeManagerScript::ShopNotInternetOkBtn)
+    ui::text(ui::card(noNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48,
+             Palette::navy);
+    wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "ShopNotInternetOkBtn",
+         &HomeManagerScript::ShopNotInternetOkBtn)
         .key = "Escape";
     c.ShopNotInternet = &noNet;
 }
@@ -143,8 +147,9 @@ void buildHomeScene() {
 
     c.TitleDefault = &ui::image(canvas, "TitleDefault", "TitleDefault", {0, 520}, {960, 320}).node();
     c.TitleChina = &ui::image(canvas, "TitleChina", "TitleChina", {0, 520}, {960, 320}).node();
-    wide(canvas, c, "PlayBtn", "ButtonGreen", {0, 20}, {560, 190}, "Play", "playBtnClick", &HomeManagerScript::playBtnClick).key =
-        "Return";
+    wide(canvas, c, "PlayBtn", "ButtonGreen", {0, 20}, {560, 190}, "Play", "playBtnClick",
+         &HomeManagerScript::playBtnClick)
+        .key = "Return";
     bottomBars(canvas, c);
     settingsPanel(canvas, c);
     panels(canvas, c);

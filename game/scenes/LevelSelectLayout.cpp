@@ -1,10 +1,10 @@
 #include "game/scenes/LevelSelectLayout.hpp"
 
 #include "engine/Animator.hpp"
+#include "engine/Engine.hpp"
 #include "engine/ScrollRect.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
-#include "engine/Engine.hpp"
 #include "game/scenes/AdsLayout.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Palette.hpp"
@@ -16,8 +16,8 @@ namespace {
 // Canvas geometry, top to bottom: the bar with back, stars, hints and the shop plus; the
 // title; the level ribbon; the pager with one card per page and the arrows beside it; the
 // card's stars; the start button; the bottom bar with the video offer.
-constexpr float barY = 875;       // the bar sprite is 170 tall, its shadow at the bottom
-constexpr float barItemsY = 8;    // bar items sit on the bar's face, above its shadow
+constexpr float barY = 875;     // the bar sprite is 170 tall, its shadow at the bottom
+constexpr float barItemsY = 8;  // bar items sit on the bar's face, above its shadow
 constexpr float titleY = 725;
 constexpr float ribbonY = 575;
 constexpr float pagerY = 255;
@@ -38,7 +38,8 @@ struct ScreenNodes {
 
 void topBar(Node& canvas, ScreenNodes& nodes) {
     Node& bar = ui::image(canvas, "TopBar", "Bar", {0, barY}, {1080, 170}).node();
-    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, barItemsY}, {120, 120}, "", nullptr, "IconBack").key = "Escape";
+    ui::button(bar, "BackBtn", "ButtonRoundBlue", {-460, barItemsY}, {120, 120}, "", nullptr, "IconBack").key =
+        "Escape";
     ui::image(bar, "StarTotalIcon", "StarIcon", {-315, barItemsY}, {90, 90}).raycastTarget = false;
     nodes.stars = &ui::text(bar, "TopStarText", "", {-150, barItemsY}, {210, 90}, 56, Palette::navy, TextAlign::Left);
     nodes.stars->bold = true;
@@ -47,7 +48,8 @@ void topBar(Node& canvas, ScreenNodes& nodes) {
     ui::image(badge.node(), "TipsBadgeIcon", "IconHint", {0, 2}, {64, 64}).raycastTarget = false;
     nodes.tips = &ui::text(bar, "TopTipsText", "", {275, barItemsY}, {220, 90}, 44, Palette::navy, TextAlign::Left);
     nodes.tips->bold = true;
-    nodes.shopPlus = &ui::button(bar, "ShopPlushBtn", "ButtonRound", {460, barItemsY}, {120, 120}, "", nullptr, "IconPlus");
+    nodes.shopPlus =
+        &ui::button(bar, "ShopPlushBtn", "ButtonRound", {460, barItemsY}, {120, 120}, "", nullptr, "IconPlus");
 }
 
 // The scroll area carries the pager and its culling; its content holds the level cards.
@@ -68,8 +70,8 @@ ScrollSnapRect& pager(Node& canvas, ScreenNodes& nodes) {
 
     Image& ribbon = ui::image(canvas, "LvlRibbon", "ButtonOrange", {0, ribbonY}, {360, 120});
     ribbon.raycastTarget = false;
-    Text& caption = ui::text(ribbon.node(), "LvlCaption", "Level", {-75, 4}, {190, 90}, 48, Palette::white,
-                             TextAlign::Right);
+    Text& caption =
+        ui::text(ribbon.node(), "LvlCaption", "Level", {-75, 4}, {190, 90}, 48, Palette::white, TextAlign::Right);
     caption.bold = true;
     snap.LvlText = &ui::text(ribbon.node(), "LvlText", "", {105, 4}, {150, 90}, 64, Palette::white, TextAlign::Left);
     snap.LvlText->bold = true;
@@ -91,8 +93,8 @@ void starsAndStart(Node& canvas, ScreenNodes& nodes, ScrollSnapRect& snap) {
     nodes.coin->bold = true;
 
     ScrollSnapRect* self = &snap;
-    Button& start = ui::labelButton(canvas, "StartBtn", "ButtonGreen", {0, startY}, {520, 176}, "Play",
-                                    "StartBtnClick", [self] { self->StartBtnClick(); });
+    Button& start = ui::labelButton(canvas, "StartBtn", "ButtonGreen", {0, startY}, {520, 176}, "Play", "StartBtnClick",
+                                    [self] { self->StartBtnClick(); });
     start.node().findChild("StartBtnLabel")->getComponent<Text>()->fontSize = 64;
     start.key = "Return";
 }
@@ -102,9 +104,12 @@ void starsAndStart(Node& canvas, ScreenNodes& nodes, ScrollSnapRect& snap) {
 Node& videoButton(Node& bar) {
     Button& b = ui::button(bar, "VideoBtn", "ButtonRound", {-190, 0}, {150, 150}, "", nullptr);
     Node& button = b.node();
-    AnimationClip nudge{"Nudge", true,
-                        {{AnimatedProperty::Rotation, "",
-                          {{0, {0, 0}}, {2.4f, {0, 0}}, {2.55f, {9, 0}}, {2.7f, {-9, 0}}, {2.85f, {5, 0}}, {3.0f, {0, 0}}}}}};
+    AnimationClip nudge{
+        "Nudge",
+        true,
+        {{AnimatedProperty::Rotation,
+          "",
+          {{0, {0, 0}}, {2.4f, {0, 0}}, {2.55f, {9, 0}}, {2.7f, {-9, 0}}, {2.85f, {5, 0}}, {3.0f, {0, 0}}}}}};
     button.addComponent<Animator>().setDefaultClip(nudge);
     for (const char* name : {"VideoHintPlus1", "VideoHintPlus2"}) {
         Image& badge = ui::image(button, name, "HintBadge", {0, 0}, {96, 96});
@@ -112,7 +117,8 @@ Node& videoButton(Node& bar) {
         Text& plus = ui::text(badge.node(), std::string(name) + "Text", "+1", {0, 2}, {90, 70}, 44, Palette::navy);
         plus.bold = true;
         badge.node().setAlpha(0);
-        AnimationClip fly{"FlyUp", false,
+        AnimationClip fly{"FlyUp",
+                          false,
                           {{AnimatedProperty::Position, "", {{0, {0, 40}}, {0.7f, {0, 220}}}},
                            {AnimatedProperty::Scale, "", {{0, {0.6f, 0.6f}}, {0.2f, {1.15f, 1.15f}}, {0.7f, {1, 1}}}},
                            {AnimatedProperty::Alpha, "", {{0, {1, 0}}, {0.45f, {1, 0}}, {0.7f, {0, 0}}}}}};
@@ -125,8 +131,8 @@ Node& videoButton(Node& bar) {
 void bottomBar(Node& canvas, ScreenNodes& nodes) {
     Node& bar = ui::image(canvas, "LvlBottomBar", "BottomBar", {0, bottomBarY}, {1080, 220}).node();
     nodes.videoBtn = &videoButton(bar);
-    Text& caption = ui::text(bar, "VideoBtnCaption", "Free hints", {90, 0}, {360, 90}, 48, Palette::navy,
-                             TextAlign::Left);
+    Text& caption =
+        ui::text(bar, "VideoBtnCaption", "Free hints", {90, 0}, {360, 90}, 48, Palette::navy, TextAlign::Left);
     caption.bold = true;
 }
 
@@ -167,7 +173,8 @@ void bindHandlers(Node& canvas, LevelSelectionManager& c) {
     auto bind = [&canvas, self](const char* node, const char* handlerName, Handler handler) {
         Node* n = canvas.findPath(node);
         if (!n) n = Engine::instance().find(node);
-        if (auto* b = n ? n->getComponent<Button>() : nullptr) b->onClick(handlerName, [self, handler] { (self->*handler)(); });
+        if (auto* b = n ? n->getComponent<Button>() : nullptr)
+            b->onClick(handlerName, [self, handler] { (self->*handler)(); });
     };
     bind("TopBar/BackBtn", "BackBtnClick", &LevelSelectionManager::BackBtnClick);
     bind("TopBar/ShopPlushBtn", "ShopPulsBtnClick", &LevelSelectionManager::ShopPulsBtnClick);

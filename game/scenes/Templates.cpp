@@ -1,8 +1,8 @@
 #include "game/scenes/Templates.hpp"
 
 #include "engine/Animator.hpp"
-#include "engine/Camera.hpp"
 #include "engine/BoxCollider2D.hpp"
+#include "engine/Camera.hpp"
 #include "engine/CircleCollider2D.hpp"
 #include "engine/Image.hpp"
 #include "engine/Node.hpp"

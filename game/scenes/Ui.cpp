@@ -89,5 +89,4 @@ Node& panel(Node& parent, const std::string& name, const std::string& title, boo
 
 Node& card(Node& panelNode) { return *panelNode.findChild("Card"); }
 
-
 }  // namespace dw::ui

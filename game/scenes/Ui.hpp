@@ -24,8 +24,8 @@ Image& image(Node& parent, const std::string& name, const std::string& spriteNam
 Image& colorBox(Node& parent, const std::string& name, Color color, Vec2 position, Vec2 size);
 // A text label showing a term of the localisation table (or a plain text, which reads as
 // itself); controllers may overwrite it.
-Text& text(Node& parent, const std::string& name, const std::string& content, Vec2 position, Vec2 size,
-           float fontSize, Color color, TextAlign align = TextAlign::Center);
+Text& text(Node& parent, const std::string& name, const std::string& content, Vec2 position, Vec2 size, float fontSize,
+           Color color, TextAlign align = TextAlign::Center);
 // A button bound to its handler by name; an icon name adds a centred icon child.
 Button& button(Node& parent, const std::string& name, const std::string& spriteName, Vec2 position, Vec2 size,
                const std::string& handlerName, std::function<void()> handler, const std::string& iconName = "");
@@ -37,6 +37,5 @@ Button& labelButton(Node& parent, const std::string& name, const std::string& sp
 Node& panel(Node& parent, const std::string& name, const std::string& title, bool large);
 // The card of a panel made by panel().
 Node& card(Node& panelNode);
-
 
 }  // namespace dw::ui

@@ -3,11 +3,11 @@
 #include "engine/Device.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Image.hpp"
-#include "engine/Log.hpp"
-#include "engine/Services.hpp"
 #include "engine/Input.hpp"
 #include "engine/Localization.hpp"
+#include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/Services.hpp"
 #include "game/ads/ConnectivityProbe.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/progress/GameSettings.hpp"
@@ -15,8 +15,8 @@
 #include "game/progress/SavedKeys.hpp"
 #include "game/progress/SceneIndex.hpp"
 #include "game/progress/SoundManager.hpp"
-#include "game/shell/LanguageChoice.hpp"
 #include "game/progress/Toast.hpp"
+#include "game/shell/LanguageChoice.hpp"
 
 namespace dw {
 

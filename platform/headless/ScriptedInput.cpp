@@ -14,7 +14,9 @@ InputFrame pointerFrame(Vec2 p, bool pressed, bool held, bool released) {
     return f;
 }
 
-int framesFor(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds / ScriptedInput::frameSeconds))); }
+int framesFor(double seconds) {
+    return std::max(1, static_cast<int>(std::lround(seconds / ScriptedInput::frameSeconds)));
+}
 }  // namespace
 
 void ScriptedInput::tap(Vec2 position, int tapCount) {

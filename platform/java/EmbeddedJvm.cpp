@@ -131,7 +131,8 @@ void EmbeddedJvm::create() {
     jint status = createVm(&vm_, reinterpret_cast<void**>(&env), &args);
     if (status != JNI_OK) {
         vm_ = nullptr;
-        throw std::runtime_error(fail("JNI_CreateJavaVM from " + libjvm + " failed with status " + std::to_string(status)));
+        throw std::runtime_error(
+            fail("JNI_CreateJavaVM from " + libjvm + " failed with status " + std::to_string(status)));
     }
     // The creating thread stays attached; one that is not the main thread must leave the VM
     // when it ends, as any other thread we attach does.
@@ -140,8 +141,8 @@ void EmbeddedJvm::create() {
         // Also initialises GameActivity, which sets up currentActivity.
         JavaCallbacks::registerNatives(env);
     } catch (const std::exception& e) {
-        throw std::runtime_error(fail(std::string("our classes are not usable from class path ") + options_.classPath +
-                                      ": " + e.what()));
+        throw std::runtime_error(
+            fail(std::string("our classes are not usable from class path ") + options_.classPath + ": " + e.what()));
     }
     Log::line("Java VM: started from " + libjvm + (options_.checkJni ? " with JNI checks" : ""));
 }
@@ -184,6 +185,8 @@ jint JNICALL EmbeddedJvm::vmOutput(FILE*, const char* format, va_list args) {
 
 void JNICALL EmbeddedJvm::vmAbort() { Log::error("Java VM: aborting the process"); }
 
-void JNICALL EmbeddedJvm::vmExit(jint code) { Log::error("Java VM: exiting the process with code " + std::to_string(code)); }
+void JNICALL EmbeddedJvm::vmExit(jint code) {
+    Log::error("Java VM: exiting the process with code " + std::to_string(code));
+}
 
 }  // namespace dw

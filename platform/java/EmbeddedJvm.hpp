@@ -1,8 +1,8 @@
 #pragma once
 #include <jni.h>
 
-#include <cstdio>
 #include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>

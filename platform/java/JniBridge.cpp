@@ -145,16 +145,36 @@ void JniBridge::callVoidMethod(const JavaObjectRef& object, const std::string& n
     const jvalue* v = values.data();
     // The result is dropped, but the call must still be the one matching the return type.
     switch (parsed.result[0]) {
-        case 'V': e->CallVoidMethodA(target, method, v); break;
-        case 'Z': e->CallBooleanMethodA(target, method, v); break;
-        case 'B': e->CallByteMethodA(target, method, v); break;
-        case 'C': e->CallCharMethodA(target, method, v); break;
-        case 'S': e->CallShortMethodA(target, method, v); break;
-        case 'I': e->CallIntMethodA(target, method, v); break;
-        case 'J': e->CallLongMethodA(target, method, v); break;
-        case 'F': e->CallFloatMethodA(target, method, v); break;
-        case 'D': e->CallDoubleMethodA(target, method, v); break;
-        default: made.emplace_back(e, e->CallObjectMethodA(target, method, v)); break;
+        case 'V':
+            e->CallVoidMethodA(target, method, v);
+            break;
+        case 'Z':
+            e->CallBooleanMethodA(target, method, v);
+            break;
+        case 'B':
+            e->CallByteMethodA(target, method, v);
+            break;
+        case 'C':
+            e->CallCharMethodA(target, method, v);
+            break;
+        case 'S':
+            e->CallShortMethodA(target, method, v);
+            break;
+        case 'I':
+            e->CallIntMethodA(target, method, v);
+            break;
+        case 'J':
+            e->CallLongMethodA(target, method, v);
+            break;
+        case 'F':
+            e->CallFloatMethodA(target, method, v);
+            break;
+        case 'D':
+            e->CallDoubleMethodA(target, method, v);
+            break;
+        default:
+            made.emplace_back(e, e->CallObjectMethodA(target, method, v));
+            break;
     }
     JavaExceptionReader::throwIfPending(e, doing);
 }

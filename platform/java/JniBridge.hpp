@@ -20,8 +20,8 @@ public:
     JavaClassRef findClass(const std::string& name) override;
     JavaObjectRef getStaticObjectField(const JavaClassRef& cls, const std::string& name,
                                        const std::string& signature) override;
-    JavaObjectRef callStaticObjectMethod(const JavaClassRef& cls, const std::string& name,
-                                         const std::string& signature, const std::vector<JavaArg>& args) override;
+    JavaObjectRef callStaticObjectMethod(const JavaClassRef& cls, const std::string& name, const std::string& signature,
+                                         const std::vector<JavaArg>& args) override;
     void callVoidMethod(const JavaObjectRef& object, const std::string& name, const std::string& signature,
                         const std::vector<JavaArg>& args) override;
     std::vector<JavaMessage> takeMessages() override;

@@ -67,9 +67,7 @@ bool CurlTransfer::recordLocked(bool networkError, std::string message, long cod
     return true;
 }
 
-std::string CurlTransfer::timeoutMessage() const {
-    return "time-out after " + std::to_string(timeoutSeconds_) + " s";
-}
+std::string CurlTransfer::timeoutMessage() const { return "time-out after " + std::to_string(timeoutSeconds_) + " s"; }
 
 bool CurlTransfer::appendBody(const char* data, std::size_t size) {
     std::size_t room = maxBodyBytes - incoming_.size();

@@ -21,7 +21,8 @@ CurlWebRequest::~CurlWebRequest() {
 // The deadline is enforced here as well as on the worker, so it holds even while the worker
 // is held up inside curl.
 void CurlWebRequest::expireIfLate() const {
-    if (transfer_->expireIfLate()) Log::warning("web: GET " + Log::escape(transfer_->url()) + " failed: " + transfer_->error());
+    if (transfer_->expireIfLate())
+        Log::warning("web: GET " + Log::escape(transfer_->url()) + " failed: " + transfer_->error());
 }
 
 bool CurlWebRequest::isDone() const {

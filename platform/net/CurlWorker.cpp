@@ -143,7 +143,8 @@ void CurlWorker::startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
         std::string why = rc != CURLE_OK ? describe(rc, 0, transfer->errorBuffer())
                                          : std::string("couldn't add the transfer: ") + curl_multi_strerror(mc);
         curl_easy_cleanup(easy);
-        if (transfer->completeWithFailure(why)) report("web: GET " + Log::escape(transfer->url()) + " failed: " + why, true);
+        if (transfer->completeWithFailure(why))
+            report("web: GET " + Log::escape(transfer->url()) + " failed: " + why, true);
         return;
     }
     transfer->setEasy(easy);

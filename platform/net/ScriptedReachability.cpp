@@ -23,9 +23,12 @@ std::optional<Reachability> ScriptedReachability::parse(std::string_view name) {
 
 std::string ScriptedReachability::name(Reachability value) {
     switch (value) {
-        case Reachability::NotReachable: return "none";
-        case Reachability::ViaCarrier: return "carrier";
-        case Reachability::ViaLocalArea: return "lan";
+        case Reachability::NotReachable:
+            return "none";
+        case Reachability::ViaCarrier:
+            return "carrier";
+        case Reachability::ViaLocalArea:
+            return "lan";
     }
     return "none";
 }

@@ -36,7 +36,7 @@ private:
     bool audioStarted_ = false;
     bool open_ = false;
     int channels_ = 0;
-    std::vector<bool> inUse_;  // by voice, which is also the channel number
+    std::vector<bool> inUse_;                             // by voice, which is also the channel number
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: failed once, not retried
 };
 

@@ -79,8 +79,8 @@ bool onlyMessageParameters(const std::string& address) {
     while (start <= address.size()) {
         size_t end = address.find('&', start);
         if (end == std::string::npos) end = address.size();
-        std::string name = address.substr(start, address.find('=', start) < end ? address.find('=', start) - start
-                                                                                : end - start);
+        std::string name =
+            address.substr(start, address.find('=', start) < end ? address.find('=', start) - start : end - start);
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (name != "subject" && name != "body" && name != "cc" && name != "bcc") return false;
         start = end + 1;

@@ -338,8 +338,7 @@ void SdlInput::emitPinch(InputFrame& frame) {
         phase = TouchPhase::Ended;  // a press ends the pinch at once
     } else if (pinchPending_ != 0 || pinchNotches_ != 0) {
         float spread = pinch_.separation * std::pow(pinchNotchRatio, pinchNotches_) + pinchPending_;
-        pinch_.separation = clampf(spread, pinchMinFraction * shortSide(),
-                                   pinchMaxFraction * shortSide());
+        pinch_.separation = clampf(spread, pinchMinFraction * shortSide(), pinchMaxFraction * shortSide());
         pinchPending_ = 0;
         pinchNotches_ = 0;
         pinch_.idleFrames = 0;

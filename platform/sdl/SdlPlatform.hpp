@@ -21,10 +21,10 @@ class SqliteSettingsStore;
 class SdlPlatform : public Platform {
 public:
     struct Options {
-        std::string dataDir;      // where the settings store lives
-        bool android = false;     // the ad SDK bridge against the embedded Java test SDK
-        double quitAfter = -1;    // seconds of running time; for smoke tests and benchmarks
-        std::string screenshot;   // written from the last frame when the run ends
+        std::string dataDir;             // where the settings store lives
+        bool android = false;            // the ad SDK bridge against the embedded Java test SDK
+        double quitAfter = -1;           // seconds of running time; for smoke tests and benchmarks
+        std::string screenshot;          // written from the last frame when the run ends
         bool printFirstPresent = false;  // "first-present-ms N" on stdout, for the cold-start benchmark
     };
 

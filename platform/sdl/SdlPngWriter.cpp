@@ -36,7 +36,8 @@ bool SdlPngWriter::write(const Picture& picture, const std::string& path) {
     ihdr.bit_depth = 8;
     ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     int rc = spng_set_ihdr(c.ctx, &ihdr);
-    if (rc == 0) rc = spng_encode_image(c.ctx, picture.rgba.data(), picture.rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    if (rc == 0)
+        rc = spng_encode_image(c.ctx, picture.rgba.data(), picture.rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
     if (rc != 0) {
         Log::error("screenshot " + path + " not written: " + spng_strerror(rc));
         return false;

@@ -147,7 +147,8 @@ void growBy(SDL_Rect& box, bool& any, const DrawItem& item) {
 }
 }  // namespace
 
-bool SdlRenderer::damageBetween(const DrawList& before, const DrawList& after, int width, int height, SDL_Rect& damage) {
+bool SdlRenderer::damageBetween(const DrawList& before, const DrawList& after, int width, int height,
+                                SDL_Rect& damage) {
     if (before.width != after.width || before.height != after.height || before.clear != after.clear ||
         before.viewport.x != after.viewport.x || before.viewport.y != after.viewport.y ||
         before.viewport.w != after.viewport.w || before.viewport.h != after.viewport.h ||
@@ -178,7 +179,8 @@ bool SdlRenderer::ensureCanvas(int width, int height) {
     canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!canvas_) {
         // Drawn whole every time, as without a canvas.
-        Log::warning(std::string("renderer: no canvas to keep frames on (") + SDL_GetError() + "); every frame is drawn whole");
+        Log::warning(std::string("renderer: no canvas to keep frames on (") + SDL_GetError() +
+                     "); every frame is drawn whole");
         canvasWanted_ = false;
         return false;
     }
@@ -317,7 +319,8 @@ SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
         return nullptr;
     }
     Uint32 format = picture->bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, picture->width, picture->height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, picture->width, picture->height);
     if (!texture || SDL_UpdateTexture(texture, nullptr, picture->rgba.data(), picture->width * 4) != 0) {
         Log::error("renderer: texture for sprite " + name + " (" + std::to_string(picture->width) + " x " +
                    std::to_string(picture->height) + ") could not be made: " + SDL_GetError());
@@ -375,7 +378,8 @@ uint8_t* SdlRenderer::begin(const std::string& name, int width, int height, int&
 }
 
 void SdlRenderer::makeSpare(int width, int height) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) return;
     void* pixels = nullptr;
     int pitch = 0;
@@ -427,7 +431,8 @@ bool SdlRenderer::drawUprightRect(const DrawItem& item, SDL_Color color) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     bool upright = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x);
     if (!upright) return false;
-    SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x), std::fabs(c[0].y - c[3].y)};
+    SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x),
+                  std::fabs(c[0].y - c[3].y)};
     if (dst.w <= 0 || dst.h <= 0) return true;
     if (item.sprite.empty()) {
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -478,8 +483,8 @@ void SdlRenderer::drawImage(const DrawItem& item) {
     vertices.reserve(mesh.vertices.size());
     for (const QuadVertex& v : mesh.vertices)
         vertices.push_back(vertex(v.position, color, {inset.x + v.uv.x * span.x, inset.y + v.uv.y * span.y}));
-    if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           mesh.indices.data(), static_cast<int>(mesh.indices.size())) != 0) {
+    if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
+                           static_cast<int>(mesh.indices.size())) != 0) {
         if (failedDraws_++ == 0) Log::error(std::string("renderer: drawing an image failed: ") + SDL_GetError());
     }
 }
@@ -509,7 +514,8 @@ void SdlRenderer::drawText(const DrawItem& item) {
     SDL_SetTextureColorMod(label.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(label.texture, 255);
     QuadMesh mesh;
-    mesh.vertices = {{origin, {0, 0}}, {origin + ex * w, {1, 0}}, {origin + ex * w + ey * h, {1, 1}}, {origin + ey * h, {0, 1}}};
+    mesh.vertices = {
+        {origin, {0, 0}}, {origin + ex * w, {1, 0}}, {origin + ex * w + ey * h, {1, 1}}, {origin + ey * h, {0, 1}}};
     mesh.indices = {0, 1, 2, 0, 2, 3};
     if (quarterTurned(c)) mesh = QuadGeometry::splitThroughCentre(mesh);
     std::vector<SDL_Vertex> vertices;

@@ -5,10 +5,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/DrawList.hpp"
-#include "engine/Renderer.hpp"
 #include "engine/DecodeTarget.hpp"
+#include "engine/DrawList.hpp"
 #include "engine/Picture.hpp"
+#include "engine/Renderer.hpp"
 #include "platform/sdl/SdlTextureLru.hpp"
 
 struct SDL_Rect;

@@ -78,8 +78,8 @@ TTF_Font* SdlTextCache::font(int pixels, bool bold) {
     SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
     TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixels, 0) : nullptr;
     if (!f) {
-        logOnce("font " + std::to_string(pixels), "text: font at " + std::to_string(pixels) +
-                                                      " px could not be opened: " + TTF_GetError());
+        logOnce("font " + std::to_string(pixels),
+                "text: font at " + std::to_string(pixels) + " px could not be opened: " + TTF_GetError());
         return nullptr;
     }
     // The typeface has no bold cut; SDL_ttf emboldens the outlines.

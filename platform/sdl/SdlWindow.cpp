@@ -51,7 +51,8 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::pixelSize(int& width, int& height) const {
     width = 0;
     height = 0;
-    if (SDL_Renderer* renderer = SDL_GetRenderer(window_); renderer && SDL_GetRendererOutputSize(renderer, &width, &height) == 0) {
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window_);
+        renderer && SDL_GetRendererOutputSize(renderer, &width, &height) == 0) {
         return;
     }
     SDL_GetWindowSizeInPixels(window_, &width, &height);
@@ -76,7 +77,8 @@ double SdlWindow::refreshSeconds() const {
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
     // Rates outside what displays run at are a driver's guess; the common rate is safer.
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate < 24 || mode.refresh_rate > 500)
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate < 24 ||
+        mode.refresh_rate > 500)
         return 1.0 / 60;
     return 1.0 / mode.refresh_rate;
 }

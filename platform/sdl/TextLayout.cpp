@@ -32,20 +32,40 @@ char32_t TextLayout::decode(const std::string& text, size_t pos, size_t& length)
 }
 
 bool TextLayout::isIdeographic(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF)      // radicals, CJK punctuation, kana, ideographs
-           || (c >= 0xAC00 && c <= 0xD7AF)   // Hangul
-           || (c >= 0xF900 && c <= 0xFAFF)   // compatibility ideographs
-           || (c >= 0xFE30 && c <= 0xFE4F)   // compatibility forms
-           || (c >= 0xFF00 && c <= 0xFFEF)   // full-width forms
+    return (c >= 0x2E80 && c <= 0x9FFF)     // radicals, CJK punctuation, kana, ideographs
+           || (c >= 0xAC00 && c <= 0xD7AF)  // Hangul
+           || (c >= 0xF900 && c <= 0xFAFF)  // compatibility ideographs
+           || (c >= 0xFE30 && c <= 0xFE4F)  // compatibility forms
+           || (c >= 0xFF00 && c <= 0xFFEF)  // full-width forms
            || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 bool TextLayout::isClosingPunctuation(char32_t c) {
     switch (c) {
-        case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')':
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F:
-        case 0xFF1B: case 0xFF1A: case 0xFF09: case 0x3009: case 0x300B: case 0x300D:
-        case 0x300F: case 0x3011: case 0x201D: case 0x2019: case 0x2026:
+        case U',':
+        case U'.':
+        case U'!':
+        case U'?':
+        case U';':
+        case U':':
+        case U')':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1B:
+        case 0xFF1A:
+        case 0xFF09:
+        case 0x3009:
+        case 0x300B:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x201D:
+        case 0x2019:
+        case 0x2026:
             return true;
         default:
             return false;
@@ -84,8 +104,8 @@ std::vector<TextLayout::Unit> TextLayout::split(const std::string& paragraph) {
     return units;
 }
 
-void TextLayout::cutToFit(const std::string& text, int maxWidth, const Measure& width,
-                          std::vector<std::string>& lines, std::string& rest) {
+void TextLayout::cutToFit(const std::string& text, int maxWidth, const Measure& width, std::vector<std::string>& lines,
+                          std::string& rest) {
     // Character by character; a single character wider than the box still takes a line.
     std::string line;
     for (size_t pos = 0; pos < text.size();) {

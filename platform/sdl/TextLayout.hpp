@@ -31,8 +31,8 @@ private:
     static std::vector<Unit> split(const std::string& paragraph);
     static void breakParagraph(const std::string& paragraph, int maxWidth, const Measure& width,
                                std::vector<std::string>& lines);
-    static void cutToFit(const std::string& text, int maxWidth, const Measure& width,
-                         std::vector<std::string>& lines, std::string& rest);
+    static void cutToFit(const std::string& text, int maxWidth, const Measure& width, std::vector<std::string>& lines,
+                         std::string& rest);
 };
 
 }  // namespace dw

@@ -238,12 +238,18 @@ void removeDatabaseFiles(const std::string& path) {
 
 const char* typeName(fs::file_type type) {
     switch (type) {
-        case fs::file_type::directory: return "a directory";
-        case fs::file_type::fifo: return "a FIFO";
-        case fs::file_type::socket: return "a socket";
-        case fs::file_type::block: return "a block device";
-        case fs::file_type::character: return "a character device";
-        default: return "not a regular file";
+        case fs::file_type::directory:
+            return "a directory";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::character:
+            return "a character device";
+        default:
+            return "not a regular file";
     }
 }
 
@@ -439,7 +445,8 @@ SqliteSettingsFile::Check SqliteSettingsFile::readOnly(const std::string& path) 
     std::uintmax_t size = sizeOf(path);
     // A FIFO or device beside it holds no journal or log anyway; told the file cannot change,
     // SQLite opens none of them.
-    if (irregularCompanions(path)) return readWith(uriFor(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, size);
+    if (irregularCompanions(path))
+        return readWith(uriFor(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, size);
     Check check = readWith(path, SQLITE_OPEN_READONLY, size);
     if (check.ok() || check.damaged) return check;
     // A write-ahead-log database in a folder we cannot write to cannot make its -shm file.

@@ -17,9 +17,9 @@ public:
     struct Check {
         sqlite3* db = nullptr;  // open only after a good openWritable
         Values values;
-        int code = 0;          // SQLite's result code for the failure, 0 when there was none
-        bool damaged = false;  // the file itself is bad, as opposed to unreachable
-        std::string problem;   // empty when the check passed
+        int code = 0;            // SQLite's result code for the failure, 0 when there was none
+        bool damaged = false;    // the file itself is bad, as opposed to unreachable
+        std::string problem;     // empty when the check passed
         bool indexOnly = false;  // every problem the check found is in an index
         std::string repaired;    // what a good openWritable repaired (rebuilt indexes); empty if nothing
         bool ok() const { return problem.empty(); }

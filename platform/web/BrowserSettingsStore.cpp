@@ -16,19 +16,20 @@ EM_JS(void, dwSaveToBrowser, (), {
         return;
     }
     s.busy = true;
-    FS.syncfs(false, function(err) {
-        s.busy = false;
-        if (err) {
-            s.failed++;
-            console.error("settings: the save to the browser's storage failed: " + err);
-        } else {
-            s.confirmed++;
-        }
-        if (s.again) {
-            s.again = false;
-            _dwSaveAgain();
-        }
-    });
+    FS.syncfs(
+        false, function(err) {
+            s.busy = false;
+            if (err) {
+                s.failed++;
+                console.error("settings: the save to the browser's storage failed: " + err);
+            } else {
+                s.confirmed++;
+            }
+            if (s.again) {
+                s.again = false;
+                _dwSaveAgain();
+            }
+        });
 });
 
 EM_JS(int, dwConfirmedSaves, (), { return Module.dwSaves ? Module.dwSaves.confirmed : 0; });

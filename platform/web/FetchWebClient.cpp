@@ -49,11 +49,13 @@ EM_JS(int, dwFetchStart, (const char* url, int capBytes), {
     try {
         fetch(address, {signal : entry.controller.signal, cache : "no-store"})
             .then(read)
-            .then(done, function(first) {
-                if (entry.controller.signal.aborted || entry.size > 0) return fail(first);
-                return fetch(address, {signal : entry.controller.signal, cache : "no-store", mode : "no-cors"})
-                    .then(function() { done(); }, function() { fail(first); });
-            });
+            .then(
+                done, function(first) {
+                    if (entry.controller.signal.aborted || entry.size > 0) return fail(first);
+                    return fetch(address, {signal : entry.controller.signal, cache : "no-store", mode : "no-cors"})
+                        .then(
+                            function() { done(); }, function() { fail(first); });
+                });
     } catch (e) {
         fail(e);
     }

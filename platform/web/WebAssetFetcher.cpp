@@ -78,7 +78,8 @@ EM_JS(int, dwAssetsPending, (), { return Module.dwAssets ? Module.dwAssets.pendi
 
 }  // namespace
 
-WebAssetFetcher::WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder, bool waitForFiles)
+WebAssetFetcher::WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder,
+                                 bool waitForFiles)
     : urlBase_(std::move(urlBase)), folder_(std::move(folder)), waitForFiles_(waitForFiles) {
     std::ifstream in(listFile);
     if (!in) {

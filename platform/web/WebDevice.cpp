@@ -10,9 +10,7 @@ namespace dw {
 
 namespace {
 
-EM_JS(int, dwVibrate, (int ms), {
-    return navigator.vibrate ? (navigator.vibrate(ms) ? 1 : 0) : 0;
-});
+EM_JS(int, dwVibrate, (int ms), { return navigator.vibrate ? (navigator.vibrate(ms) ? 1 : 0) : 0; });
 
 // The wake lock is let go by the browser whenever the tab hides; asking again when it shows
 // keeps the wish of the game.
@@ -21,11 +19,14 @@ EM_JS(void, dwKeepScreenOn, (int on), {
     s.want = !!on;
     function take() {
         if (!s.want || s.lock || !navigator.wakeLock || document.hidden) return;
-        navigator.wakeLock.request("screen").then(function(lock) {
-            if (!s.want) return lock.release();
-            s.lock = lock;
-            lock.addEventListener("release", function() { s.lock = null; });
-        }, function() {});
+        navigator.wakeLock.request("screen").then(
+            function(lock) {
+                if (!s.want) return lock.release();
+                s.lock = lock;
+                lock.addEventListener(
+                    "release", function() { s.lock = null; });
+            },
+            function(){});
     }
     if (!s.listening) {
         s.listening = true;
@@ -39,9 +40,8 @@ EM_JS(void, dwKeepScreenOn, (int on), {
     }
 });
 
-EM_JS(int, dwOpenTab, (const char* address), {
-    return window.open(UTF8ToString(address), "_blank", "noopener") ? 1 : 0;
-});
+EM_JS(int, dwOpenTab, (const char* address),
+      { return window.open(UTF8ToString(address), "_blank", "noopener") ? 1 : 0; });
 
 EM_JS(int, dwHasShareSheet, (), { return navigator.share ? 1 : 0; });
 
@@ -86,7 +86,8 @@ void WebDevice::openUrl(const std::string& address) {
         return;
     }
     Log::line("open address: " + address);
-    if (!dwOpenTab(address.c_str())) Log::error("open address: " + address + " could not be opened: the browser blocked the new tab");
+    if (!dwOpenTab(address.c_str()))
+        Log::error("open address: " + address + " could not be opened: the browser blocked the new tab");
 }
 
 void WebDevice::share(const std::string& subject, const std::string& text) { dwShare(subject.c_str(), text.c_str()); }

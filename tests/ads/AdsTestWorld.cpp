@@ -62,7 +62,8 @@ std::vector<std::string> AdsTestWorld::takeLog() {
 
 Button* AdsTestWorld::buttonFor(const std::string& handler, Node* root) {
     std::function<Button*(Node*)> search = [&](Node* n) -> Button* {
-        if (auto* b = n->getComponent<Button>(); b && b->hasHandler(handler) && b->interactable() && n->activeInHierarchy())
+        if (auto* b = n->getComponent<Button>();
+            b && b->hasHandler(handler) && b->interactable() && n->activeInHierarchy())
             return b;
         for (int i = 0; i < n->childCount(); ++i)
             if (Button* found = search(n->child(i))) return found;

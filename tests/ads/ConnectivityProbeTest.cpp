@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,8 +40,8 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 constexpr double frameLimitSeconds = 0.05;
 
 struct ProbeRun {
-    double seconds = 0;         // from the press to the probe's end
-    double longestFrame = 0;    // wall time of the slowest frame meanwhile
+    double seconds = 0;               // from the press to the probe's end
+    double longestFrame = 0;          // wall time of the slowest frame meanwhile
     bool lockedWhileRunning = false;  // non-interactable from the press until the outcome, not a frame longer
     bool finished = false;
 };
@@ -110,10 +110,18 @@ TEST_P(ConnectivityProbeOutcome, OpensThePanelOfItsOutcome) {
     std::optional<UnlistenedPort> refused;
     std::string url;
     switch (p.peer) {
-        case Peer::Reply200: server.emplace(LoopbackHttpServer::Answer::Reply, 200, "hello"); break;
-        case Peer::Reply404: server.emplace(LoopbackHttpServer::Answer::Reply, 404, "gone"); break;
-        case Peer::Silent: server.emplace(LoopbackHttpServer::Answer::Silence); break;
-        case Peer::Refused: refused.emplace(); break;
+        case Peer::Reply200:
+            server.emplace(LoopbackHttpServer::Answer::Reply, 200, "hello");
+            break;
+        case Peer::Reply404:
+            server.emplace(LoopbackHttpServer::Answer::Reply, 404, "gone");
+            break;
+        case Peer::Silent:
+            server.emplace(LoopbackHttpServer::Answer::Silence);
+            break;
+        case Peer::Refused:
+            refused.emplace();
+            break;
     }
     url = server ? server->url(p.path) : refused->url(p.path);
     world.reachability.set(p.reachability);

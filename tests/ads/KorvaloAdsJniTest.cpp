@@ -82,8 +82,8 @@ const std::vector<Request>& requests() {
     static const std::vector<Request> all = {
         {"SetListener", [](KorvaloAds& a) { a.SetListener("Nimbadeck"); }, "setListener",
          "setListener(currentActivity, Nimbadeck)", true},
-        {"setlistener", [](KorvaloAds& a) { a.setlistener(); }, "setListener", "setListener(currentActivity, Nimbadeck)",
-         true},
+        {"setlistener", [](KorvaloAds& a) { a.setlistener(); }, "setListener",
+         "setListener(currentActivity, Nimbadeck)", true},
         {"init", [](KorvaloAds& a) { a.init(); }, "Init", "init(currentActivity)", true},
         {"videoAds", [](KorvaloAds& a) { a.videoAds(); }, "load Video", "video(currentActivity)", true},
         {"interstitialAds", [](KorvaloAds& a) { a.interstitialAds(); }, "load Ins", "Insvideo(currentActivity)", true},
@@ -178,8 +178,8 @@ TEST_F(KorvaloAdsJniTest, TheManagersStartUpTellsTheListenerThenInitsThenAsksFor
     addAdManager();
     Engine::instance().endBuild();
     world->frame();
-    EXPECT_EQ(sdk->takeCalls(),
-              (Calls{"getInstance()", "setListener(currentActivity, Nimbadeck)", "getInstance()", "init(currentActivity)"}));
+    EXPECT_EQ(sdk->takeCalls(), (Calls{"getInstance()", "setListener(currentActivity, Nimbadeck)", "getInstance()",
+                                       "init(currentActivity)"}));
     EXPECT_EQ(world->takeLog(), (Lines{"Nimbadeck-Version 6.0", "setListener", "Init"}));
     world->frames(60);
     EXPECT_EQ(sdk->takeCalls(), (Calls{"getInstance()", "BannerAds(currentActivity)"}));
@@ -200,7 +200,8 @@ TEST_F(KorvaloAdsJniTest, AFailedListenerStopsTheRestOfTheStartUp) {
     EXPECT_EQ(sdk->takeCalls(), (Calls{"getInstance()", "setListener(currentActivity, Nimbadeck)"}));
     bool logged = false;
     for (const std::string& line : world->takeLog())
-        if (line.rfind("error: ad start-up stopped: ", 0) == 0 && line.find("not ready") != std::string::npos) logged = true;
+        if (line.rfind("error: ad start-up stopped: ", 0) == 0 && line.find("not ready") != std::string::npos)
+            logged = true;
     EXPECT_TRUE(logged);
     sdk->failOn("", "");
 }
@@ -221,8 +222,8 @@ TEST_F(KorvaloAdsJniTest, AWatchedVideoReachesTheRewardDispatch) {
     sdk->awaitAnswers();
     world->deliverJavaMessages();
     EXPECT_EQ(sdk->takeCalls(), (Calls{"getInstance()", "video(currentActivity)"}));
-    EXPECT_EQ(world->takeLog(),
-              (Lines{"Show RewardAdVideo Ad", "load Video", "VideoAdsLoadSuccess", "VideoAdsCallBack", "Shop video get"}));
+    EXPECT_EQ(world->takeLog(), (Lines{"Show RewardAdVideo Ad", "load Video", "VideoAdsLoadSuccess", "VideoAdsCallBack",
+                                       "Shop video get"}));
     world->frames(84);
     EXPECT_EQ(PlayerPrefs::getInt(SavedKeys::TipsCount), 12);
 }

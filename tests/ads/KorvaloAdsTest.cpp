@@ -41,8 +41,9 @@ TEST(KorvaloAdsTest, CallbacksArriveByNameOnTheBridgeNode) {
         EXPECT_EQ(world.takeLog(), std::vector<std::string>{name});
     }
     EXPECT_TRUE(Engine::instance().sendMessage("Nimbadeck", "VideoAdsCallBack"));
-    EXPECT_EQ(world.takeLog(), (std::vector<std::string>{"VideoAdsCallBack",
-                                                         "warning: VideoAdsCallBack: no ad manager to grant the reward"}));
+    EXPECT_EQ(
+        world.takeLog(),
+        (std::vector<std::string>{"VideoAdsCallBack", "warning: VideoAdsCallBack: no ad manager to grant the reward"}));
 }
 
 // Pause and resume have no platform test; a desktop without a Java side writes the lines.

@@ -85,8 +85,8 @@ void LoopbackHttpServer::serve(int fd) {
     if (readHead(fd)) {
         ++requests_;
         if (answer_ == Answer::Reply) {
-            sendAll(fd, "HTTP/1.1 " + std::to_string(status_) + " Test\r\nContent-Length: " + std::to_string(body_.size()) +
-                            "\r\nConnection: close\r\n\r\n" + body_);
+            sendAll(fd, "HTTP/1.1 " + std::to_string(status_) + " Test\r\nContent-Length: " +
+                            std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
         } else {
             // Silence: hold the connection open, answer nothing, until the test ends.
             char buffer[256];

@@ -31,8 +31,8 @@ void ProbeTestController::ShopBtnClick() {
 }
 
 Task ProbeTestController::GetRequest1(std::string uri) {
-    return ConnectivityProbe::run(std::move(uri), shopbtn->handle<Button>(), [this] { noNetwork(); },
-                                  [this] { openShop(); });
+    return ConnectivityProbe::run(
+        std::move(uri), shopbtn->handle<Button>(), [this] { noNetwork(); }, [this] { openShop(); });
 }
 
 void ProbeTestController::noNetwork() {

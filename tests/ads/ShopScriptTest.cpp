@@ -56,7 +56,8 @@ protected:
 };
 
 TEST_F(ShopScriptTest, TheLabelFollowsTheHintCountEveryFrame) {
-    EXPECT_EQ(shop->getComponent<ShopScript>()->tophinttext, Engine::instance().find("tophinttext")->getComponent<Text>());
+    EXPECT_EQ(shop->getComponent<ShopScript>()->tophinttext,
+              Engine::instance().find("tophinttext")->getComponent<Text>());
     for (int count : {7, 0, 16777215}) {
         PlayerPrefs::setInt(SavedKeys::TipsCount, count);
         world.frame();

@@ -391,7 +391,8 @@ TEST_F(EngineTest, MovingANodeUnderItselfOrItsOwnChildIsRefusedAndLogged) {
     EXPECT_EQ(Engine::instance().rootIndex(&top), 0);
     EXPECT_EQ(bottom.worldScale().x, 2.0f);  // a walk up the parents ends
     std::vector<std::string> lines = Log::lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "error: node top cannot be moved under its own child bottom"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "error: node top cannot be moved under its own child bottom"),
+              lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "error: node top cannot be moved under itself"), lines.end());
 }
 

@@ -81,7 +81,9 @@ TEST_F(SchedulingTest, WaitUntilResumesWhenItsConditionHolds) {
 TEST_F(SchedulingTest, MessagesReachTheNamedActiveNode) {
     struct Listener : Component {
         int got = 0;
-        void awake() override { answer("VideoAdsCallBack", [this] { ++got; }); }
+        void awake() override {
+            answer("VideoAdsCallBack", [this] { ++got; });
+        }
     };
     auto& l = Engine::instance().createRoot("Nimbadeck").addComponent<Listener>();
     EXPECT_TRUE(Engine::instance().sendMessage("Nimbadeck", "VideoAdsCallBack"));

@@ -1,17 +1,17 @@
 // Point queries, UI raycasts, clicks and drags on the 1080 x 1920 reference screen.
 #include <gtest/gtest.h>
 
+#include "engine/BoxCollider2D.hpp"
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
-#include "engine/BoxCollider2D.hpp"
 #include "engine/CircleCollider2D.hpp"
-#include "engine/Physics2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Image.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
+#include "engine/Physics2D.hpp"
 #include "engine/RectMask.hpp"
 #include "engine/ScrollRect.hpp"
 

@@ -71,8 +71,9 @@ TEST_F(LogTest, MemoryKeepsABoundedTailAndLineNumbersStayValid) {
     first = total - 3;
     std::vector<std::string> newest = Log::linesFrom(first);
     EXPECT_EQ(first, total - 3);
-    EXPECT_EQ(newest, (std::vector<std::string>{"line " + std::to_string(total - 3), "line " + std::to_string(total - 2),
-                                                "line " + std::to_string(total - 1)}));
+    EXPECT_EQ(newest,
+              (std::vector<std::string>{"line " + std::to_string(total - 3), "line " + std::to_string(total - 2),
+                                        "line " + std::to_string(total - 1)}));
     first = total + 5;
     EXPECT_TRUE(Log::linesFrom(first).empty());
 }

@@ -18,7 +18,8 @@ namespace {
 // The threshold worked out in 64 bits, each step reduced to 32 bits as the hardware would.
 int32_t wrapped(int64_t v) {
     uint64_t low = static_cast<uint64_t>(v) & 0xffffffffu;
-    return low >= 0x80000000u ? static_cast<int32_t>(static_cast<int64_t>(low) - (int64_t(1) << 32)) : static_cast<int32_t>(low);
+    return low >= 0x80000000u ? static_cast<int32_t>(static_cast<int64_t>(low) - (int64_t(1) << 32))
+                              : static_cast<int32_t>(low);
 }
 
 int32_t model(int32_t n) {
@@ -32,8 +33,8 @@ TEST(GroupUnlockTest, ThresholdIsSixPerOpenLevelUntilItWrapsAsThirtyTwoBitsDo) {
         int n;
         int threshold;  // 0 where only the model says
     };
-    const Case cases[] = {{0, 6}, {19, 120}, {309, 1860}, {-1, 0}, {10737417, 64424508}, {10737418, 0},
-                          {300000000, 0}, {INT_MAX, 0}, {INT_MIN, 0}, {-10737420, 0}};
+    const Case cases[] = {{0, 6},        {19, 120},      {309, 1860},  {-1, 0},      {10737417, 64424508},
+                          {10737418, 0}, {300000000, 0}, {INT_MAX, 0}, {INT_MIN, 0}, {-10737420, 0}};
     for (const Case& c : cases) {
         if (c.threshold != 0) {
             EXPECT_EQ(GroupUnlock::threshold(c.n), c.threshold) << c.n;
@@ -41,7 +42,8 @@ TEST(GroupUnlockTest, ThresholdIsSixPerOpenLevelUntilItWrapsAsThirtyTwoBitsDo) {
         EXPECT_EQ(GroupUnlock::threshold(c.n), model(c.n)) << c.n;
     }
     // Past the wrap of 200 (n + 1) the division truncates a negative share toward zero.
-    EXPECT_EQ(GroupUnlock::threshold(10737418), wrapped(8 * int64_t(10737418) + 8) - wrapped(200 * int64_t(10737419)) / 100);
+    EXPECT_EQ(GroupUnlock::threshold(10737418),
+              wrapped(8 * int64_t(10737418) + 8) - wrapped(200 * int64_t(10737419)) / 100);
 }
 
 class GroupUnlockRunTest : public ::testing::Test {

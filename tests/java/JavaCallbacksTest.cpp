@@ -11,7 +11,9 @@
 namespace dw {
 
 // For gtest's failure messages; found by argument-dependent lookup, so in dw itself.
-void PrintTo(const JavaMessage& m, std::ostream* out) { *out << m.target << "." << m.method << "(" << m.argument << ")"; }
+void PrintTo(const JavaMessage& m, std::ostream* out) {
+    *out << m.target << "." << m.method << "(" << m.argument << ")";
+}
 
 namespace {
 
@@ -25,11 +27,12 @@ TEST_F(JavaCallbacksTest, VideoAnswersLoadSuccessThenCallBackToTheListener) {
     ads.request("video");
     sdk->awaitAnswers();
 
-    EXPECT_EQ(bridge->takeMessages(), (std::vector<JavaMessage>{{listener, "VideoAdsLoadSuccess", ""},
-                                                               {listener, "VideoAdsCallBack", ""}}));
+    EXPECT_EQ(bridge->takeMessages(),
+              (std::vector<JavaMessage>{{listener, "VideoAdsLoadSuccess", ""}, {listener, "VideoAdsCallBack", ""}}));
     EXPECT_TRUE(bridge->takeMessages().empty());
-    EXPECT_EQ(sdk->takeCalls(), (std::vector<std::string>{"getInstance()", "setListener(currentActivity, " + listener + ")",
-                                                          "getInstance()", "video(currentActivity)"}));
+    EXPECT_EQ(sdk->takeCalls(),
+              (std::vector<std::string>{"getInstance()", "setListener(currentActivity, " + listener + ")",
+                                        "getInstance()", "video(currentActivity)"}));
 }
 
 TEST_F(JavaCallbacksTest, VideoWithoutListenerSendsNothing) {
@@ -67,7 +70,8 @@ TEST_F(JavaCallbacksTest, AFloodOfMessagesIsBoundedAndTheDropsCounted) {
     const size_t logBefore = Log::lineCount();
     EXPECT_EQ(bridge->takeMessages().size(), JavaMessageQueue::maxMessages);
     ASSERT_EQ(Log::lineCount(), logBefore + 1);
-    EXPECT_EQ(Log::lineAt(logBefore), "warning: Java bridge: dropped 5000 messages from Java; at most 4096 wait between two frames");
+    EXPECT_EQ(Log::lineAt(logBefore),
+              "warning: Java bridge: dropped 5000 messages from Java; at most 4096 wait between two frames");
     EXPECT_TRUE(bridge->takeMessages().empty());
     EXPECT_EQ(Log::lineCount(), logBefore + 1);
 }

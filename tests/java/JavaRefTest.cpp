@@ -20,14 +20,17 @@ public:
                                          const std::vector<JavaArg>&) override {
         return adoptObject(next(), name);
     }
-    void callVoidMethod(const JavaObjectRef&, const std::string&, const std::string&, const std::vector<JavaArg>&) override {}
+    void callVoidMethod(const JavaObjectRef&, const std::string&, const std::string&,
+                        const std::vector<JavaArg>&) override {}
     std::vector<JavaMessage> takeMessages() override { return {}; }
 
     std::vector<std::string> events;
 
 private:
     void* next() { return reinterpret_cast<void*>(++count_); }
-    void deleteRef(void* raw) noexcept override { events.push_back("delete " + std::to_string(reinterpret_cast<size_t>(raw))); }
+    void deleteRef(void* raw) noexcept override {
+        events.push_back("delete " + std::to_string(reinterpret_cast<size_t>(raw)));
+    }
     size_t count_ = 0;
 };
 
@@ -35,8 +38,8 @@ TEST(JavaRefTest, EachReferenceIsGivenBackExactlyOnce) {
     CountingBridge bridge;
     bridge.setReleaseObserver([&](const std::string& label) { bridge.events.push_back("observe " + label); });
     {
-        JavaClassRef a = bridge.findClass("A");                          // 1
-        JavaClassRef b = bridge.findClass("B");                          // 2
+        JavaClassRef a = bridge.findClass("A");                             // 1
+        JavaClassRef b = bridge.findClass("B");                             // 2
         JavaObjectRef empty = bridge.getStaticObjectField(a, "empty", "");  // a Java null
         EXPECT_TRUE(empty.isNull());
         a.release();

@@ -101,10 +101,11 @@ TEST_F(JavaReliabilityTest, ManyRequestsWhileJavaThreadsSendCallbacks) {
     int callbacks = 0;
     for (int n : nextFromSender) callbacks += n;
     double seconds = std::chrono::duration<double>(requestsDone - begin).count();
-    std::printf("%d bridge calls in %.3f s (%.1f us each), %d callbacks from %d Java threads (taken in %d of %d "
-                "frames), %d video answers, %zu JNI warnings\n",
-                calls, seconds, seconds * 1e6 / calls, callbacks, senders, framesWithCallbacks, calls / 16 + 1,
-                videoAnswers, newWarnings());
+    std::printf(
+        "%d bridge calls in %.3f s (%.1f us each), %d callbacks from %d Java threads (taken in %d of %d "
+        "frames), %d video answers, %zu JNI warnings\n",
+        calls, seconds, seconds * 1e6 / calls, callbacks, senders, framesWithCallbacks, calls / 16 + 1, videoAnswers,
+        newWarnings());
 
     EXPECT_EQ(callbacks, senders * perSender) << "callbacks lost";
     EXPECT_EQ(senderDisorder, 0);

@@ -70,11 +70,21 @@ TEST_F(JniBridgeTest, HandlesAreReleasedInOrderAlsoWhenJavaThrows) {
         {"success", "", "init", AdRequester::sdkClass, "", "", all},
         {"the ad method throws", "init", "init", AdRequester::sdkClass, "java.lang.IllegalStateException", "no fill",
          all},
-        {"getInstance throws", "getInstance", "init", AdRequester::sdkClass, "java.lang.IllegalStateException",
-         "no fill", {managerClassLabel, activityLabel, playerLabel}},
+        {"getInstance throws",
+         "getInstance",
+         "init",
+         AdRequester::sdkClass,
+         "java.lang.IllegalStateException",
+         "no fill",
+         {managerClassLabel, activityLabel, playerLabel}},
         {"no such method", "", "noSuchAd", AdRequester::sdkClass, "java.lang.NoSuchMethodError", "noSuchAd", all},
-        {"no such class", "", "init", "com/korvalo/ad/Missing", "java.lang.NoClassDefFoundError",
-         "com/korvalo/ad/Missing", {activityLabel, playerLabel}},
+        {"no such class",
+         "",
+         "init",
+         "com/korvalo/ad/Missing",
+         "java.lang.NoClassDefFoundError",
+         "com/korvalo/ad/Missing",
+         {activityLabel, playerLabel}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,14 +131,27 @@ TEST_F(JniBridgeTest, CallsThatDoNotFitTheirSignatureAreRefused) {
         std::function<void()> call;
     };
     const std::vector<Case> cases = {
-        {"too few arguments", [&] { bridge->callVoidMethod(manager, "setListener", "(Landroid/app/Activity;Ljava/lang/String;)V", {activity}); }},
-        {"too many arguments", [&] { bridge->callVoidMethod(manager, "init", "(Landroid/app/Activity;)V", {activity, "x"}); }},
-        {"a string for an activity", [&] { bridge->callVoidMethod(manager, "init", "(Landroid/app/Activity;)V", {"x"}); }},
+        {"too few arguments",
+         [&] {
+             bridge->callVoidMethod(manager, "setListener", "(Landroid/app/Activity;Ljava/lang/String;)V", {activity});
+         }},
+        {"too many arguments",
+         [&] {
+             bridge->callVoidMethod(manager, "init", "(Landroid/app/Activity;)V", {activity, "x"});
+         }},
+        {"a string for an activity",
+         [&] { bridge->callVoidMethod(manager, "init", "(Landroid/app/Activity;)V", {"x"}); }},
         {"a primitive parameter", [&] { bridge->callVoidMethod(manager, "init", "(I)V", {"1"}); }},
-        {"malformed signature", [&] { bridge->callVoidMethod(manager, "init", "(Landroid/app/Activity)V", {activity}); }},
+        {"malformed signature",
+         [&] { bridge->callVoidMethod(manager, "init", "(Landroid/app/Activity)V", {activity}); }},
         {"released target", [&] { bridge->callVoidMethod(released, "toString", "()Ljava/lang/String;", {}); }},
         {"field of primitive type", [&] { bridge->getStaticObjectField(player, "currentActivity", "I"); }},
-        {"static call not returning an object", [&] { bridge->callStaticObjectMethod(player, "nativeSendMessage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", {"a", "b", "c"}); }},
+        {"static call not returning an object",
+         [&] {
+             bridge->callStaticObjectMethod(player, "nativeSendMessage",
+                                            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                                            {"a", "b", "c"});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,10 +28,12 @@ TEST(JniStringsTest, ConvertsBetweenUtf8AndUtf16) {
 }
 
 TEST(JniStringsTest, MalformedTextBecomesReplacementCharacters) {
-    EXPECT_EQ(JniStrings::utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(JniStrings::utf8ToUtf16("\xC3"), u"\uFFFD");                  // cut short
-    EXPECT_EQ(JniStrings::utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");        // overlong '/'
-    EXPECT_EQ(JniStrings::utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // a surrogate
+    EXPECT_EQ(JniStrings::utf8ToUtf16("a\xFF"
+                                      "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(JniStrings::utf8ToUtf16("\xC3"), u"\uFFFD");                             // cut short
+    EXPECT_EQ(JniStrings::utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");                   // overlong '/'
+    EXPECT_EQ(JniStrings::utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");         // a surrogate
     EXPECT_EQ(JniStrings::utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");  // lone surrogate
     EXPECT_EQ(JniStrings::utf16ToUtf8(u"\xDC00x"), "\xEF\xBF\xBDx");
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,8 +107,16 @@ TEST_F(LevelSelectScreenTest, EveryCardOnScreenShowsItsThumbnailInTheFrameItAppe
         int landsOn;
     };
     const std::vector<Move> moves = {
-        {"slow drag of four pages", 5, [&] { platform->input().drag({1000, 1020}, {1000 - 4 * 1080, 1020}, 2.0); }, 9},
-        {"fast swipe", 20, [&] { platform->input().drag({700, 1020}, {520, 1020}, 0.15); }, 21},
+        {"slow drag of four pages", 5,
+         [&] {
+             platform->input().drag({1000, 1020}, {1000 - 4 * 1080, 1020}, 2.0);
+         },
+         9},
+        {"fast swipe", 20,
+         [&] {
+             platform->input().drag({700, 1020}, {520, 1020}, 0.15);
+         },
+         21},
         {"next arrow", 40, [] { pager()->NextScreen(); }, 41},
         {"previous arrow from the first level", 0, [] { pager()->PreviousScreen(); }, 309},
         {"next arrow from the last level", 309, [] { pager()->NextScreen(); }, 0},
@@ -205,8 +213,8 @@ TEST_F(LevelSelectScreenTest, AMissingPictureIsLoggedOnceAndLeavesItsCardEmpty) 
     loop->frames(30);
     auto lines = Log::lines();
     for (int level : {4, 5, 6}) {
-        std::string line = "error: picture Thumbs/img_original_" + std::to_string(level + 1) +
-                           " could not be loaded: no such picture";
+        std::string line =
+            "error: picture Thumbs/img_original_" + std::to_string(level + 1) + " could not be loaded: no such picture";
         // The card in view and its neighbours (fetched ahead), each logged once.
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
         EXPECT_FALSE(card(level)->getComponent<Image>()->sprite.valid());

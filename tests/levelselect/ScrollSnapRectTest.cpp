@@ -129,7 +129,8 @@ TEST_F(PagerTest, PagesSitSideBySideAtPositionsHalvedInIntegersAndItOpensOnTheSa
         store.setInt("SelectPage", c.selectPage);
         build(c.pages, c.size, c.vertical);
         frame();
-        std::string where = std::to_string(c.pages) + " pages of " + std::to_string(c.size.x) + " x " + std::to_string(c.size.y);
+        std::string where =
+            std::to_string(c.pages) + " pages of " + std::to_string(c.size.x) + " x " + std::to_string(c.size.y);
         for (int i = 0; i < c.pages; ++i) {
             Vec2 at = container->child(i)->anchoredPosition();
             EXPECT_EQ(c.vertical ? at.y : at.x, c.placements[static_cast<size_t>(i)]) << where << ", page " << i;
@@ -229,8 +230,9 @@ TEST_F(PagerTest, APagerWithNoPagesOpensOnNothingAndItsButtonsDoNothing) {
     pager->NextScreen();
     pager->PreviousScreen();
     // A drag over the empty area ends in a snap to nowhere.
-    for (auto [pressed, held, released, px] : {std::tuple{true, true, false, 700.0f}, std::tuple{false, true, false, 500.0f},
-                                               std::tuple{false, false, true, 500.0f}}) {
+    for (auto [pressed, held, released, px] :
+         {std::tuple{true, true, false, 700.0f}, std::tuple{false, true, false, 500.0f},
+          std::tuple{false, false, true, 500.0f}}) {
         InputFrame f;
         f.pointerPosition = {px, 1000};
         f.pointerPressed = pressed;
@@ -279,9 +281,8 @@ TEST_F(PagerTest, PageSelectionIconsNeedOneImageForEveryPage) {
         }
         frame();
         auto lines = Log::lines();
-        size_t warnings = static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-            return l.rfind("warning: ", 0) == 0;
-        }));
+        size_t warnings = static_cast<size_t>(std::count_if(
+            lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("warning: ", 0) == 0; }));
         EXPECT_EQ(warnings, c.warning.empty() ? 0u : 1u) << c.icons << " icons";
         if (!c.warning.empty()) {
             EXPECT_TRUE(logged(c.warning)) << c.warning;

@@ -1,9 +1,9 @@
 #include "platform/net/CurlWebClient.hpp"
 
 #include <algorithm>
-#include <ostream>
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>

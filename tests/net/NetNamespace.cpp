@@ -116,7 +116,8 @@ int runProgram(const std::vector<std::string>& argv, std::string* output) {
         if (rc == 0) {
             char buffer[4096];
             ssize_t got;
-            while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<size_t>(got));
+            while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+                output->append(buffer, static_cast<size_t>(got));
         }
         ::close(pipeFds[0]);
     }

@@ -14,9 +14,7 @@ int rounds() {
     return value > 0 ? value : 1;
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 double millisecondsSince(Clock::time_point start) { return secondsSince(start) * 1000.0; }
 

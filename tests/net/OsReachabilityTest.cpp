@@ -28,18 +28,21 @@ TEST(OsReachability, classifiesTheInterfacesThatCarryTraffic) {
     const std::vector<Case> cases = {
         {"nothing", {}, Reachability::NotReachable},
         {"loopback only", {{"lo", upAndRunning | IFF_LOOPBACK, false}}, Reachability::NotReachable},
-        {"ethernet", {{"lo", upAndRunning | IFF_LOOPBACK, false}, {"eth0", upAndRunning, false}},
+        {"ethernet",
+         {{"lo", upAndRunning | IFF_LOOPBACK, false}, {"eth0", upAndRunning, false}},
          Reachability::ViaLocalArea},
         {"wifi", {{"wlan0", upAndRunning, false}}, Reachability::ViaLocalArea},
         {"wwan", {{"wwan0", upAndRunning, false}}, Reachability::ViaCarrier},
         {"ppp", {{"ppp0", upAndRunning, false}}, Reachability::ViaCarrier},
         {"rmnet", {{"rmnet_data0", upAndRunning, false}}, Reachability::ViaCarrier},
-        {"wifi beats carrier", {{"rmnet0", upAndRunning, false}, {"wlan0", upAndRunning, false}},
+        {"wifi beats carrier",
+         {{"rmnet0", upAndRunning, false}, {"wlan0", upAndRunning, false}},
          Reachability::ViaLocalArea},
         {"interface down", {{"eth0", IFF_RUNNING, false}}, Reachability::NotReachable},
         {"cable out (up, no link)", {{"eth0", IFF_UP, false}}, Reachability::NotReachable},
         {"only a self-assigned address", {{"eth0", upAndRunning, true}}, Reachability::NotReachable},
-        {"down wifi, live carrier", {{"wlan0", IFF_UP, false}, {"wwan0", upAndRunning, false}},
+        {"down wifi, live carrier",
+         {{"wlan0", IFF_UP, false}, {"wwan0", upAndRunning, false}},
          Reachability::ViaCarrier},
     };
     for (const Case& c : cases) {
@@ -53,8 +56,8 @@ TEST(OsReachability, setsAsideAddressesAnInterfaceGaveItself) {
         bool selfAssigned;
     };
     const std::vector<Case> cases = {
-        {"fe80::1", true},      {"febf::1", true},      {"2001:db8::1", false}, {"fd00::1", false},
-        {"169.254.3.4", true},  {"10.0.0.2", false},    {"192.168.1.20", false}, {"169.253.0.1", false},
+        {"fe80::1", true},     {"febf::1", true},   {"2001:db8::1", false},  {"fd00::1", false},
+        {"169.254.3.4", true}, {"10.0.0.2", false}, {"192.168.1.20", false}, {"169.253.0.1", false},
     };
     for (const Case& c : cases) {
         sockaddr_storage storage{};

@@ -33,7 +33,8 @@ SelfSignedTls::SelfSignedTls() {
     X509_gmtime_adj(X509_getm_notAfter(certificate_), 24 * 3600);
     X509_set_pubkey(certificate_, key_);
     X509_NAME* name = X509_get_subject_name(certificate_);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(certificate_, name);
     addExtension(certificate_, NID_subject_alt_name, "IP:127.0.0.1");
     addExtension(certificate_, NID_basic_constraints, "critical,CA:FALSE");

@@ -40,7 +40,8 @@ bool ServerConnection::send(std::string_view data) {
     return true;
 }
 
-bool ServerConnection::reply(int status, std::string_view reason, std::string_view body, std::string_view extraHeaders) {
+bool ServerConnection::reply(int status, std::string_view reason, std::string_view body,
+                             std::string_view extraHeaders) {
     std::string head = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n" +
                        "Content-Length: " + std::to_string(body.size()) + "\r\n" + "Connection: close\r\n" +
                        std::string(extraHeaders) + "\r\n";

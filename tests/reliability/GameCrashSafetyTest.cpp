@@ -65,11 +65,18 @@ std::string playScript(std::mt19937& random) {
         int finds = static_cast<int>(random() % 9);
         std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 7};
         std::shuffle(order.begin(), order.end(), random);
-        for (int f = 0; f < finds; ++f) s << "tap-diff " << order[static_cast<size_t>(f)] << (random() % 2 ? "\n" : " different\n");
+        for (int f = 0; f < finds; ++f)
+            s << "tap-diff " << order[static_cast<size_t>(f)] << (random() % 2 ? "\n" : " different\n");
         switch (random() % 3) {
-            case 0: s << (finds == 8 ? "wait 2.2\n" : "tap-miss\ntap-miss\ntap-miss\nwait 2.2\n"); break;  // the outcome is saved
-            case 1: s << "wait 0." << random() % 10 << "\n"; break;                                         // left before it is
-            default: s << "scene 2\nframes " << 1 + random() % 30 << "\n"; break;
+            case 0:
+                s << (finds == 8 ? "wait 2.2\n" : "tap-miss\ntap-miss\ntap-miss\nwait 2.2\n");
+                break;  // the outcome is saved
+            case 1:
+                s << "wait 0." << random() % 10 << "\n";
+                break;  // left before it is
+            default:
+                s << "scene 2\nframes " << 1 + random() % 30 << "\n";
+                break;
         }
         if (random() % 5 == 0) s << "scene 1\nframes 3\n";
     }
@@ -94,7 +101,8 @@ std::string readFile(const std::string& path) {
 // fork: between fork and exec it only opens, duplicates and executes.
 pid_t startGame(const std::string& script, const std::string& dataDir, unsigned seed, const std::string& outputPath) {
     const char* inherited = std::getenv("ASAN_OPTIONS");
-    std::string asan = std::string("ASAN_OPTIONS=") + (inherited && *inherited ? std::string(inherited) + ":" : "") + "detect_leaks=0";
+    std::string asan =
+        std::string("ASAN_OPTIONS=") + (inherited && *inherited ? std::string(inherited) + ":" : "") + "detect_leaks=0";
     std::vector<std::string> environment = {asan};
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) environment.emplace_back(*e);
@@ -102,7 +110,8 @@ pid_t startGame(const std::string& script, const std::string& dataDir, unsigned 
     for (auto& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string seedText = std::to_string(seed);
-    std::vector<std::string> args = {DW_GAME_BINARY, "--headless", "--script", script, "--data-dir", dataDir, "--seed", seedText};
+    std::vector<std::string> args = {DW_GAME_BINARY, "--headless", "--script", script,
+                                     "--data-dir",   dataDir,      "--seed",   seedText};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -176,7 +185,8 @@ TEST(GameCrashSafety, ProgressNeverFallsAcrossSigkills) {
         store->setInt("StarCount", 0);
         store->checkpoint();
     }
-    const int longestKillDelayMs = std::max(shortestKillWindowMs, wholeRunMilliseconds(playScript(random), scratch.path()) / 4);
+    const int longestKillDelayMs =
+        std::max(shortestKillWindowMs, wholeRunMilliseconds(playScript(random), scratch.path()) / 4);
     int killed = 0, ranToTheEnd = 0, fell = 0, corrupt = 0, starGaps = 0;
     std::vector<int> delays;
     for (long round = 0; round < kills; ++round) {
@@ -200,7 +210,8 @@ TEST(GameCrashSafety, ProgressNeverFallsAcrossSigkills) {
             ++killed;
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "round " << round << ": the game stopped by itself (status " << status << "):\n" << readFile(output);
+                << "round " << round << ": the game stopped by itself (status " << status << "):\n"
+                << readFile(output);
             ++ranToTheEnd;
         }
 
@@ -223,14 +234,15 @@ TEST(GameCrashSafety, ProgressNeverFallsAcrossSigkills) {
         Progress now;
         now.stars = store->getInt("StarCount");
         now.lvlCount = store->getInt("LvlCount");
-        for (int level = 0; level < levelCount; ++level) now.coins[level] = store->getInt("LCoin" + std::to_string(level));
+        for (int level = 0; level < levelCount; ++level)
+            now.coins[level] = store->getInt("LCoin" + std::to_string(level));
         store.reset();
 
         auto fall = [&](const std::string& key, int before, int after) {
             if (after >= before) return;
             ++fell;
-            ADD_FAILURE() << "round " << round << " (killed after " << delayMs << " ms): " << key << " fell from " << before
-                          << " to " << after;
+            ADD_FAILURE() << "round " << round << " (killed after " << delayMs << " ms): " << key << " fell from "
+                          << before << " to " << after;
         };
         fall("StarCount", known.stars, now.stars);
         fall("LvlCount", known.lvlCount, now.lvlCount);
@@ -244,9 +256,12 @@ TEST(GameCrashSafety, ProgressNeverFallsAcrossSigkills) {
         if (testing::Test::HasFailure()) break;
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("game crash safety: %ld rounds, %d killed (at 0..%d ms, median %d ms), %d ran to the end; %d fell, %d corrupt, %d kills between a level's result and the star total; "
-                "StarCount %d, LvlCount %d, stars in levels %ld\n",
-                kills, killed, longestKillDelayMs, delays.empty() ? 0 : delays[delays.size() / 2], ranToTheEnd, fell, corrupt, starGaps, known.stars, known.lvlCount, known.coinTotal());
+    std::printf(
+        "game crash safety: %ld rounds, %d killed (at 0..%d ms, median %d ms), %d ran to the end; %d fell, %d corrupt, "
+        "%d kills between a level's result and the star total; "
+        "StarCount %d, LvlCount %d, stars in levels %ld\n",
+        kills, killed, longestKillDelayMs, delays.empty() ? 0 : delays[delays.size() / 2], ranToTheEnd, fell, corrupt,
+        starGaps, known.stars, known.lvlCount, known.coinTotal());
     EXPECT_GT(known.coinTotal(), 0) << "no kill came late enough for a level's result to be saved";
 }
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/MainLoop.hpp"
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Image.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 

@@ -1,10 +1,10 @@
 #include "tests/reliability/GameMonkey.hpp"
 
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Button.hpp"
 #include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
 #include "platform/net/ScriptedReachability.hpp"
 
@@ -16,8 +16,8 @@ constexpr int levelSelectScene = 2;
 // The level list's pager, clear of the arrows (bottom-left origin).
 constexpr float pagerY = 1020;
 
-const char* const boardPanels[] = {"WinCan", "LoseCan", "NotEnoughCan", "NotInternetCan",
-                                   "VideoHintCan", "ShopCan", "RateUsCan", "ShopNotInternet"};
+const char* const boardPanels[] = {"WinCan",       "LoseCan", "NotEnoughCan", "NotInternetCan",
+                                   "VideoHintCan", "ShopCan", "RateUsCan",    "ShopNotInternet"};
 }  // namespace
 
 GameMonkey::GameMonkey(GameDriver& driver, unsigned seed) : driver_(driver), random_(seed) {}
@@ -97,10 +97,10 @@ void GameMonkey::moveElsewhere() {
 
 int GameMonkey::weightOf(const std::string& handler) const {
     static const std::map<std::string, int> weights = {
-        {"playBtnClick", 12},    {"StartBtnClick", 12}, {"NextLvlLoadBtnClick", 8}, {"LoseNextBtnClick", 6},
-        {"RetryBtnClick", 5},    {"NextScreen", 3},     {"PreviousScreen", 2},      {"ManuBtnClick", 2},
-        {"HomeBtnClick", 2},     {"BackBtnClick", 1},   {"ExitBtnClick", 1},        {"ExitYasBtnClick", 1},
-        {"ShareBtnClick", 1},    {"RateBtnClick", 1},   {"SettingSupportBtnClick", 1},
+        {"playBtnClick", 12}, {"StartBtnClick", 12}, {"NextLvlLoadBtnClick", 8},    {"LoseNextBtnClick", 6},
+        {"RetryBtnClick", 5}, {"NextScreen", 3},     {"PreviousScreen", 2},         {"ManuBtnClick", 2},
+        {"HomeBtnClick", 2},  {"BackBtnClick", 1},   {"ExitBtnClick", 1},           {"ExitYasBtnClick", 1},
+        {"ShareBtnClick", 1}, {"RateBtnClick", 1},   {"SettingSupportBtnClick", 1},
     };
     auto it = weights.find(handler);
     return it == weights.end() ? 3 : it->second;
@@ -137,7 +137,8 @@ bool GameMonkey::hintInReach() const {
 void GameMonkey::pinchSomewhere() {
     Node* picture = GameDriver::find(chance(0.5) ? "MainOriginalImg" : "MainDifferentImg");
     if (!picture) return;
-    Vec2 centre = GameDriver::centreOf(*picture) + Vec2(static_cast<float>(below(400) - 200), static_cast<float>(below(300) - 150));
+    Vec2 centre = GameDriver::centreOf(*picture) +
+                  Vec2(static_cast<float>(below(400) - 200), static_cast<float>(below(300) - 150));
     float a = static_cast<float>(100 + below(300)), b = static_cast<float>(100 + below(700));
     driver_.pinch(centre, a, b, between(0.2, 1.0));
     ++tally_.pinches;
@@ -146,7 +147,8 @@ void GameMonkey::pinchSomewhere() {
 void GameMonkey::dragSomewhere() {
     Node* picture = GameDriver::find("MainOriginalImg");
     if (!picture) return;
-    Vec2 from = GameDriver::centreOf(*picture) + Vec2(static_cast<float>(below(600) - 300), static_cast<float>(below(400) - 200));
+    Vec2 from = GameDriver::centreOf(*picture) +
+                Vec2(static_cast<float>(below(600) - 300), static_cast<float>(below(400) - 200));
     Vec2 by{static_cast<float>(below(500) - 250), static_cast<float>(below(400) - 200)};
     driver_.drag(from, from + by, between(0.05, 0.8));
     ++tally_.drags;
@@ -198,7 +200,8 @@ void GameMonkey::readLog() {
 }
 
 void GameMonkey::noteOutcome() {
-    Node* board = Engine::instance().activeSceneIndex() == gameplayScene ? GameDriver::find("MainOriginalImg") : nullptr;
+    Node* board =
+        Engine::instance().activeSceneIndex() == gameplayScene ? GameDriver::find("MainOriginalImg") : nullptr;
     if (!board) return;
     if (board_.get() != board) {
         board_ = board->handle();

@@ -73,7 +73,7 @@ private:
     std::deque<std::string> recent_;
     int videosAsked_ = 0;
     size_t logCursor_ = 0;
-    Handle<Node> board_;   // the board of the level being played
+    Handle<Node> board_;         // the board of the level being played
     bool boardCounted_ = false;  // its outcome is already in the tally
 };
 

@@ -64,8 +64,9 @@ bool MemoryTrend::flat(long warmUpEnd, double tolerance, std::string& why, doubl
     double first = peakOf(samples_, from, from + quarter);
     double last = peakOf(samples_, samples_.size() - quarter, samples_.size());
     char text[200];
-    std::snprintf(text, sizeof text, "first quarter's peak %.1f MB (from %ld), last quarter's peak %.1f MB (to %ld): x%.3f",
-                  first, samples_[from].at, last, samples_.back().at, first > 0 ? last / first : 0.0);
+    std::snprintf(text, sizeof text,
+                  "first quarter's peak %.1f MB (from %ld), last quarter's peak %.1f MB (to %ld): x%.3f", first,
+                  samples_[from].at, last, samples_.back().at, first > 0 ? last / first : 0.0);
     why = text;
     return last <= first * (1 + tolerance) + slackMb;
 }

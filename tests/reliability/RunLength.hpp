@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace dw {
 

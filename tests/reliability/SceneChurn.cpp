@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <thread>
 
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Button.hpp"
 #include "engine/Engine.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
 #include "tests/reliability/LoopbackServer.hpp"
 
@@ -30,8 +30,8 @@ constexpr int levelCount = 310;
 
 // Handlers that change the scene by themselves (the churn makes every load itself), and the
 // hint button, which spends from the count the churn keeps the books of.
-const char* const avoidedHandlers[] = {"playBtnClick",     "StartBtnClick", "BackBtnClick", "NextLvlLoadBtnClick",
-                                       "LoseNextBtnClick", "RetryBtnClick", "ManuBtnClick", "HomeBtnClick",
+const char* const avoidedHandlers[] = {"playBtnClick",     "StartBtnClick",   "BackBtnClick", "NextLvlLoadBtnClick",
+                                       "LoseNextBtnClick", "RetryBtnClick",   "ManuBtnClick", "HomeBtnClick",
                                        "ExitYasBtnClick",  "ShowHintBtnClick"};
 
 template <class T>
@@ -88,13 +88,15 @@ void SceneChurn::finish() {
     loop_.frames(180);  // every grant of the run has landed by now
     int hints = PlayerPrefs::getInt("TipsCount");
     long base = startingHints + 2 * adGrants_;
-    std::printf("churn: %d loads, %ld ad-manager grants, %ld scene grants (%ld..%ld landed), %d board wins checked "
-                "(%d recorded, %d dropped with their board), %d real probes given up, %d SDK callbacks, %d half gestures\n",
-                loads_, adGrants_, sceneGrants_, minLanded_, maxLanded_, winsChecked_, winsRecorded_, winsDropped_,
-                realProbes_, callbacks_, halfGestures_);
+    std::printf(
+        "churn: %d loads, %ld ad-manager grants, %ld scene grants (%ld..%ld landed), %d board wins checked "
+        "(%d recorded, %d dropped with their board), %d real probes given up, %d SDK callbacks, %d half gestures\n",
+        loads_, adGrants_, sceneGrants_, minLanded_, maxLanded_, winsChecked_, winsRecorded_, winsDropped_, realProbes_,
+        callbacks_, halfGestures_);
     // A bonus video reported while the level list is up is granted by the list's own
     // animation, which dies with the list: leaving within 1.4 s loses those hints.
-    std::printf("churn: bonus-video hints counted when the level list went before they landed: %d\n", bonusHintsHandedOver_);
+    std::printf("churn: bonus-video hints counted when the level list went before they landed: %d\n",
+                bonusHintsHandedOver_);
     EXPECT_GE(hints, base + minLanded_) << "a grant that had to land did not";
     EXPECT_LE(hints, base + maxLanded_) << "a grant ran after its scene had gone";
 }
@@ -187,12 +189,24 @@ void SceneChurn::act() {
         return;
     }
     switch (below(6)) {
-        case 0: adManagerGrant(); break;
-        case 1: sdkCallback(); break;
-        case 2: boardWork(); break;
-        case 3: scriptedProbe(); break;
-        case 4: pressSomething(); break;
-        default: levelListWork(); break;
+        case 0:
+            adManagerGrant();
+            break;
+        case 1:
+            sdkCallback();
+            break;
+        case 2:
+            boardWork();
+            break;
+        case 3:
+            scriptedProbe();
+            break;
+        case 4:
+            pressSomething();
+            break;
+        default:
+            levelListWork();
+            break;
     }
 }
 
@@ -245,8 +259,13 @@ void SceneChurn::boardWork() {
                 sceneGrant(1.0);
             }
             break;
-        case 1: winBoard(); break;
-        default: note("miss"); driver_.tapMiss(); break;  // its mark is destroyed 2 s later, or with the scene
+        case 1:
+            winBoard();
+            break;
+        default:
+            note("miss");
+            driver_.tapMiss();
+            break;  // its mark is destroyed 2 s later, or with the scene
     }
 }
 
@@ -308,12 +327,24 @@ void SceneChurn::levelListWork() {
 // Work started in the scene's very last frames, still running when the load comes.
 void SceneChurn::lastMomentWork() {
     switch (below(6)) {
-        case 0: adManagerGrant(); break;
-        case 1: sdkCallback(); break;
-        case 2: boardWork(); break;
-        case 3: realProbe(); break;
-        case 4: halfGesture(); break;
-        default: realProbe(); break;
+        case 0:
+            adManagerGrant();
+            break;
+        case 1:
+            sdkCallback();
+            break;
+        case 2:
+            boardWork();
+            break;
+        case 3:
+            realProbe();
+            break;
+        case 4:
+            halfGesture();
+            break;
+        default:
+            realProbe();
+            break;
     }
 }
 

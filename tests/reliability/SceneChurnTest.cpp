@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/Game.hpp"
+#include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "engine/Log.hpp"
 #include "tests/reliability/LoopbackServer.hpp"
 #include "tests/reliability/RunLength.hpp"
 #include "tests/reliability/SceneChurn.hpp"
@@ -53,8 +53,8 @@ TEST(SceneChurn, WorkInFlightDiesWithItsSceneAndRunWideWorkFinishes) {
     for (const std::string& line : lines)
         if (line.rfind("error: ", 0) == 0 && ++errors <= 20) ADD_FAILURE() << "the game logged: " << line;
     EXPECT_EQ(errors, 0);
-    std::printf("churn: %zu log lines, %d errors; %d connections reached the silent server, %d still open\n", lines.size(),
-                errors, silent.accepted(), silent.openConnections());
+    std::printf("churn: %zu log lines, %d errors; %d connections reached the silent server, %d still open\n",
+                lines.size(), errors, silent.accepted(), silent.openConnections());
 }
 
 }  // namespace

@@ -16,18 +16,18 @@
 #include <string>
 
 #include "app/Game.hpp"
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
-#include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Resources.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
+#include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
+#include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
 #include "engine/Physics2D.hpp"
+#include "engine/Resources.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "tests/reliability/GameDriver.hpp"
 #include "tests/reliability/GameMonkey.hpp"
 #include "tests/reliability/LoopbackServer.hpp"
@@ -49,8 +49,8 @@ constexpr int movesWithoutOutcome = 600;
 
 std::string shownPanels() {
     std::string out;
-    for (const char* name : {"WinCan", "LoseCan", "NotEnoughCan", "NotInternetCan", "VideoHintCan", "ShopCan", "RateUsCan",
-                             "ShopNotInternet", "SettingCan", "HelpCan", "ExitCan", "RatusCan"})
+    for (const char* name : {"WinCan", "LoseCan", "NotEnoughCan", "NotInternetCan", "VideoHintCan", "ShopCan",
+                             "RateUsCan", "ShopNotInternet", "SettingCan", "HelpCan", "ExitCan", "RatusCan"})
         if (GameDriver::shown(name)) out += std::string(out.empty() ? "" : ", ") + name;
     return out.empty() ? "none" : out;
 }
@@ -60,7 +60,8 @@ std::string shownPanels() {
 // flags and the zoom of the original picture's chain.
 std::string boardState(GameDriver& driver) {
     const int markers = driver.markerCount();
-    std::string out = "level " + std::to_string(ScrollSnapRect::lvlselect) + ", " + std::to_string(markers) + " markers:";
+    std::string out =
+        "level " + std::to_string(ScrollSnapRect::lvlselect) + ", " + std::to_string(markers) + " markers:";
     for (int i = 0; i < markers; ++i) {
         Node* m = driver.marker(i, true);
         if (!m) continue;
@@ -71,15 +72,16 @@ std::string boardState(GameDriver& driver) {
         }
         Node* top = EventSystem::raycast(Camera::main().worldToScreen(m->worldPosition().xy()));
         Collider2D* hit = Physics2D::raycastPoint(m->worldPosition().xy());
-        out += std::string(driver.canTapMarker(i, true) || driver.canTapMarker(i, false) ? "in reach" : "out of reach") +
-               ", under " + (top ? top->name() : "nothing") + ", collider " + (hit ? hit->node().name() : "none");
+        out +=
+            std::string(driver.canTapMarker(i, true) || driver.canTapMarker(i, false) ? "in reach" : "out of reach") +
+            ", under " + (top ? top->name() : "nothing") + ", collider " + (hit ? hit->node().name() : "none");
     }
     out += std::string("; magnifier ") + (GameDriver::shown("MainOriginalImg/MagnifierImg") ? "shown" : "hidden");
     out += std::string("; isnotanyclick ") + (GamePlayScript::isnotanyclick ? "1" : "0") + ", isStop " +
            (GamePlayScript::isStop ? "1" : "0") + ", isShowHintZoom " + (GamePlayScript::isShowHintZoom ? "1" : "0");
     for (Node* n = GameDriver::find("MainOriginalImg"); n; n = n->parent())
-        out += "; " + n->name() + " at " + std::to_string(n->localPosition().x) + "," + std::to_string(n->localPosition().y) +
-               " scale " + std::to_string(n->localScale().x);
+        out += "; " + n->name() + " at " + std::to_string(n->localPosition().x) + "," +
+               std::to_string(n->localPosition().y) + " scale " + std::to_string(n->localScale().x);
     return out;
 }
 
@@ -135,17 +137,19 @@ TEST(Soak, LevelsPlayedByARestlessPlayerLeaveNoErrorsAndFlatMemory) {
             } else if (++movesSinceOutcome > movesWithoutOutcome) {
                 FAIL() << "no level ended in " << movesWithoutOutcome << " moves: scene "
                        << Engine::instance().activeSceneIndex() << ", panels shown: " << shownPanels() << "; "
-                       << boardState(driver) << "\nthe game's last lines:\n" << lastLines(monkey);
+                       << boardState(driver) << "\nthe game's last lines:\n"
+                       << lastLines(monkey);
             }
             if (long at = finished + monkey.levelsFinished(); at >= nextSample) {
                 resident.add(at, MemoryTrend::residentMb());
                 double cacheMb = static_cast<double>(Resources::instance().cachedBytes()) / (1 << 20);
                 double heapMb = MemoryTrend::liveHeapMb();
                 outsideCache.add(at, heapMb - cacheMb);
-                std::printf("soak: %ld levels, resident %.1f MB (peak %.1f MB), heap in use %.1f MB of which the picture cache "
-                            "%.1f MB in %zu entries\n",
-                            at, resident.samples().back().mb, MemoryTrend::peakResidentMb(), heapMb, cacheMb,
-                            Resources::instance().cachedCount());
+                std::printf(
+                    "soak: %ld levels, resident %.1f MB (peak %.1f MB), heap in use %.1f MB of which the picture cache "
+                    "%.1f MB in %zu entries\n",
+                    at, resident.samples().back().mb, MemoryTrend::peakResidentMb(), heapMb, cacheMb,
+                    Resources::instance().cachedCount());
                 std::fflush(stdout);
                 nextSample += every;
             }
@@ -165,10 +169,11 @@ TEST(Soak, LevelsPlayedByARestlessPlayerLeaveNoErrorsAndFlatMemory) {
         errors.insert(errors.end(), monkey.errors().begin(), monkey.errors().end());
     }
 
-    std::printf("soak: %ld levels finished (%d won, %d lost) on %d boards over %d launches; %d moves: %d taps on new "
-                "differences, %d misses, %d pinches, %d drags, %d SDK callbacks\n",
-                finished, total.won, total.lost, total.boards, launches, total.moves, total.finds, total.misses, total.pinches,
-                total.drags, total.sdkCallbacks);
+    std::printf(
+        "soak: %ld levels finished (%d won, %d lost) on %d boards over %d launches; %d moves: %d taps on new "
+        "differences, %d misses, %d pinches, %d drags, %d SDK callbacks\n",
+        finished, total.won, total.lost, total.boards, launches, total.moves, total.finds, total.misses, total.pinches,
+        total.drags, total.sdkCallbacks);
     std::string presses;
     for (auto& [handler, n] : total.presses) presses += " " + handler + "=" + std::to_string(n);
     std::printf("soak: presses:%s\n", presses.c_str());

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "app/Game.hpp"
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/sdl/SdlTextCache.hpp"
 
@@ -38,7 +38,8 @@ TEST(HintCountFitTest, AnEightDigitCountStaysOnOneLineAtEveryWindowSize) {
     struct Size {
         int w, h;
     };
-    for (Size size : {Size{1080, 1920}, Size{576, 1024}, Size{600, 1000}, Size{1200, 1000}, Size{720, 1280}, Size{1920, 1080}}) {
+    for (Size size :
+         {Size{1080, 1920}, Size{576, 1024}, Size{600, 1000}, Size{1200, 1000}, Size{720, 1280}, Size{1920, 1080}}) {
         Camera::main().setScreenSize(size.w, size.h);
         auto renderer = SdlRenderer::createOffscreen(size.w, size.h);
         ASSERT_TRUE(renderer && renderer->text().ready());

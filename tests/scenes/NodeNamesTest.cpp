@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "app/Game.hpp"
-#include "engine/MainLoop.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
 #include "engine/AudioSource.hpp"
 #include "engine/Button.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
 #include "engine/Text.hpp"
 #include "game/ads/ShopScript.hpp"
@@ -25,9 +24,10 @@
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SoundManager.hpp"
+#include "game/progress/Toast.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 #include "game/shell/SplashScript.hpp"
-#include "game/progress/Toast.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
 
 namespace dw {
 namespace {
@@ -69,39 +69,69 @@ std::vector<Controller> controllers() {
     using L = LevelSelectionManager;
     using S = ScrollSnapRect;
     return {
-        {"game/gameplay/GamePlayScript.hpp", finder<G>(),
-         {field("MainOriginalImg", &G::MainOriginalImg), field("MainDifferentImg", &G::MainDifferentImg),
-          field("WinCan", &G::WinCan), field("LoseCan", &G::LoseCan), field("NotEnoughCan", &G::NotEnoughCan),
-          field("NotInternetCan", &G::NotInternetCan), field("VideoHintCan", &G::VideoHintCan), field("ShopCan", &G::ShopCan),
-          field("MagnifierImg", &G::MagnifierImg), field("MagnifierImg2", &G::MagnifierImg2), field("RateUsCan", &G::RateUsCan),
-          field("ShopNotInternet", &G::ShopNotInternet), field("TopLvlText", &G::TopLvlText),
-          field("TopTipsText", &G::TopTipsText), field("WinLvlText", &G::WinLvlText),
-          field("NotEnoughMsgText", &G::NotEnoughMsgText), field("TopHeartObj", &G::TopHeartObj),
-          field("MainDotObj", &G::MainDotObj), field("Showhinbutton", &G::Showhinbutton),
+        {"game/gameplay/GamePlayScript.hpp",
+         finder<G>(),
+         {field("MainOriginalImg", &G::MainOriginalImg),
+          field("MainDifferentImg", &G::MainDifferentImg),
+          field("WinCan", &G::WinCan),
+          field("LoseCan", &G::LoseCan),
+          field("NotEnoughCan", &G::NotEnoughCan),
+          field("NotInternetCan", &G::NotInternetCan),
+          field("VideoHintCan", &G::VideoHintCan),
+          field("ShopCan", &G::ShopCan),
+          field("MagnifierImg", &G::MagnifierImg),
+          field("MagnifierImg2", &G::MagnifierImg2),
+          field("RateUsCan", &G::RateUsCan),
+          field("ShopNotInternet", &G::ShopNotInternet),
+          field("TopLvlText", &G::TopLvlText),
+          field("TopTipsText", &G::TopTipsText),
+          field("WinLvlText", &G::WinLvlText),
+          field("NotEnoughMsgText", &G::NotEnoughMsgText),
+          field("TopHeartObj", &G::TopHeartObj),
+          field("MainDotObj", &G::MainDotObj),
+          field("Showhinbutton", &G::Showhinbutton),
           field("shopPlusBtn", &G::shopPlusBtn)}},
-        {"game/shell/HomeManagerScript.hpp", finder<H>(),
-         {field("ExitCan", &H::ExitCan), field("SettingCan", &H::SettingCan), field("HelpCan", &H::HelpCan),
-          field("RatusCan", &H::RatusCan), field("settingplaygooglebtn", &H::settingplaygooglebtn),
-          field("ShopNotInternet", &H::ShopNotInternet), field("ShopCan", &H::ShopCan),
-          field("ButtomButton1", &H::ButtomButton1), field("ButtomButton2", &H::ButtomButton2),
-          field("TitleDefault", &H::TitleDefault), field("TitleChina", &H::TitleChina), field("VibrateBtn", &H::VibrateBtn),
-          field("VolumeBtn", &H::VolumeBtn), field("MusincBtn", &H::MusincBtn), field("VolumeBtn1", &H::VolumeBtn1),
-          field("VibrateBtn1", &H::VibrateBtn1), field("MusicBtn1", &H::MusicBtn1), field("shopbtn", &H::shopbtn),
-          field("LangEnglishBtn", &H::LangEnglishBtn), field("LangChinaBtn", &H::LangChinaBtn)}},
-        {"game/levelselect/LevelSelectionManager.hpp", finder<L>(),
+        {"game/shell/HomeManagerScript.hpp",
+         finder<H>(),
+         {field("ExitCan", &H::ExitCan),
+          field("SettingCan", &H::SettingCan),
+          field("HelpCan", &H::HelpCan),
+          field("RatusCan", &H::RatusCan),
+          field("settingplaygooglebtn", &H::settingplaygooglebtn),
+          field("ShopNotInternet", &H::ShopNotInternet),
+          field("ShopCan", &H::ShopCan),
+          field("ButtomButton1", &H::ButtomButton1),
+          field("ButtomButton2", &H::ButtomButton2),
+          field("TitleDefault", &H::TitleDefault),
+          field("TitleChina", &H::TitleChina),
+          field("VibrateBtn", &H::VibrateBtn),
+          field("VolumeBtn", &H::VolumeBtn),
+          field("MusincBtn", &H::MusincBtn),
+          field("VolumeBtn1", &H::VolumeBtn1),
+          field("VibrateBtn1", &H::VibrateBtn1),
+          field("MusicBtn1", &H::MusicBtn1),
+          field("shopbtn", &H::shopbtn),
+          field("LangEnglishBtn", &H::LangEnglishBtn),
+          field("LangChinaBtn", &H::LangChinaBtn)}},
+        {"game/levelselect/LevelSelectionManager.hpp",
+         finder<L>(),
          {field("TopTipsText", &L::TopTipsText), field("TopStarText", &L::TopStarText),
           field("ButtomCoinText", &L::ButtomCoinText), field("container", &L::container),
           field("ShopPlushBtn", &L::ShopPlushBtn), field("NotEnoughText", &L::NotEnoughText),
           field("NotEnoughCan", &L::NotEnoughCan), field("NotInternetCan", &L::NotInternetCan),
           field("VideoHintCan", &L::VideoHintCan), field("VideoBtn", &L::VideoBtn), field("ShopCan", &L::ShopCan),
           field("ShopNotInternet", &L::ShopNotInternet), field("videoyesbtn", &L::videoyesbtn)}},
-        {"game/levelselect/ScrollSnapRect.hpp", finder<S>(),
+        {"game/levelselect/ScrollSnapRect.hpp",
+         finder<S>(),
          {field("prevButton", &S::prevButton), field("nextButton", &S::nextButton),
           unused(field("pageSelectionIcons", &S::pageSelectionIcons)), field("LvlText", &S::LvlText)}},
         {"game/ads/ShopScript.hpp", finder<ShopScript>(), {field("tophinttext", &ShopScript::tophinttext)}},
-        {"game/progress/SoundManager.hpp", finder<SoundManager>(),
-         {field("As1", &SoundManager::As1), field("As2", &SoundManager::As2), field("BGMusic", &SoundManager::BGMusic)}},
-        {"game/shell/SplashScript.hpp", finder<SplashScript>(),
+        {"game/progress/SoundManager.hpp",
+         finder<SoundManager>(),
+         {field("As1", &SoundManager::As1), field("As2", &SoundManager::As2),
+          field("BGMusic", &SoundManager::BGMusic)}},
+        {"game/shell/SplashScript.hpp",
+         finder<SplashScript>(),
          {field("AS", &SplashScript::AS), field("Splash", &SplashScript::Splash)}},
         {"game/progress/Toast.hpp", finder<Toast>(), {field("ToastText", &Toast::ToastText)}},
     };
@@ -116,12 +146,14 @@ std::set<std::string> nodeFieldsDeclaredIn(const std::string& header) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.find("public:") != std::string::npos) inPublic = true;
-        if (line.find("private:") != std::string::npos || line.find("protected:") != std::string::npos) inPublic = false;
+        if (line.find("private:") != std::string::npos || line.find("protected:") != std::string::npos)
+            inPublic = false;
         if (!inPublic) continue;
         std::istringstream words(line);
         std::string type, name, equals, value;
         words >> type >> name >> equals >> value;
-        bool nodeType = type == "Node*" || type == "Button*" || type == "Text*" || type == "Image*" || type == "AudioSource*";
+        bool nodeType =
+            type == "Node*" || type == "Button*" || type == "Text*" || type == "Image*" || type == "AudioSource*";
         if (nodeType && equals == "=" && value.rfind("nullptr;", 0) == 0) names.insert(name);
     }
     return names;
@@ -169,7 +201,8 @@ TEST(NodeNamesTest, NodesThatFieldsReferToAreNamedAfterTheFieldInEveryScene) {
     // Every field is set by some layout, so each of them was checked.
     for (const Controller& c : controllers())
         for (const Field& f : c.fields)
-            EXPECT_EQ(seen.count(c.header + " " + f.name) > 0, f.everSet) << c.header << " " << f.name << (f.everSet ? " is never set" : " is set now");
+            EXPECT_EQ(seen.count(c.header + " " + f.name) > 0, f.everSet)
+                << c.header << " " << f.name << (f.everSet ? " is never set" : " is set now");
 }
 
 }  // namespace

@@ -28,18 +28,21 @@ namespace {
 
 struct Static {
     const char* name;
-    std::function<void()> dirty;     // as a run could leave it
+    std::function<void()> dirty;  // as a run could leave it
     std::function<bool()> asAtStart;
 };
 
 std::vector<Static> statics() {
     return {
-        {"ScrollSnapRect::lvlselect", [] { ScrollSnapRect::lvlselect = 7; }, [] { return ScrollSnapRect::lvlselect == 0; }},
+        {"ScrollSnapRect::lvlselect", [] { ScrollSnapRect::lvlselect = 7; },
+         [] { return ScrollSnapRect::lvlselect == 0; }},
         {"HomeManagerScript::TotalLvlCount", [] { HomeManagerScript::TotalLvlCount = 310; },
          [] { return HomeManagerScript::TotalLvlCount == 0; }},
-        {"GamePlayScript::ishitsingle", [] { GamePlayScript::ishitsingle = true; }, [] { return !GamePlayScript::ishitsingle; }},
+        {"GamePlayScript::ishitsingle", [] { GamePlayScript::ishitsingle = true; },
+         [] { return !GamePlayScript::ishitsingle; }},
         {"GamePlayScript::isStop", [] { GamePlayScript::isStop = true; }, [] { return !GamePlayScript::isStop; }},
-        {"GamePlayScript::showAdCount", [] { GamePlayScript::showAdCount = 3; }, [] { return GamePlayScript::showAdCount == 0; }},
+        {"GamePlayScript::showAdCount", [] { GamePlayScript::showAdCount = 3; },
+         [] { return GamePlayScript::showAdCount == 0; }},
         {"GamePlayScript::ischeckshowad", [] { GamePlayScript::ischeckshowad = false; },
          [] { return GamePlayScript::ischeckshowad; }},
         {"GamePlayScript::isnotanyclick", [] { GamePlayScript::isnotanyclick = true; },
@@ -49,7 +52,10 @@ std::vector<Static> statics() {
         {"Glob::isvibrate", [] { Glob::isvibrate = false; }, [] { return Glob::isvibrate; }},
         {"Glob::isvolume", [] { Glob::isvolume = false; }, [] { return Glob::isvolume; }},
         {"Glob::ismusic", [] { Glob::ismusic = false; }, [] { return Glob::ismusic; }},
-        {"GameData levelData", [] { GameData::getInstance().levelData = {{"pos", nlohmann::json::array()}}; },
+        {"GameData levelData",
+         [] {
+             GameData::getInstance().levelData = {{"pos", nlohmann::json::array()}};
+         },
          [] { return GameData::getInstance().levelData.empty(); }},
     };
 }

@@ -42,10 +42,14 @@ void PrintTo(const Case& c, std::ostream* os) { *os << routeName(c.route) << ", 
 
 std::string routeName(Route r) {
     switch (r) {
-        case Route::None: return "on the board";
-        case Route::PlusButton: return "shop opened by the plus button";
-        case Route::HintButtonWithNoHints: return "shop opened by the hint button with no hints";
-        case Route::ShownPanel: return "panel shown";
+        case Route::None:
+            return "on the board";
+        case Route::PlusButton:
+            return "shop opened by the plus button";
+        case Route::HintButtonWithNoHints:
+            return "shop opened by the hint button with no hints";
+        case Route::ShownPanel:
+            return "panel shown";
     }
     return "";
 }
@@ -79,7 +83,8 @@ std::vector<Case> cases() {
     };
     for (auto& [panel, buttons] : panels)
         for (auto& b : buttons) out.push_back({Route::ShownPanel, panel, b});
-    for (const char* b : {"BackBtn", "shopPlusBtn", "Showhinbutton", "ShopVideoBtn"}) out.push_back({Route::None, "", b});
+    for (const char* b : {"BackBtn", "shopPlusBtn", "Showhinbutton", "ShopVideoBtn"})
+        out.push_back({Route::None, "", b});
     return out;
 }
 

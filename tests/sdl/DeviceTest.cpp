@@ -49,10 +49,19 @@ TEST(SdlDeviceTest, OpensOnlyWebAndMailAddressesAndLogsThem) {
     device.openUrl("https://play.example/app?id=1");
     device.openUrl("mailto:support@dapplewick.app");
     device.openUrl("mailto:a@b.example?subject=Hi&body=&CC=c@d.example&bcc=e@f.example");
-    const char* refused[] = {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://a b", "",
-                             "https://a.example/\x01x", "https://a.example/\x7f", "mailto:a@b.example\r\nBcc: x",
-                             "mailto:a@b.example?attach=/home/p/.ssh/id_rsa", "mailto:a@b.example?subject=x&attach=y",
-                             "mailto:a@b.example?from=x", "mailto:a@b.example?subject=x&", "https://a.example/\tb"};
+    const char* refused[] = {"file:///etc/passwd",
+                             "--help",
+                             "javascript:alert(1)",
+                             "https://a b",
+                             "",
+                             "https://a.example/\x01x",
+                             "https://a.example/\x7f",
+                             "mailto:a@b.example\r\nBcc: x",
+                             "mailto:a@b.example?attach=/home/p/.ssh/id_rsa",
+                             "mailto:a@b.example?subject=x&attach=y",
+                             "mailto:a@b.example?from=x",
+                             "mailto:a@b.example?subject=x&",
+                             "https://a.example/\tb"};
     for (const char* bad : refused) device.openUrl(bad);
     device.openUrl("https://refuse.example/");
     EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example/app?id=1", "mailto:support@dapplewick.app",

@@ -219,7 +219,7 @@ TEST_F(InputTest, WheelPinchesAboutThePointerWithGrowingSeparation) {
 
     // The wheel stops: the fingers hold, then lift a few frames later.
     int stationary = 0;
-    for (;; ) {
+    for (;;) {
         f = next();
         ASSERT_EQ(f.touches.size(), 2u);
         if (f.touches[0].phase == TouchPhase::Ended) break;

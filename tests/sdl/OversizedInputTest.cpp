@@ -29,7 +29,11 @@ Picture plain(int width, int height) {
 
 // A file of `size` bytes that takes no room on the disk.
 void sparseFile(const std::string& path, uintmax_t size) {
-    { std::FILE* f = std::fopen(path.c_str(), "wb"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
     fs::resize_file(path, size);
 }
 
@@ -52,7 +56,9 @@ TEST_F(OversizedInput, PicturesBeyondTheGamesSizesAreRefusedOnceAndNeverDecodedA
         EXPECT_EQ(Resources::instance().loadSprite("Wide").width, 0);
         Resources::instance().waitForPending();
     }
-    EXPECT_EQ(mark.containing("picture Huge could not be loaded: larger than the game's pictures (at most 2048 x 2048)").size(), 1u)
+    EXPECT_EQ(mark.containing("picture Huge could not be loaded: larger than the game's pictures (at most 2048 x 2048)")
+                  .size(),
+              1u)
         << mark.dump();
     EXPECT_EQ(mark.containing("picture Wide could not be loaded").size(), 1u) << mark.dump();
 }
@@ -63,7 +69,10 @@ TEST_F(OversizedInput, HugeFilesAreRefusedFromTheirSizeBeforeAnyRead) {
     LogMark mark;
     EXPECT_EQ(Resources::instance().loadSprite("Big").width, 0);
     EXPECT_FALSE(Resources::instance().loadText("LevelInfo").has_value());
-    EXPECT_EQ(mark.containing("picture Big could not be loaded: cannot read the file (2048 MiB, over the limit of 32 MiB)").size(), 1u)
+    EXPECT_EQ(
+        mark.containing("picture Big could not be loaded: cannot read the file (2048 MiB, over the limit of 32 MiB)")
+            .size(),
+        1u)
         << mark.dump();
     EXPECT_EQ(mark.containing("text LevelInfo: ").size(), 1u) << mark.dump();
     EXPECT_EQ(mark.containing("(512 MiB, over the limit of 32 MiB)").size(), 1u) << mark.dump();

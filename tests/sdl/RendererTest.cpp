@@ -146,7 +146,8 @@ protected:
         p.width = side;
         p.height = side;
         for (int i = 0; i < side * side; ++i) {
-            p.rgba.insert(p.rgba.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b), 255});
+            p.rgba.insert(p.rgba.end(),
+                          {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b), 255});
         }
         ASSERT_TRUE(SdlPngWriter::write(p, folder.file(name + ".png")));
     }
@@ -412,8 +413,9 @@ TEST_F(RendererTest, LoadedPicturesDecodeIntoTexturesThatLaterLevelsReuse) {
 // items or a forced redraw draws everything.
 TEST_F(RendererTest, PartialRedrawDrawsOnlyAroundWhatChangedAndMatchesAWholeFrame) {
     auto scene = [](float x, Color pulse) {
-        return std::vector<DrawItem>{quad({0, 0, 200, 200}, {0.2f, 0.3f, 0.4f, 1}), quad({20, 20, 60, 60}, {1, 0, 0, 1}),
-                                     quad({x, 120, 30, 30}, pulse), quad({100, 20, 80, 40}, {0, 0, 1, 0.5f})};
+        return std::vector<DrawItem>{quad({0, 0, 200, 200}, {0.2f, 0.3f, 0.4f, 1}),
+                                     quad({20, 20, 60, 60}, {1, 0, 0, 1}), quad({x, 120, 30, 30}, pulse),
+                                     quad({100, 20, 80, 40}, {0, 0, 1, 0.5f})};
     };
     renderer->setPartialRedraw(true);
     draw(scene(110, {0, 1, 0, 1}));
@@ -428,7 +430,8 @@ TEST_F(RendererTest, PartialRedrawDrawsOnlyAroundWhatChangedAndMatchesAWholeFram
     Picture expected = whole->readLastFrame();
     ASSERT_EQ(partial.rgba.size(), expected.rgba.size());
     EXPECT_TRUE(partial.rgba == expected.rgba);
-    EXPECT_TRUE(near(at(partial, 115, 135), {51, 76, 102})) << "the old place is cleared: " << show(at(partial, 115, 135));
+    EXPECT_TRUE(near(at(partial, 115, 135), {51, 76, 102}))
+        << "the old place is cleared: " << show(at(partial, 115, 135));
 
     auto drawnAll = [&](std::vector<DrawItem> items) {
         draw(std::move(items));
@@ -456,7 +459,8 @@ TEST_F(RendererTest, AHugeLabelIsCutOnceAndStillDraws) {
     while (huge.size() < 200000) huge += "word \xE6\x89\xBE ";  // a three-byte character too
     LogMark mark;
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(inkIn(draw({label({0, 0, 200, 200}, huge, 12)})).any());
-    ASSERT_EQ(mark.containing("text: a label of " + std::to_string(huge.size()) + " bytes is cut to its first ").size(), 1u)
+    ASSERT_EQ(mark.containing("text: a label of " + std::to_string(huge.size()) + " bytes is cut to its first ").size(),
+              1u)
         << mark.dump();
     const std::string line = mark.containing("is cut to its first")[0];
     size_t kept = std::stoul(line.substr(line.find("first ") + 6));

@@ -86,7 +86,6 @@ bool answersLike(const SqliteSettingsStore& store, const Values& model, const Va
     return true;
 }
 
-
 class FaultInjection : public testing::Test {
 protected:
     static void SetUpTestSuite() {

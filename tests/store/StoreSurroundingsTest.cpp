@@ -66,16 +66,17 @@ std::string withinSeconds(unsigned seconds, const std::function<std::string()>& 
     int status = 0;
     waitpid(child, &status, 0);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "blocked for " + std::to_string(seconds) + " s";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child ended with status " + std::to_string(status) + ")";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += " (the child ended with status " + std::to_string(status) + ")";
     return result;
 }
 
 struct Stray {
     const char* name;
-    const char* suffix;   // what becomes a FIFO, after the store's file name
-    bool removeFile;      // the file is gone too, so start-up reads the backup
-    int stars;            // what StarCount must read
-    bool named;           // a log line names the FIFO (the others are replaced or passed over)
+    const char* suffix;  // what becomes a FIFO, after the store's file name
+    bool removeFile;     // the file is gone too, so start-up reads the backup
+    int stars;           // what StarCount must read
+    bool named;          // a log line names the FIFO (the others are replaced or passed over)
 };
 
 const Stray strays[] = {
@@ -107,7 +108,8 @@ TEST_P(FifoBesideTheFile, NeverBlocksStartUpAndKeepsTheProgress) {
         auto store = SqliteSettingsStore::openFile(path);
         std::string found;
         if (!store->persistent()) found += "the store is not on disk; ";
-        if (store->getInt("StarCount") != stray.stars) found += "StarCount " + std::to_string(store->getInt("StarCount")) + "; ";
+        if (store->getInt("StarCount") != stray.stars)
+            found += "StarCount " + std::to_string(store->getInt("StarCount")) + "; ";
         if (store->getInt("LCoin9") != 9) found += "LCoin9 lost; ";
         if (stray.named && log.dump().find("FIFO") == std::string::npos) found += "no line names the FIFO; ";
         store->setInt("StarCount", 44);

@@ -19,10 +19,13 @@ std::string drawing(const std::string& body) {
 TEST(ArtLibrary, MeasuresEachPartWhereItsInkIs) {
     ArtKind kind;
     std::string error;
-    ASSERT_TRUE(ArtLibrary::parseKind("barn-door.svg", drawing(
-        "<rect id=\"door\" data-part=\"remove\" x=\"10\" y=\"20\" width=\"40\" height=\"30\" fill=\"#a8734a\"/>"
-        "<g id=\"face-happy\" data-part=\"face\" data-alt=\"face-sad\"><circle cx=\"20\" cy=\"80\" r=\"8\" fill=\"#e8505b\"/></g>"
-        "<g id=\"face-sad\" display=\"none\"><circle cx=\"80\" cy=\"80\" r=\"8\" fill=\"#23264a\"/></g>"), kind, error))
+    ASSERT_TRUE(ArtLibrary::parseKind(
+        "barn-door.svg",
+        drawing("<rect id=\"door\" data-part=\"remove\" x=\"10\" y=\"20\" width=\"40\" height=\"30\" fill=\"#a8734a\"/>"
+                "<g id=\"face-happy\" data-part=\"face\" data-alt=\"face-sad\"><circle cx=\"20\" cy=\"80\" r=\"8\" "
+                "fill=\"#e8505b\"/></g>"
+                "<g id=\"face-sad\" display=\"none\"><circle cx=\"80\" cy=\"80\" r=\"8\" fill=\"#23264a\"/></g>"),
+        kind, error))
         << error;
     ASSERT_EQ(kind.parts.size(), 2u);
     EXPECT_NEAR(kind.parts[0].boxWidth, 42, 1.5);

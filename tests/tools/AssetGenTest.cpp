@@ -1,18 +1,18 @@
 #include "tools/assetgen/SoundSynth.hpp"
-#include "tools/common/ChangeMeter.hpp"
 #include "tools/assetgen/SpriteFactory.hpp"
 #include "tools/assetgen/WavFile.hpp"
+#include "tools/common/ChangeMeter.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 namespace dw {
 namespace {
@@ -21,24 +21,28 @@ namespace {
 const std::map<std::string, std::pair<int, int>>& expectedSprites() {
     static const std::map<std::string, std::pair<int, int>> sizes = [] {
         std::map<std::string, std::pair<int, int>> m = {
-            {"HeartRed", {84, 76}}, {"HeartWhite", {84, 76}}, {"DotBlack", {40, 40}}, {"Dotwhite", {40, 40}},
-            {"CircleRing", {120, 120}}, {"SquareFrame", {128, 128}}, {"Magnifier", {260, 260}},
-            {"WrongCross", {96, 96}}, {"Backdrop", {16, 16}}, {"Panel", {940, 1180}}, {"PanelSmall", {900, 640}},
-            {"Bar", {1080, 170}}, {"BottomBar", {1080, 220}}, {"PictureFrame", {1062, 783}},
-            {"ButtonRound", {150, 150}}, {"ButtonRoundBlue", {150, 150}}, {"IconHint", {96, 96}},
-            {"IconPlus", {72, 72}}, {"IconBack", {96, 96}}, {"IconLock", {160, 160}}, {"ArrowLeft", {140, 140}},
-            {"ArrowRight", {140, 140}}, {"TitleDefault", {960, 320}}, {"TitleChina", {960, 320}},
-            {"Splash", {1080, 1920}}, {"Background", {1080, 1920}}, {"LvlCard", {800, 620}},
-            {"LockOverlay", {740, 542}}, {"StarIcon", {90, 90}}, {"HintBadge", {110, 110}}, {"Spinner", {120, 120}},
-            {"PageDotOn", {28, 28}}, {"PageDotOff", {28, 28}}, {"ToastBg", {800, 140}},
-            {"AppIcon", {256, 256}}};  // the desktop icon, installed to the hicolor theme too
-        for (const char* b : {"ButtonGreen", "ButtonBlue", "ButtonOrange", "ButtonRed", "ButtonGrey"}) m[b] = {440, 150};
-        for (const char* i : {"IconHome", "IconRetry", "IconNext", "IconList", "IconPlay", "IconSettings", "IconHelp",
-                              "IconStar", "IconShare", "IconMail", "IconExit", "IconVideo", "IconRate", "IconShop",
-                              "IconClose"}) {
+            {"HeartRed", {84, 76}},          {"HeartWhite", {84, 76}},      {"DotBlack", {40, 40}},
+            {"Dotwhite", {40, 40}},          {"CircleRing", {120, 120}},    {"SquareFrame", {128, 128}},
+            {"Magnifier", {260, 260}},       {"WrongCross", {96, 96}},      {"Backdrop", {16, 16}},
+            {"Panel", {940, 1180}},          {"PanelSmall", {900, 640}},    {"Bar", {1080, 170}},
+            {"BottomBar", {1080, 220}},      {"PictureFrame", {1062, 783}}, {"ButtonRound", {150, 150}},
+            {"ButtonRoundBlue", {150, 150}}, {"IconHint", {96, 96}},        {"IconPlus", {72, 72}},
+            {"IconBack", {96, 96}},          {"IconLock", {160, 160}},      {"ArrowLeft", {140, 140}},
+            {"ArrowRight", {140, 140}},      {"TitleDefault", {960, 320}},  {"TitleChina", {960, 320}},
+            {"Splash", {1080, 1920}},        {"Background", {1080, 1920}},  {"LvlCard", {800, 620}},
+            {"LockOverlay", {740, 542}},     {"StarIcon", {90, 90}},        {"HintBadge", {110, 110}},
+            {"Spinner", {120, 120}},         {"PageDotOn", {28, 28}},       {"PageDotOff", {28, 28}},
+            {"ToastBg", {800, 140}},         {"AppIcon", {256, 256}}};  // the desktop icon, installed to the hicolor
+                                                                        // theme too
+        for (const char* b : {"ButtonGreen", "ButtonBlue", "ButtonOrange", "ButtonRed", "ButtonGrey"})
+            m[b] = {440, 150};
+        for (const char* i :
+             {"IconHome", "IconRetry", "IconNext", "IconList", "IconPlay", "IconSettings", "IconHelp", "IconStar",
+              "IconShare", "IconMail", "IconExit", "IconVideo", "IconRate", "IconShop", "IconClose"}) {
             m[i] = {96, 96};
         }
-        for (const char* t : {"VibrateOn", "VibrateOff", "VolumeOn", "VolumeOff", "MusicOn", "MusicOff"}) m[t] = {150, 150};
+        for (const char* t : {"VibrateOn", "VibrateOff", "VolumeOn", "VolumeOff", "MusicOn", "MusicOff"})
+            m[t] = {150, 150};
         return m;
     }();
     return sizes;
@@ -72,7 +76,7 @@ TEST(SpriteFactory, EverySpriteTheGameNamesExistsAtItsLayoutSize) {
 TEST(SpriteFactory, TransparencyWhereTheGameDrawsThroughIt) {
     std::vector<SpriteSpec> all = SpriteFactory::catalogue();
     Rendered ring(spec(all, "CircleRing"));
-    EXPECT_EQ(ring.alpha(60, 60), 0);     // centre open for the radial fill
+    EXPECT_EQ(ring.alpha(60, 60), 0);         // centre open for the radial fill
     EXPECT_EQ(ring.alpha(60 + 52, 60), 255);  // on the ring
     Rendered frame(spec(all, "PictureFrame"));
     EXPECT_EQ(frame.alpha(531, 391), 0);  // the picture shows through
@@ -128,7 +132,8 @@ Rgb meanOpaque(const Rendered& s) {
 
 double worstDelta(Rgb a, Rgb b) {
     double worst = 1e9;
-    for (int v = 0; v < ChangeMeter::Visions; ++v) worst = std::min(worst, ChangeMeter::delta(v, a.r, a.g, a.b, b.r, b.g, b.b));
+    for (int v = 0; v < ChangeMeter::Visions; ++v)
+        worst = std::min(worst, ChangeMeter::delta(v, a.r, a.g, a.b, b.r, b.g, b.b));
     return worst;
 }
 
@@ -174,9 +179,9 @@ TEST(SoundSynth, EveryClipHasItsLengthAndLevel) {
         double peakDb;
     };
     const std::map<std::string, Expect> expected = {
-        {"Click", {0.04, 0.1, -3}},    {"Win", {1.2, 1.8, -3}},      {"Lose", {1.0, 1.5, -3}},
-        {"truediff", {0.3, 0.5, -3}},  {"wrongdiff", {0.25, 0.45, -3}}, {"GameAward", {0.6, 1.0, -3}},
-        {"Splash", {1.2, 1.8, -3}},    {"Music", {16, 32, -12}},
+        {"Click", {0.04, 0.1, -3}},   {"Win", {1.2, 1.8, -3}},         {"Lose", {1.0, 1.5, -3}},
+        {"truediff", {0.3, 0.5, -3}}, {"wrongdiff", {0.25, 0.45, -3}}, {"GameAward", {0.6, 1.0, -3}},
+        {"Splash", {1.2, 1.8, -3}},   {"Music", {16, 32, -12}},
     };
     std::vector<SoundClip> clips = SoundSynth::all();
     ASSERT_EQ(clips.size(), expected.size());

@@ -14,7 +14,6 @@ public:
     }
 };
 
-[[maybe_unused]] const ::testing::Environment* const registered =
-    ::testing::AddGlobalTestEnvironment(new FontCleanup);
+[[maybe_unused]] const ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new FontCleanup);
 
 }  // namespace

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace dw {
 namespace {
@@ -36,7 +36,8 @@ std::string slurp(const fs::path& p) {
 }
 
 int runGenerator(const std::string& out, const std::string& extra) {
-    std::string command = std::string(DW_LEVELGEN_BINARY) + " --out " + out + " --levels 310 --first 3 " + extra + " 2>/dev/null";
+    std::string command =
+        std::string(DW_LEVELGEN_BINARY) + " --out " + out + " --levels 310 --first 3 " + extra + " 2>/dev/null";
     return std::system(command.c_str());
 }
 
@@ -101,7 +102,8 @@ TEST(LevelGenerator, LateLevelMarkersCoverExactlyTheChanges) {
     }
     EXPECT_EQ(stray, 0);
     // Even the last levels keep every change above the phone floors, for every vision.
-    for (size_t i = 0; i < meters.size(); ++i) EXPECT_STREQ(meters[i].fault(g.width(), g.height()), "") << "marker " << i;
+    for (size_t i = 0; i < meters.size(); ++i)
+        EXPECT_STREQ(meters[i].fault(g.width(), g.height()), "") << "marker " << i;
 }
 
 }  // namespace

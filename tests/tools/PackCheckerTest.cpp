@@ -1,9 +1,9 @@
 #include "PackFixture.hpp"
 
 #include "tools/common/LevelInfoLine.hpp"
+#include "tools/common/PngFile.hpp"
 #include "tools/levelcheck/ContactSheet.hpp"
 #include "tools/levelcheck/PackChecker.hpp"
-#include "tools/common/PngFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,7 @@ void editChanges(PackFixture& p, const std::function<void(std::vector<ChangeNote
 
 const std::vector<BrokenCase>& brokenCases() {
     static const std::vector<BrokenCase> cases = {
-        {"ChangeOutsideEveryMarker",
-         [](PackFixture& p) { p.writeLevel(2, PackFixture::spots(), (500u << 16) | 380u); },
+        {"ChangeOutsideEveryMarker", [](PackFixture& p) { p.writeLevel(2, PackFixture::spots(), (500u << 16) | 380u); },
          "level 2: changed pixels outside every marker near (500,380)"},
         {"MarkerOverNoChange",
          [](PackFixture& p) {
@@ -75,8 +74,7 @@ const std::vector<BrokenCase>& brokenCases() {
              p.writeLevel(2, spots);
          },
          "level 2: marker 7 at (360,-179) covers no visible change"},
-        {"MissingPicture",
-         [](PackFixture& p) { std::filesystem::remove(p.differentPath(2)); },
+        {"MissingPicture", [](PackFixture& p) { std::filesystem::remove(p.differentPath(2)); },
          "level 2: missing picture"},
         {"SevenEntries",
          [](PackFixture& p) {
@@ -128,11 +126,7 @@ const std::vector<BrokenCase>& brokenCases() {
              p.writeInfo(lines);
          },
          "level 2: markers 0 at (-391,181) and 1 at (-292,181) overlap"},
-        {"TruncatedPicture",
-         [](PackFixture& p) {
-             std::filesystem::resize_file(p.originalPath(2), 400);
-         },
-         "level 2: "},
+        {"TruncatedPicture", [](PackFixture& p) { std::filesystem::resize_file(p.originalPath(2), 400); }, "level 2: "},
         {"GarbagePicture",
          [](PackFixture& p) {
              std::ofstream(p.originalPath(1), std::ios::binary | std::ios::trunc) << "not a png at all";
@@ -146,8 +140,7 @@ const std::vector<BrokenCase>& brokenCases() {
              p.writeLevel(2, PackFixture::spots());
          },
          "LevelInfo"},
-        {"TrailingLineFeed",
-         [](PackFixture& p) { p.writeInfo(p.standardLines(), true); },
+        {"TrailingLineFeed", [](PackFixture& p) { p.writeInfo(p.standardLines(), true); },
          "LevelInfo.txt: ends with a line feed"},
         {"CarriageReturns",
          [](PackFixture& p) {
@@ -163,20 +156,16 @@ const std::vector<BrokenCase>& brokenCases() {
              p.writeInfo(lines);
          },
          "level 2: LevelInfo line has no \"changes\" array"},
-        {"ChangesShort",
-         [](PackFixture& p) { editChanges(p, [](auto& n) { n.pop_back(); }); },
+        {"ChangesShort", [](PackFixture& p) { editChanges(p, [](auto& n) { n.pop_back(); }); },
          "level 2: 7 entries in \"changes\" for 8 in \"pos\""},
-        {"UnknownKind",
-         [](PackFixture& p) { editChanges(p, [](auto& n) { n[0].kind = "wobbled"; }); },
+        {"UnknownKind", [](PackFixture& p) { editChanges(p, [](auto& n) { n[0].kind = "wobbled"; }); },
          "level 2: change 0 (wobbled house): unknown kind of change"},
-        {"SamePairTwice",
-         [](PackFixture& p) { editChanges(p, [](auto& n) { n[1] = n[0]; }); },
+        {"SamePairTwice", [](PackFixture& p) { editChanges(p, [](auto& n) { n[1] = n[0]; }); },
          "level 2: changes 0 and 1 are both removed house"},
         {"ObjectChangedThrice",
          [](PackFixture& p) { editChanges(p, [](auto& n) { n[1].object = n[2].object = "house"; }); },
          "level 2: 3 changes on house (two at most)"},
-        {"AddedSun",
-         [](PackFixture& p) { editChanges(p, [](auto& n) { n[1].object = "sun"; }); },
+        {"AddedSun", [](PackFixture& p) { editChanges(p, [](auto& n) { n[1].object = "sun"; }); },
          "level 2: change 1 (added sun): a sun or moon is never added"},
         {"ChangeTooSmallForAPhone",
          [](PackFixture& p) {

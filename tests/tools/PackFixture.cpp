@@ -4,11 +4,11 @@
 #include "tools/common/PackGeometry.hpp"
 #include "tools/common/PngFile.hpp"
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace dw::test {
 
@@ -87,13 +87,15 @@ void PackFixture::writeLevel(int level, const std::vector<Spot>& changes, uint32
 }
 
 std::vector<ChangeNote> PackFixture::changes() {
-    return {{"removed", "house"}, {"added", "tree"},           {"moved", "car"},       {"recoloured", "kite"},
-            {"count", "shop"},    {"part-rotated", "windmill"}, {"expression", "fox"}, {"colour-swap", "balloon"}};
+    return {{"removed", "house"},   {"added", "tree"},         {"moved", "car"},
+            {"recoloured", "kite"}, {"count", "shop"},         {"part-rotated", "windmill"},
+            {"expression", "fox"},  {"colour-swap", "balloon"}};
 }
 
 std::vector<std::string> PackFixture::standardLines() const {
     std::vector<std::string> lines;
-    for (int level = 1; level <= levels_; ++level) lines.push_back(LevelInfoLine::format(markersFor(spots()), changes()));
+    for (int level = 1; level <= levels_; ++level)
+        lines.push_back(LevelInfoLine::format(markersFor(spots()), changes()));
     return lines;
 }
 

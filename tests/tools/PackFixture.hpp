@@ -15,7 +15,7 @@ public:
     struct Spot {
         int col;  // pixel centre of the changed square
         int row;
-        int half; // half side of the square, pixels
+        int half;  // half side of the square, pixels
     };
 
     explicit PackFixture(int levels = 2);

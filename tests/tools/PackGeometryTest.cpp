@@ -23,20 +23,21 @@ struct OverlapCase {
 
 TEST(PackGeometry, OverlapOfTapAreas) {
     const OverlapCase cases[] = {
-        {{0, 0, 0, 0}, {100, 0, 0, 0}, false},     // circles touching
+        {{0, 0, 0, 0}, {100, 0, 0, 0}, false},  // circles touching
         {{0, 0, 0, 0}, {99, 0, 0, 0}, true},
-        {{0, 0, 0, 0}, {71, 71, 0, 0}, false},     // 100.4 apart diagonally
+        {{0, 0, 0, 0}, {71, 71, 0, 0}, false},  // 100.4 apart diagonally
         {{0, 0, 0, 0}, {70, 70, 0, 0}, true},
-        {{0, 0, 0, 0}, {100, 0, 100, 100}, false}, // circle touching a box side
+        {{0, 0, 0, 0}, {100, 0, 100, 100}, false},  // circle touching a box side
         {{0, 0, 0, 0}, {99, 0, 100, 100}, true},
-        {{0, 0, 0, 0}, {86, 86, 100, 100}, false}, // box corner outside the circle
+        {{0, 0, 0, 0}, {86, 86, 100, 100}, false},  // box corner outside the circle
         {{0, 0, 0, 0}, {84, 84, 100, 100}, true},
         {{0, 0, 100, 100}, {100, 0, 100, 100}, false},
         {{0, 0, 100, 100}, {99, 99, 100, 100}, true},
         {{0, 0, 300, 20}, {0, 30, 20, 40}, false},
     };
     for (const OverlapCase& c : cases) {
-        EXPECT_EQ(PackGeometry::overlap(c.a, c.b), c.overlap) << c.a.x << "," << c.a.y << " vs " << c.b.x << "," << c.b.y;
+        EXPECT_EQ(PackGeometry::overlap(c.a, c.b), c.overlap)
+            << c.a.x << "," << c.a.y << " vs " << c.b.x << "," << c.b.y;
         EXPECT_EQ(PackGeometry::overlap(c.b, c.a), c.overlap);
     }
 }

@@ -33,33 +33,55 @@ struct Case {
 
 TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
     const Case cases[] = {
-        {"clean recolour", record(sun + "," + house, "{\"kind\":\"recoloured\",\"index\":1,\"after\":" +
-                                                         object("house", "ground", "400,300,560,460", "#f48fb1") + "}"),
-         {{"recoloured", "house"}}, ""},
-        {"a colour the kind never has", record(sun + "," + house, "{\"kind\":\"recoloured\",\"index\":1,\"after\":" +
-                                                                      object("house", "ground", "400,300,560,460", "#123456") + "}"),
-         {{"recoloured", "house"}}, "#123456 is not one of the house's colours"},
-        {"two suns", record(sun + "," + object("sun", "sky", "700,40,800,140") + "," + house,
-                            "{\"kind\":\"removed\",\"index\":2,\"after\":" + object("house", "ground", "400,300,560,460", "#fff3d6", true) + "}"),
-         {{"removed", "house"}}, "2 suns and moons in the original"},
-        {"a sun moved below the sky", record(sun + "," + house, "{\"kind\":\"moved\",\"index\":0,\"after\":" +
-                                                                    object("sun", "sky", "100,250,200,350") + "}"),
-         {{"moved", "sun"}}, "the sun in the altered picture is not in the sky"},
-        {"an added cloud on the ground", record(sun + "," + house, "{\"kind\":\"added\",\"index\":-1,\"after\":" +
-                                                                       object("cloud", "ground", "700,500,800,560", "#ffffff") + "}"),
-         {{"added", "cloud"}}, "puts no cloud in the ground"},
-        {"an object hidden by more than a quarter", record(house + "," + object("cloud", "sky", "400,300,480,460", "#ffffff"),
-                                                           "{\"kind\":\"removed\",\"index\":0,\"after\":" + object("house", "ground", "400,300,560,460", "#fff3d6", true) + "}"),
-         {{"removed", "house"}}, "object 0 (house) is hidden 50 %"},
-        {"a record that disagrees with the level line", record(sun + "," + cloud, "{\"kind\":\"removed\",\"index\":1,\"after\":" +
-                                                                                     object("cloud", "sky", "600,60,760,160", "#ffffff", true) + "}"),
-         {{"resized", "cloud"}}, "resized cloud in the level line but removed cloud in the scene record"},
-        {"a cloud of the original on the ground", record(sun + "," + object("cloud", "ground", "600,400,760,500", "#ffffff"),
-                                                         "{\"kind\":\"removed\",\"index\":0,\"after\":" + object("sun", "sky", "100,50,200,150", "#f9d648", true) + "}"),
-         {{"removed", "sun"}}, "object 1 (cloud): the town puts no cloud in the ground"},
-        {"a house standing in the sky", record(sun + "," + object("house", "ground", "400,100,560,260", "#fff3d6"),
-                                               "{\"kind\":\"removed\",\"index\":0,\"after\":" + object("sun", "sky", "100,50,200,150", "#f9d648", true) + "}"),
-         {{"removed", "sun"}}, "object 1 (house): stands above the horizon"},
+        {"clean recolour",
+         record(sun + "," + house, "{\"kind\":\"recoloured\",\"index\":1,\"after\":" +
+                                       object("house", "ground", "400,300,560,460", "#f48fb1") + "}"),
+         {{"recoloured", "house"}},
+         ""},
+        {"a colour the kind never has",
+         record(sun + "," + house, "{\"kind\":\"recoloured\",\"index\":1,\"after\":" +
+                                       object("house", "ground", "400,300,560,460", "#123456") + "}"),
+         {{"recoloured", "house"}},
+         "#123456 is not one of the house's colours"},
+        {"two suns",
+         record(sun + "," + object("sun", "sky", "700,40,800,140") + "," + house,
+                "{\"kind\":\"removed\",\"index\":2,\"after\":" +
+                    object("house", "ground", "400,300,560,460", "#fff3d6", true) + "}"),
+         {{"removed", "house"}},
+         "2 suns and moons in the original"},
+        {"a sun moved below the sky",
+         record(sun + "," + house,
+                "{\"kind\":\"moved\",\"index\":0,\"after\":" + object("sun", "sky", "100,250,200,350") + "}"),
+         {{"moved", "sun"}},
+         "the sun in the altered picture is not in the sky"},
+        {"an added cloud on the ground",
+         record(sun + "," + house, "{\"kind\":\"added\",\"index\":-1,\"after\":" +
+                                       object("cloud", "ground", "700,500,800,560", "#ffffff") + "}"),
+         {{"added", "cloud"}},
+         "puts no cloud in the ground"},
+        {"an object hidden by more than a quarter",
+         record(house + "," + object("cloud", "sky", "400,300,480,460", "#ffffff"),
+                "{\"kind\":\"removed\",\"index\":0,\"after\":" +
+                    object("house", "ground", "400,300,560,460", "#fff3d6", true) + "}"),
+         {{"removed", "house"}},
+         "object 0 (house) is hidden 50 %"},
+        {"a record that disagrees with the level line",
+         record(sun + "," + cloud, "{\"kind\":\"removed\",\"index\":1,\"after\":" +
+                                       object("cloud", "sky", "600,60,760,160", "#ffffff", true) + "}"),
+         {{"resized", "cloud"}},
+         "resized cloud in the level line but removed cloud in the scene record"},
+        {"a cloud of the original on the ground",
+         record(sun + "," + object("cloud", "ground", "600,400,760,500", "#ffffff"),
+                "{\"kind\":\"removed\",\"index\":0,\"after\":" +
+                    object("sun", "sky", "100,50,200,150", "#f9d648", true) + "}"),
+         {{"removed", "sun"}},
+         "object 1 (cloud): the town puts no cloud in the ground"},
+        {"a house standing in the sky",
+         record(sun + "," + object("house", "ground", "400,100,560,260", "#fff3d6"),
+                "{\"kind\":\"removed\",\"index\":0,\"after\":" +
+                    object("sun", "sky", "100,50,200,150", "#f9d648", true) + "}"),
+         {{"removed", "sun"}},
+         "object 1 (house): stands above the horizon"},
         {"not JSON", "{\"level\":", {}, "scene record is not a JSON object"},
     };
     for (const Case& c : cases) {

@@ -22,15 +22,15 @@ const std::vector<Partial> soft = {{1, 1}, {2, 0.18}, {3, 0.05}};
 const std::vector<Partial> mellow = {{1, 1}, {3, 0.11}, {5, 0.04}};
 
 struct Note {
-    double start;        // seconds
-    double length;       // seconds until the release starts
+    double start;   // seconds
+    double length;  // seconds until the release starts
     double frequency;
     double endFrequency = 0;  // glide target (0: none)
     double amplitude = 0.5;
     double attack = 0.005;
-    double decay = 0.3;       // exponential time constant
+    double decay = 0.3;  // exponential time constant
     double release = 0.05;
-    double vibrato = 0;       // depth as a fraction of the frequency
+    double vibrato = 0;  // depth as a fraction of the frequency
     const std::vector<Partial>* partials = &bell;
 };
 
@@ -219,8 +219,9 @@ std::vector<double> SoundSynth::music() {
 
 std::vector<SoundClip> SoundSynth::all() {
     std::vector<SoundClip> clips = {
-        {"Click", click()},         {"Win", win()},           {"Lose", lose()},
-        {"truediff", trueDiff()},   {"wrongdiff", wrongDiff()}, {"GameAward", gameAward()},
+        {"Click", click()},         {"Win", win()},
+        {"Lose", lose()},           {"truediff", trueDiff()},
+        {"wrongdiff", wrongDiff()}, {"GameAward", gameAward()},
         {"Splash", splash()},       {"Music", music(), true},
     };
     for (SoundClip& c : clips) normalise(c.samples, c.loops ? musicPeakDb : effectPeakDb);

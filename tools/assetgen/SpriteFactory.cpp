@@ -455,8 +455,8 @@ void toggleFace(cairo_t* cr, int w, int h, bool on, const Colour& colour,
 }
 
 // The wordmark: outlined, gradient-filled bold text with a soft drop shadow.
-void wordmark(cairo_t* cr, const char* text, const char* face, double cx, double cy, double maxWidth,
-              double size, int canvasW, int canvasH) {
+void wordmark(cairo_t* cr, const char* text, const char* face, double cx, double cy, double maxWidth, double size,
+              int canvasW, int canvasH) {
     cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
@@ -475,12 +475,15 @@ void wordmark(cairo_t* cr, const char* text, const char* face, double cx, double
         cairo_text_path(c, text);
     };
     double stroke = size * 0.12;
-    U::softShadow(cr, canvasW, canvasH, [&](cairo_t* c) {
-        path(c);
-        cairo_set_line_width(c, stroke * 2);
-        cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke_preserve(c);
-    }, 0, size * 0.07, size * 0.1, U::navy.withAlpha(0.45));
+    U::softShadow(
+        cr, canvasW, canvasH,
+        [&](cairo_t* c) {
+            path(c);
+            cairo_set_line_width(c, stroke * 2);
+            cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke_preserve(c);
+        },
+        0, size * 0.07, size * 0.1, U::navy.withAlpha(0.45));
     path(cr);
     U::strokeWith(cr, U::navy, stroke * 2);
     U::verticalFill(cr, y + e.y_bearing, y + e.y_bearing + e.height, U::yellow.lighter(0.3), U::orange);
@@ -643,16 +646,19 @@ void squareFrame(cairo_t* cr, int w, int h) {
 }
 
 void magnifier(cairo_t* cr, int w, int h) {
-    U::softShadow(cr, w, h, [&](cairo_t* c) {
-        cairo_arc(c, 100, 100, 84, 0, 2 * M_PI);
-        cairo_arc_negative(c, 100, 100, 70, 2 * M_PI, 0);
-        cairo_close_path(c);
-        cairo_move_to(c, 150, 160);
-        cairo_line_to(c, 240, 250);
-        cairo_line_to(c, 250, 240);
-        cairo_line_to(c, 160, 150);
-        cairo_close_path(c);
-    }, 0, 5, 8, U::navy.withAlpha(0.25));
+    U::softShadow(
+        cr, w, h,
+        [&](cairo_t* c) {
+            cairo_arc(c, 100, 100, 84, 0, 2 * M_PI);
+            cairo_arc_negative(c, 100, 100, 70, 2 * M_PI, 0);
+            cairo_close_path(c);
+            cairo_move_to(c, 150, 160);
+            cairo_line_to(c, 240, 250);
+            cairo_line_to(c, 250, 240);
+            cairo_line_to(c, 160, 150);
+            cairo_close_path(c);
+        },
+        0, 5, 8, U::navy.withAlpha(0.25));
     magnifierShape(cr, 100, 100, 76, 236);
 }
 
@@ -762,8 +768,8 @@ void starIcon(cairo_t* cr, int w, int h) {
 
 void hintBadge(cairo_t* cr, int w, int h) {
     double c = w / 2.0;
-    U::softShadow(cr, w, h, [&](cairo_t* s) { cairo_arc(s, c, c, c - 10, 0, 2 * M_PI); }, 0, 4, 6,
-                  U::navy.withAlpha(0.3));
+    U::softShadow(
+        cr, w, h, [&](cairo_t* s) { cairo_arc(s, c, c, c - 10, 0, 2 * M_PI); }, 0, 4, 6, U::navy.withAlpha(0.3));
     cairo_arc(cr, c, c - 2, c - 10, 0, 2 * M_PI);
     U::verticalFill(cr, 8, w - 12, U::yellow.lighter(0.2), U::gold.darker(0.05));
     U::strokeWith(cr, U::navy, 5);
@@ -985,8 +991,8 @@ std::vector<SpriteSpec> SpriteFactory::catalogue() {
     icon("IconShop", 96, shopGlyph);
     icon("IconClose", 96, closeGlyph);
     add("IconLock", 160, 160, [](cairo_t* cr, int w, int h) {
-        U::softShadow(cr, w, h, [&](cairo_t* c) { U::roundedRect(c, 28, 72, 104, 74, 14); }, 0, 5, 8,
-                      U::navy.withAlpha(0.3));
+        U::softShadow(
+            cr, w, h, [&](cairo_t* c) { U::roundedRect(c, 28, 72, 104, 74, 14); }, 0, 5, 8, U::navy.withAlpha(0.3));
         padlock(cr, w / 2.0, h / 2.0, 144);
     });
     for (bool right : {false, true}) {
@@ -1004,16 +1010,20 @@ std::vector<SpriteSpec> SpriteFactory::catalogue() {
     }
     const Colour vibrate = Colour::hex(0x8e6ccf);
     add("VibrateOn", 150, 150, [vibrate](cairo_t* cr, int w, int h) {
-        toggleFace(cr, w, h, true, vibrate, [](cairo_t* g, double x, double y, double s) { phoneGlyph(g, x, y, s, true); });
+        toggleFace(cr, w, h, true, vibrate,
+                   [](cairo_t* g, double x, double y, double s) { phoneGlyph(g, x, y, s, true); });
     });
     add("VibrateOff", 150, 150, [vibrate](cairo_t* cr, int w, int h) {
-        toggleFace(cr, w, h, false, vibrate, [](cairo_t* g, double x, double y, double s) { phoneGlyph(g, x, y, s, false); });
+        toggleFace(cr, w, h, false, vibrate,
+                   [](cairo_t* g, double x, double y, double s) { phoneGlyph(g, x, y, s, false); });
     });
     add("VolumeOn", 150, 150, [](cairo_t* cr, int w, int h) {
-        toggleFace(cr, w, h, true, U::green, [](cairo_t* g, double x, double y, double s) { speakerGlyph(g, x, y, s, true); });
+        toggleFace(cr, w, h, true, U::green,
+                   [](cairo_t* g, double x, double y, double s) { speakerGlyph(g, x, y, s, true); });
     });
     add("VolumeOff", 150, 150, [](cairo_t* cr, int w, int h) {
-        toggleFace(cr, w, h, false, U::green, [](cairo_t* g, double x, double y, double s) { speakerGlyph(g, x, y, s, false); });
+        toggleFace(cr, w, h, false, U::green,
+                   [](cairo_t* g, double x, double y, double s) { speakerGlyph(g, x, y, s, false); });
     });
     add("MusicOn", 150, 150, [](cairo_t* cr, int w, int h) {
         toggleFace(cr, w, h, true, U::blue, [](cairo_t* g, double x, double y, double s) { noteGlyph(g, x, y, s); });

@@ -22,8 +22,8 @@ void UiPainter::roundedRect(cairo_t* cr, double x, double y, double w, double h,
     roundedRectCorners(cr, x, y, w, h, r, true, true, true, true);
 }
 
-void UiPainter::roundedRectCorners(cairo_t* cr, double x, double y, double w, double h, double r,
-                                   bool tl, bool tr, bool br, bool bl) {
+void UiPainter::roundedRectCorners(cairo_t* cr, double x, double y, double w, double h, double r, bool tl, bool tr,
+                                   bool br, bool bl) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
     if (tr) {
@@ -100,7 +100,8 @@ void boxBlur(std::vector<float>& a, int w, int h, int radius) {
             for (int y = -radius; y <= radius; ++y) sum += tmp[size_t(std::clamp(y, 0, h - 1)) * w + x];
             for (int y = 0; y < h; ++y) {
                 a[size_t(y) * w + x] = sum / float(2 * radius + 1);
-                sum += tmp[size_t(std::min(y + radius + 1, h - 1)) * w + x] - tmp[size_t(std::max(y - radius, 0)) * w + x];
+                sum +=
+                    tmp[size_t(std::min(y + radius + 1, h - 1)) * w + x] - tmp[size_t(std::max(y - radius, 0)) * w + x];
             }
         }
     }
@@ -108,8 +109,8 @@ void boxBlur(std::vector<float>& a, int w, int h, int radius) {
 
 }  // namespace
 
-void UiPainter::softShadow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& shape,
-                           double dx, double dy, double blur, const Colour& colour) {
+void UiPainter::softShadow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& shape, double dx,
+                           double dy, double blur, const Colour& colour) {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* m = cairo_create(mask);
     cairo_translate(m, dx, dy);

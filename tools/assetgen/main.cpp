@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
         std::string error;
         std::string path = (fs::path(out) / "Sprites" / (spec.name + ".png")).string();
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            dw::Log::error("assetgen: drawing " + spec.name + " failed: " +
-                           cairo_status_to_string(cairo_surface_status(surface)));
+            dw::Log::error("assetgen: drawing " + spec.name +
+                           " failed: " + cairo_status_to_string(cairo_surface_status(surface)));
             ++failures;
         } else if (!dw::PngFile::writeSurface(path, surface, true, 6, error)) {
             dw::Log::error("assetgen: " + error);
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         progress.finish(std::to_string(failures) + " files failed");
         return 1;
     }
-    progress.finish(std::to_string(sprites.size()) + " sprites and " + std::to_string(sounds.size()) +
-                    " sounds in " + out);
+    progress.finish(std::to_string(sprites.size()) + " sprites and " + std::to_string(sounds.size()) + " sounds in " +
+                    out);
     return 0;
 }

@@ -73,11 +73,16 @@ double distance(const Lab& p, const Lab& q) {
 
 const char* ChangeMeter::visionName(int vision) {
     switch (vision) {
-        case Normal: return "normal";
-        case Protan: return "protanopia";
-        case Deutan: return "deuteranopia";
-        case Tritan: return "tritanopia";
-        default: return "?";
+        case Normal:
+            return "normal";
+        case Protan:
+            return "protanopia";
+        case Deutan:
+            return "deuteranopia";
+        case Tritan:
+            return "tritanopia";
+        default:
+            return "?";
     }
 }
 

@@ -13,8 +13,7 @@ Colour Colour::lighter(double amount) const { return mix({1, 1, 1, a}, amount); 
 Colour Colour::darker(double amount) const { return mix({0, 0, 0, a}, amount); }
 
 Colour Colour::mix(const Colour& other, double t) const {
-    return {r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t,
-            a + (other.a - a) * t};
+    return {r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t, a + (other.a - a) * t};
 }
 
 Colour Colour::withAlpha(double alpha) const { return {r, g, b, alpha}; }

@@ -31,8 +31,8 @@ std::string LevelInfoLine::format(const std::vector<Marker>& markers, const std:
     for (size_t i = 0; i < markers.size(); ++i) {
         const Marker& m = markers[i];
         if (i) out += ',';
-        out += "{\"x\":" + std::to_string(m.x) + ",\"y\":" + std::to_string(m.y) +
-               ",\"w\":" + std::to_string(m.w) + ",\"h\":" + std::to_string(m.h) + "}";
+        out += "{\"x\":" + std::to_string(m.x) + ",\"y\":" + std::to_string(m.y) + ",\"w\":" + std::to_string(m.w) +
+               ",\"h\":" + std::to_string(m.h) + "}";
     }
     out += "]";
     if (!changes.empty()) {
@@ -67,8 +67,7 @@ bool LevelInfoLine::parseChanges(const std::string& line, std::vector<ChangeNote
     return true;
 }
 
-bool LevelInfoLine::parse(const std::string& line, std::vector<Marker>& markers,
-                          std::string& error) {
+bool LevelInfoLine::parse(const std::string& line, std::vector<Marker>& markers, std::string& error) {
     markers.clear();
     nlohmann::json doc;
     if (!arrayOf(line, "pos", doc, error)) return false;
@@ -85,8 +84,7 @@ bool LevelInfoLine::parse(const std::string& line, std::vector<Marker>& markers,
         for (int k = 0; k < 4; ++k) {
             auto value = entry.find(names[k]);
             if (value == entry.end() || !value->is_number_integer()) {
-                error = "entry " + std::to_string(i) + ": \"" + names[k] +
-                        "\" is missing or not an integer";
+                error = "entry " + std::to_string(i) + ": \"" + names[k] + "\" is missing or not an integer";
                 return false;
             }
             long long v = value->get<long long>();

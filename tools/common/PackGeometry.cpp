@@ -60,15 +60,14 @@ std::string PackGeometry::edgeFault(const Marker& marker) const {
     double halfH = height_ / 2.0;
     if (marker.isCircle()) {
         double r = circleRadius;
-        if (marker.x - r < -halfW || marker.x + r > halfW || marker.y - r < -halfH ||
-            marker.y + r > halfH) {
+        if (marker.x - r < -halfW || marker.x + r > halfW || marker.y - r < -halfH || marker.y + r > halfH) {
             return "centre closer than " + std::to_string(circleRadius) + " to a picture edge";
         }
         return {};
     }
     if (marker.w < 0 || marker.h < 0) return "negative box size";
-    if (marker.x - marker.w / 2.0 < -halfW || marker.x + marker.w / 2.0 > halfW ||
-        marker.y - marker.h / 2.0 < -halfH || marker.y + marker.h / 2.0 > halfH) {
+    if (marker.x - marker.w / 2.0 < -halfW || marker.x + marker.w / 2.0 > halfW || marker.y - marker.h / 2.0 < -halfH ||
+        marker.y + marker.h / 2.0 > halfH) {
         return "box reaches outside the picture";
     }
     return {};

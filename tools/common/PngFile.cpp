@@ -20,8 +20,8 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-bool encode(const std::string& path, int width, int height, const uint8_t* data, bool alpha,
-            int level, std::string& error) {
+bool encode(const std::string& path, int width, int height, const uint8_t* data, bool alpha, int level,
+            std::string& error) {
     CtxPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) {
         error = "cannot create PNG encoder";
@@ -72,18 +72,18 @@ bool encode(const std::string& path, int width, int height, const uint8_t* data,
 
 }  // namespace
 
-bool PngFile::writeRgb(const std::string& path, int width, int height, const uint8_t* rgb,
-                       int level, std::string& error) {
+bool PngFile::writeRgb(const std::string& path, int width, int height, const uint8_t* rgb, int level,
+                       std::string& error) {
     return encode(path, width, height, rgb, false, level, error);
 }
 
-bool PngFile::writeRgba(const std::string& path, int width, int height, const uint8_t* rgba,
-                        int level, std::string& error) {
+bool PngFile::writeRgba(const std::string& path, int width, int height, const uint8_t* rgba, int level,
+                        std::string& error) {
     return encode(path, width, height, rgba, true, level, error);
 }
 
-bool PngFile::writeSurface(const std::string& path, cairo_surface_t* surface, bool keepAlpha,
-                           int level, std::string& error) {
+bool PngFile::writeSurface(const std::string& path, cairo_surface_t* surface, bool keepAlpha, int level,
+                           std::string& error) {
     cairo_surface_flush(surface);
     int width = cairo_image_surface_get_width(surface);
     int height = cairo_image_surface_get_height(surface);

@@ -25,8 +25,7 @@ void ProgressBar::draw() {
     int filled = total_ > 0 ? done_ * width / total_ : width;
     std::string bar(size_t(filled), '#');
     bar.append(size_t(width - filled), '.');
-    std::fprintf(stderr, "\r%s [%s] %d/%d %.1fs", label_.c_str(), bar.c_str(), done_, total_,
-                 elapsedSeconds());
+    std::fprintf(stderr, "\r%s [%s] %d/%d %.1fs", label_.c_str(), bar.c_str(), done_, total_, elapsedSeconds());
     std::fflush(stderr);
 }
 

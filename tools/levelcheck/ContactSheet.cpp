@@ -106,8 +106,8 @@ Surface thumbnailPair(const PackLevel& level, const PackGeometry& geometry) {
 
 }  // namespace
 
-bool ContactSheet::write(const PackChecker& checker, int first, int last, int threads,
-                         const std::string& path, std::string& error) {
+bool ContactSheet::write(const PackChecker& checker, int first, int last, int threads, const std::string& path,
+                         std::string& error) {
     int count = std::max(0, last - first + 1);
     if (count == 0) {
         error = "no levels for the contact sheet";

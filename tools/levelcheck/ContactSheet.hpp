@@ -13,8 +13,8 @@ public:
     static constexpr int thumbWidth = 260;
     static constexpr int columns = 3;
 
-    static bool write(const PackChecker& checker, int first, int last, int threads,
-                      const std::string& path, std::string& error);
+    static bool write(const PackChecker& checker, int first, int last, int threads, const std::string& path,
+                      std::string& error);
 };
 
 }  // namespace dw

@@ -33,8 +33,7 @@ int channelDelta(const uint8_t* p, const uint8_t* q) {
 
 }  // namespace
 
-PackChecker::PackChecker(std::string packDir, PackGeometry geometry)
-    : dir_(std::move(packDir)), geometry_(geometry) {}
+PackChecker::PackChecker(std::string packDir, PackGeometry geometry) : dir_(std::move(packDir)), geometry_(geometry) {}
 
 std::string PackChecker::picturePath(int level, bool original) const {
     std::string n = std::to_string(level);
@@ -145,13 +144,13 @@ PackLevel PackChecker::load(int level, std::vector<std::string>& faults) const {
     if (good) {
         if (out.original.width != out.different.width || out.original.height != out.different.height) {
             faults.push_back(p + "the pictures differ in size (" + std::to_string(out.original.width) + "x" +
-                             std::to_string(out.original.height) + " and " + std::to_string(out.different.width) +
-                             "x" + std::to_string(out.different.height) + ")");
+                             std::to_string(out.original.height) + " and " + std::to_string(out.different.width) + "x" +
+                             std::to_string(out.different.height) + ")");
             good = false;
         } else if (out.original.width != geometry_.width() || out.original.height != geometry_.height()) {
             faults.push_back(p + "picture size " + std::to_string(out.original.width) + "x" +
-                             std::to_string(out.original.height) + ", expected " +
-                             std::to_string(geometry_.width()) + "x" + std::to_string(geometry_.height()));
+                             std::to_string(out.original.height) + ", expected " + std::to_string(geometry_.width()) +
+                             "x" + std::to_string(geometry_.height()));
             good = false;
         }
     }
@@ -180,9 +179,9 @@ void PackChecker::checkMarkers(const PackLevel& level, std::vector<std::string>&
 }
 
 bool PackChecker::knownKind(const std::string& kind) {
-    static const char* kinds[] = {"removed", "added", "moved", "resized", "recoloured", "mirrored",
-                                  "part-removed", "part-recoloured", "count", "part-rotated", "expression",
-                                  "colour-swap"};
+    static const char* kinds[] = {"removed",    "added",        "moved",        "resized",
+                                  "recoloured", "mirrored",     "part-removed", "part-recoloured",
+                                  "count",      "part-rotated", "expression",   "colour-swap"};
     for (const char* k : kinds) {
         if (kind == k) return true;
     }
@@ -286,8 +285,8 @@ void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& 
                           meters[i].width(), meters[i].height(), meters[i].meanDelta(),
                           meters[i].meanDelta(ChangeMeter::Protan), meters[i].meanDelta(ChangeMeter::Deutan),
                           meters[i].meanDelta(ChangeMeter::Tritan));
-            faults.push_back(p + "marker " + std::to_string(i) + " at " + describe(markers[i]) + ": change " +
-                             floor + numbers);
+            faults.push_back(p + "marker " + std::to_string(i) + " at " + describe(markers[i]) + ": change " + floor +
+                             numbers);
         }
     }
     facts.meters = std::move(meters);
@@ -323,9 +322,9 @@ void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& 
         int row = int(sumRow / count);
         if (++reported <= 6) {
             faults.push_back(p + "changed pixels outside every marker near (" + std::to_string(col) + "," +
-                             std::to_string(row) + ") [" + std::to_string(count) + " pixels; x=" +
-                             std::to_string(int(geometry_.pixelX(col))) + " y=" +
-                             std::to_string(int(geometry_.pixelY(row))) + "]");
+                             std::to_string(row) + ") [" + std::to_string(count) +
+                             " pixels; x=" + std::to_string(int(geometry_.pixelX(col))) +
+                             " y=" + std::to_string(int(geometry_.pixelY(row))) + "]");
         }
     }
     if (reported > 6) faults.push_back(p + std::to_string(reported - 6) + " more clusters of unmarked changes");
@@ -365,7 +364,8 @@ std::vector<std::string> PackChecker::checkRange(int first, int last, int thread
     std::vector<std::vector<std::string>> perLevel(static_cast<size_t>(count));
     report.levels.assign(size_t(count), LevelFacts());
     report.packLevels = levelCount();
-    WorkerPool::run(count, threads, [&](int i) { perLevel[size_t(i)] = checkLevel(first + i, report.levels[size_t(i)]); });
+    WorkerPool::run(count, threads,
+                    [&](int i) { perLevel[size_t(i)] = checkLevel(first + i, report.levels[size_t(i)]); });
     std::vector<std::string> all;
     for (auto& faults : perLevel) all.insert(all.end(), faults.begin(), faults.end());
     std::vector<std::string> pack = report.packFaults();

@@ -34,7 +34,7 @@ struct LevelFacts {
 // The pack-wide numbers the report prints and the pack rules judge.
 struct PackReport {
     std::vector<LevelFacts> levels;
-    int packLevels = 0;  // lines in LevelInfo.txt
+    int packLevels = 0;    // lines in LevelInfo.txt
     bool judgeEnd = true;  // whether the last band must reach 40 % part-level changes
     // Faults of the rules over many levels: the share of clouds, the difficulty curve.
     std::vector<std::string> packFaults() const;

@@ -8,8 +8,9 @@ namespace dw {
 
 namespace {
 
-const char* const kindOrder[] = {"removed",      "added",           "moved", "resized",      "recoloured", "mirrored",
-                                 "part-removed", "part-recoloured", "count", "part-rotated", "expression", "colour-swap"};
+const char* const kindOrder[] = {"removed",    "added",        "moved",        "resized",
+                                 "recoloured", "mirrored",     "part-removed", "part-recoloured",
+                                 "count",      "part-rotated", "expression",   "colour-swap"};
 
 std::string percent(long part, long whole) {
     char text[32];

@@ -211,7 +211,8 @@ private:
 
 }  // namespace
 
-std::vector<std::string> SceneCheck::check(int level, const std::string& record, const std::vector<ChangeNote>& changes) {
+std::vector<std::string> SceneCheck::check(int level, const std::string& record,
+                                           const std::vector<ChangeNote>& changes) {
     std::string p = "level " + std::to_string(level) + ": ";
     Json doc = Json::parse(record, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return {p + "scene record is not a JSON object"};

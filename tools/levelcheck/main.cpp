@@ -12,10 +12,12 @@
 namespace {
 
 void usage(std::FILE* out = stderr) {
-    std::fprintf(out,
-                 "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N] [--quiet] [--no-end-curve] [--scenes FILE]\n"
-                 "  --no-end-curve  report the share of part-level changes in the last band without judging it\n"
-                 "  --scenes FILE   also check the generator's scene record: colours, suns and moons, zones, overlaps\n");
+    std::fprintf(
+        out,
+        "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N] [--quiet] [--no-end-curve] "
+        "[--scenes FILE]\n"
+        "  --no-end-curve  report the share of part-level changes in the last band without judging it\n"
+        "  --scenes FILE   also check the generator's scene record: colours, suns and moons, zones, overlaps\n");
 }
 
 bool parseRange(const std::string& text, int& first, int& last) {

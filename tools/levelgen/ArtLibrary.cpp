@@ -211,7 +211,8 @@ bool measureParts(const std::string& text, ArtKind& kind, std::string& error) {
             std::string hide = "id=\"" + part.alternate + "\" display=\"none\"";
             size_t at = shown.find(hide);
             if (at != std::string::npos) shown.replace(at, hide.size(), "id=\"" + part.alternate + "\"");
-            RsvgHandle* alt = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(shown.data()), shown.size(), nullptr);
+            RsvgHandle* alt =
+                rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(shown.data()), shown.size(), nullptr);
             if (alt && inkBox(alt, kind, part.alternate, other)) {
                 ink.x = std::min(ink.x, other.x);
                 ink.y = std::min(ink.y, other.y);
@@ -236,7 +237,8 @@ bool ArtLibrary::parseKind(const std::string& file, const std::string& text, Art
     std::string stem = std::filesystem::path(file).stem().string();
     out.name = stem;
     std::replace(out.name.begin(), out.name.end(), '-', ' ');
-    xmlDoc* doc = xmlReadMemory(text.data(), int(text.size()), file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDoc* doc = xmlReadMemory(text.data(), int(text.size()), file.c_str(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) {
         error = "not well-formed XML";
         return false;

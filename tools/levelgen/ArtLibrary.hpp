@@ -17,10 +17,10 @@ struct ArtPart {
     std::vector<uint32_t> colours;  // Recolour: the part's plausible colours
     double pivotX = 0;              // Rotate: in the drawing's own units
     double pivotY = 0;
-    double turnMin = 70;            // Rotate: how far a difference turns it, in degrees
+    double turnMin = 70;  // Rotate: how far a difference turns it, in degrees
     double turnMax = 140;
-    std::string alternate;          // Face: the id of the other expression
-    std::string row;                // Member: the row it belongs to ("window" for window-2)
+    std::string alternate;  // Face: the id of the other expression
+    std::string row;        // Member: the row it belongs to ("window" for window-2)
     // Where the part's ink lies, in the drawing's own units (a face: both expressions), so
     // the planner can tell before drawing whether a change to it is big enough to see.
     double boxWidth = 0;
@@ -31,9 +31,9 @@ struct ArtPart {
 // generator needs in data- attributes on its root: where the object lives, in which themes,
 // how big, its plausible colours; each addressable part has an id and a data-part role.
 struct ArtKind {
-    std::string name;   // the plain name, from the file name ("street-lamp" -> "street lamp")
+    std::string name;  // the plain name, from the file name ("street-lamp" -> "street lamp")
     std::string file;
-    std::string text;   // the SVG document as written
+    std::string text;  // the SVG document as written
     double viewWidth = 100;
     double viewHeight = 100;
     Zone zone = Zone::Ground;

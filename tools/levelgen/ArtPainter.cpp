@@ -57,8 +57,8 @@ std::string ArtPainter::document(const SceneObject& o) {
         if (at != std::string::npos) text.insert(at + id.size(), transform);
     }
     // Ids beat classes, so a part's own colour wins over the object's class colours.
-    std::string style = ".main{fill:" + hex(o.main) + "}.second{fill:" + hex(o.second) + "}.accent{fill:" +
-                        hex(o.accent) + "}";
+    std::string style =
+        ".main{fill:" + hex(o.main) + "}.second{fill:" + hex(o.second) + "}.accent{fill:" + hex(o.accent) + "}";
     for (size_t i = 0; i < kind.parts.size() && i < 32; ++i) {
         if ((o.hiddenParts >> i) & 1u) style += "#" + kind.parts[i].id + "{display:none}";
     }

@@ -25,7 +25,9 @@ std::vector<SceneObject> variants(int art) {
         const ArtPart& p = kind.parts[i];
         switch (p.role) {
             case PartRole::Remove:
-            case PartRole::Member: v.hiddenParts = 1u << i; break;
+            case PartRole::Member:
+                v.hiddenParts = 1u << i;
+                break;
             case PartRole::Recolour:
                 v.tintPart = int(i);
                 v.tint = Colour::hex(p.colours.back());
@@ -34,7 +36,9 @@ std::vector<SceneObject> variants(int art) {
                 v.turnPart = int(i);
                 v.turn = 100;
                 break;
-            case PartRole::Face: v.otherFace = true; break;
+            case PartRole::Face:
+                v.otherFace = true;
+                break;
         }
         out.push_back(v);
     }

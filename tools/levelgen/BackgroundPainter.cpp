@@ -513,23 +513,56 @@ void BackgroundPainter::draw(cairo_t* cr, ThemeId theme, int layout, uint64_t se
     cairo_save(cr);
     cairo_new_path(cr);
     switch (theme) {
-        case ThemeId::Town: town(c, spec); break;
-        case ThemeId::Garden: garden(c, spec); break;
-        case ThemeId::Beach: beach(c, spec); break;
-        case ThemeId::UnderSea: underSea(c, spec); break;
-        case ThemeId::Space: space(c, spec); break;
-        case ThemeId::Kitchen: kitchen(c, spec); break;
-        case ThemeId::Forest: forest(c, spec); break;
-        case ThemeId::Winter: winter(c, spec); break;
-        case ThemeId::Farm: farm(c, spec); break;
-        case ThemeId::CityNight: cityNight(c, spec); break;
-        case ThemeId::Desert: desert(c, spec); break;
-        case ThemeId::ToyRoom: toyRoom(c, spec); break;
-        case ThemeId::Party: party(c, spec); break;
-        case ThemeId::Harbour: harbour(c, spec); break;
-        case ThemeId::Campsite: campsite(c, spec); break;
-        case ThemeId::Park: park(c, spec); break;
-        case ThemeId::Count: break;
+        case ThemeId::Town:
+            town(c, spec);
+            break;
+        case ThemeId::Garden:
+            garden(c, spec);
+            break;
+        case ThemeId::Beach:
+            beach(c, spec);
+            break;
+        case ThemeId::UnderSea:
+            underSea(c, spec);
+            break;
+        case ThemeId::Space:
+            space(c, spec);
+            break;
+        case ThemeId::Kitchen:
+            kitchen(c, spec);
+            break;
+        case ThemeId::Forest:
+            forest(c, spec);
+            break;
+        case ThemeId::Winter:
+            winter(c, spec);
+            break;
+        case ThemeId::Farm:
+            farm(c, spec);
+            break;
+        case ThemeId::CityNight:
+            cityNight(c, spec);
+            break;
+        case ThemeId::Desert:
+            desert(c, spec);
+            break;
+        case ThemeId::ToyRoom:
+            toyRoom(c, spec);
+            break;
+        case ThemeId::Party:
+            party(c, spec);
+            break;
+        case ThemeId::Harbour:
+            harbour(c, spec);
+            break;
+        case ThemeId::Campsite:
+            campsite(c, spec);
+            break;
+        case ThemeId::Park:
+            park(c, spec);
+            break;
+        case ThemeId::Count:
+            break;
     }
     cairo_restore(cr);
 }

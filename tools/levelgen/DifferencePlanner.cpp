@@ -10,25 +10,37 @@
 
 namespace dw {
 
-DifferencePlanner::DifferencePlanner(const SceneBuilder& builder, const Difficulty& difficulty,
-                                     int width, int height)
+DifferencePlanner::DifferencePlanner(const SceneBuilder& builder, const Difficulty& difficulty, int width, int height)
     : builder_(builder), difficulty_(difficulty), width_(width), height_(height) {}
 
 const char* DifferencePlanner::name(ChangeType type) {
     switch (type) {
-        case ChangeType::Removed: return "removed";
-        case ChangeType::Added: return "added";
-        case ChangeType::Moved: return "moved";
-        case ChangeType::Resized: return "resized";
-        case ChangeType::Recoloured: return "recoloured";
-        case ChangeType::Mirrored: return "mirrored";
-        case ChangeType::PartRemoved: return "part-removed";
-        case ChangeType::PartRecoloured: return "part-recoloured";
-        case ChangeType::PartCount: return "count";
-        case ChangeType::PartRotated: return "part-rotated";
-        case ChangeType::Expression: return "expression";
-        case ChangeType::ColourSwap: return "colour-swap";
-        case ChangeType::Count: break;
+        case ChangeType::Removed:
+            return "removed";
+        case ChangeType::Added:
+            return "added";
+        case ChangeType::Moved:
+            return "moved";
+        case ChangeType::Resized:
+            return "resized";
+        case ChangeType::Recoloured:
+            return "recoloured";
+        case ChangeType::Mirrored:
+            return "mirrored";
+        case ChangeType::PartRemoved:
+            return "part-removed";
+        case ChangeType::PartRecoloured:
+            return "part-recoloured";
+        case ChangeType::PartCount:
+            return "count";
+        case ChangeType::PartRotated:
+            return "part-rotated";
+        case ChangeType::Expression:
+            return "expression";
+        case ChangeType::ColourSwap:
+            return "colour-swap";
+        case ChangeType::Count:
+            break;
     }
     return "?";
 }
@@ -49,8 +61,7 @@ bool DifferencePlanner::usable(const PixelBox& r) const {
     return r.width() <= difficulty_.maxRegionSide && r.height() <= difficulty_.maxRegionSide;
 }
 
-bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, Rng& rng,
-                               Difference& out) const {
+bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, Rng& rng, Difference& out) const {
     const SceneObject& before = scene.objects[size_t(index)];
     const KindInfo& info = ObjectCatalogue::info(before);
     SceneObject after = before;
@@ -65,62 +76,62 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
         return false;
     }
     if (!partLevel(type) || before.art < 0) switch (type) {
-        case ChangeType::Removed:
-            after.hidden = true;
-            break;
-        case ChangeType::Recoloured: {
-            // Only the kind's own plausible colours: a lime cloud or a navy sun is absurd.
-            std::vector<uint32_t> options;
-            for (uint32_t c : info.mains) {
-                if (Colour::hex(c).distance(before.main) >= difficulty_.minContrast) options.push_back(c);
+            case ChangeType::Removed:
+                after.hidden = true;
+                break;
+            case ChangeType::Recoloured: {
+                // Only the kind's own plausible colours: a lime cloud or a navy sun is absurd.
+                std::vector<uint32_t> options;
+                for (uint32_t c : info.mains) {
+                    if (Colour::hex(c).distance(before.main) >= difficulty_.minContrast) options.push_back(c);
+                }
+                if (options.empty()) return false;
+                after.main = Colour::hex(options[size_t(rng.between(0, int(options.size()) - 1))]);
+                break;
             }
-            if (options.empty()) return false;
-            after.main = Colour::hex(options[size_t(rng.between(0, int(options.size()) - 1))]);
-            break;
-        }
-        case ChangeType::PartRecoloured:
-            if (!recolourPart(before, rng, after)) return false;
-            break;
-        case ChangeType::Resized: {
-            double f = rng.chance(0.5) ? difficulty_.resizeGrow : difficulty_.resizeShrink;
-            double bottom = before.cy + before.h / 2;
-            after.w = before.w * f;
-            after.h = before.h * f;
-            if (info.grounded) after.cy = bottom - after.h / 2;
-            break;
-        }
-        case ChangeType::Moved: {
-            double d = difficulty_.moveDistance * rng.range(0.9, 1.2);
-            if (info.grounded) {
-                after.cx += rng.chance(0.5) ? d : -d;
-            } else {
-                double a = rng.range(0, 2 * M_PI);
-                after.cx += d * std::cos(a);
-                after.cy += d * std::sin(a);
+            case ChangeType::PartRecoloured:
+                if (!recolourPart(before, rng, after)) return false;
+                break;
+            case ChangeType::Resized: {
+                double f = rng.chance(0.5) ? difficulty_.resizeGrow : difficulty_.resizeShrink;
+                double bottom = before.cy + before.h / 2;
+                after.w = before.w * f;
+                after.h = before.h * f;
+                if (info.grounded) after.cy = bottom - after.h / 2;
+                break;
             }
-            break;
-        }
-        case ChangeType::Mirrored:
-            if (!info.mirrorable) return false;
-            after.mirrored = !before.mirrored;
-            break;
-        case ChangeType::PartRemoved: {
-            // A part that is there in the original goes: a window, a chimney, a spot.
-            std::vector<int> bits;
-            for (int bit = 0; bit < 8; ++bit) {
-                if (((info.detailMask >> bit) & 1u) && ((before.details >> bit) & 1u)) bits.push_back(bit);
+            case ChangeType::Moved: {
+                double d = difficulty_.moveDistance * rng.range(0.9, 1.2);
+                if (info.grounded) {
+                    after.cx += rng.chance(0.5) ? d : -d;
+                } else {
+                    double a = rng.range(0, 2 * M_PI);
+                    after.cx += d * std::cos(a);
+                    after.cy += d * std::sin(a);
+                }
+                break;
             }
-            if (bits.empty()) return false;
-            after.details &= ~(1u << bits[size_t(rng.between(0, int(bits.size()) - 1))]);
-            break;
+            case ChangeType::Mirrored:
+                if (!info.mirrorable) return false;
+                after.mirrored = !before.mirrored;
+                break;
+            case ChangeType::PartRemoved: {
+                // A part that is there in the original goes: a window, a chimney, a spot.
+                std::vector<int> bits;
+                for (int bit = 0; bit < 8; ++bit) {
+                    if (((info.detailMask >> bit) & 1u) && ((before.details >> bit) & 1u)) bits.push_back(bit);
+                }
+                if (bits.empty()) return false;
+                after.details &= ~(1u << bits[size_t(rng.between(0, int(bits.size()) - 1))]);
+                break;
+            }
+            case ChangeType::ColourSwap:
+                return swapColours(scene, index, rng, out);
+            default:
+                return false;
         }
-        case ChangeType::ColourSwap:
-            return swapColours(scene, index, rng, out);
-        default:
-            return false;
-    }
-    if (after.cx - after.w / 2 < 4 || after.cx + after.w / 2 > width_ - 4 ||
-        after.cy - after.h / 2 < 4 || after.cy + after.h / 2 > height_ - 4) {
+    if (after.cx - after.w / 2 < 4 || after.cx + after.w / 2 > width_ - 4 || after.cy - after.h / 2 < 4 ||
+        after.cy + after.h / 2 > height_ - 4) {
         return false;
     }
     out.type = type;
@@ -157,10 +168,18 @@ bool DifferencePlanner::changeDrawnPart(const SceneObject& before, ChangeType ty
         const ArtPart& p = art.parts[i];
         bool fits = false;
         switch (type) {
-            case ChangeType::PartRemoved: fits = p.role == PartRole::Remove && shown(i); break;
-            case ChangeType::PartRecoloured: fits = p.role == PartRole::Recolour && shown(i); break;
-            case ChangeType::PartRotated: fits = p.role == PartRole::Rotate && shown(i); break;
-            case ChangeType::Expression: fits = p.role == PartRole::Face; break;
+            case ChangeType::PartRemoved:
+                fits = p.role == PartRole::Remove && shown(i);
+                break;
+            case ChangeType::PartRecoloured:
+                fits = p.role == PartRole::Recolour && shown(i);
+                break;
+            case ChangeType::PartRotated:
+                fits = p.role == PartRole::Rotate && shown(i);
+                break;
+            case ChangeType::Expression:
+                fits = p.role == PartRole::Face;
+                break;
             case ChangeType::PartCount: {
                 // One of a row goes, and at least one of the row stays.
                 int left = 0;
@@ -170,7 +189,8 @@ bool DifferencePlanner::changeDrawnPart(const SceneObject& before, ChangeType ty
                 fits = p.role == PartRole::Member && shown(i) && left >= 2;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (fits && partBigEnough(art, p, before, width_, height_)) options.push_back(i);
     }
@@ -234,7 +254,9 @@ bool DifferencePlanner::swapColours(const Scene& scene, int index, Rng& rng, Dif
     std::vector<int> partners;
     for (size_t j = 0; j < scene.objects.size(); ++j) {
         const SceneObject& b = scene.objects[j];
-        if (int(j) == index || ObjectCatalogue::id(b) != ObjectCatalogue::id(a) || b.main.distance(a.main) < difficulty_.minContrast) continue;
+        if (int(j) == index || ObjectCatalogue::id(b) != ObjectCatalogue::id(a) ||
+            b.main.distance(a.main) < difficulty_.minContrast)
+            continue;
         PixelBox both = ObjectPainter::bounds(a).united(ObjectPainter::bounds(b));
         if (both.width() > difficulty_.maxRegionSide || both.height() > difficulty_.maxRegionSide) continue;
         partners.push_back(int(j));

@@ -11,8 +11,19 @@ namespace dw {
 // The kinds of change a level can hold. The part-level kinds (part-removed to expression)
 // are the subtle ones that late levels lean on.
 enum class ChangeType {
-    Removed, Added, Moved, Resized, Recoloured, Mirrored, PartRemoved, PartRecoloured, PartCount,
-    PartRotated, Expression, ColourSwap, Count
+    Removed,
+    Added,
+    Moved,
+    Resized,
+    Recoloured,
+    Mirrored,
+    PartRemoved,
+    PartRecoloured,
+    PartCount,
+    PartRotated,
+    Expression,
+    ColourSwap,
+    Count
 };
 
 // One change between the two pictures. `region` holds every pixel the change can touch,
@@ -21,7 +32,7 @@ struct Difference {
     ChangeType type = ChangeType::Removed;
     int objectIndex = -1;  // -1 for an added object
     SceneObject after;
-    int otherIndex = -1;   // the second object of a colour swap
+    int otherIndex = -1;  // the second object of a colour swap
     SceneObject otherAfter;
     PixelBox region;
 };

@@ -14,9 +14,8 @@ namespace {
 
 PixelPair pairOf(cairo_surface_t* a, cairo_surface_t* b) {
     return {reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a)),
-            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b)),
-            cairo_image_surface_get_stride(a) / 4, cairo_image_surface_get_width(a),
-            cairo_image_surface_get_height(a)};
+            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b)), cairo_image_surface_get_stride(a) / 4,
+            cairo_image_surface_get_width(a), cairo_image_surface_get_height(a)};
 }
 
 // The tap area a region would get if all of it changed, grown by a margin: used to keep
@@ -63,7 +62,8 @@ PartRange LevelGenerator::partRange(int level) const {
     double t = levels_ > 1 ? double(level - 1) / double(levels_ - 1) : 0.0;
     double share = 0.04 + 0.56 * t;
     Rng rng = Rng::forItem(seed_, uint64_t(level), 0x9a27);
-    int quota = std::min(PackGeometry::differencesPerLevel, int(share * PackGeometry::differencesPerLevel + rng.unit()));
+    int quota =
+        std::min(PackGeometry::differencesPerLevel, int(share * PackGeometry::differencesPerLevel + rng.unit()));
     // A level takes its quota of part-level changes when the scene offers them, and never
     // more than one fewer: the pack's curve holds without throwing away good scenes.
     return {quota >= 3 ? quota - 1 : quota, quota};
@@ -111,8 +111,8 @@ LevelPictures LevelGenerator::generate(int level) const {
     return out;
 }
 
-bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty,
-                              int level, Rng& rng, LevelPictures& out) const {
+bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty, int level,
+                              Rng& rng, LevelPictures& out) const {
     PackGeometry geometry;
     MarkerFitter fitter(geometry);
     DifferencePlanner planner(builder, difficulty, scene.width, scene.height);
@@ -131,9 +131,9 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
     std::stable_partition(pool.begin(), pool.end(),
                           [](const Difference& d) { return DifferencePlanner::partLevel(d.type); });
     size_t next = 0;
-    size_t nextWhole = size_t(std::find_if(pool.begin(), pool.end(), [](const Difference& d) {
-                                  return !DifferencePlanner::partLevel(d.type);
-                              }) - pool.begin());
+    size_t nextWhole = size_t(std::find_if(pool.begin(), pool.end(),
+                                           [](const Difference& d) { return !DifferencePlanner::partLevel(d.type); }) -
+                              pool.begin());
     const size_t wholeStart = nextWhole;
     const PartRange parts = partRange(level);
     const int cloudLimit = cloudLevel(level) ? 1 : 0;
@@ -149,7 +149,8 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         return false;
     };
     auto refill = [&] {
-        while (int(chosen.size()) < PackGeometry::differencesPerLevel && (next < wholeStart || nextWhole < pool.size())) {
+        while (int(chosen.size()) < PackGeometry::differencesPerLevel &&
+               (next < wholeStart || nextWhole < pool.size())) {
             int partsNow = 0;
             for (const Accepted& a : chosen) partsNow += DifferencePlanner::partLevel(a.difference.type);
             bool wantPart = next < wholeStart && partsNow < parts.most;
@@ -164,8 +165,9 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
             bool samePair = false;
             int partCount = 0;
             for (const Accepted& a : chosen) {
-                const SceneObject& other =
-                    a.difference.objectIndex >= 0 ? scene.objects[size_t(a.difference.objectIndex)] : a.difference.after;
+                const SceneObject& other = a.difference.objectIndex >= 0
+                                               ? scene.objects[size_t(a.difference.objectIndex)]
+                                               : a.difference.after;
                 bool same = kindId(other) == kind;
                 sameKind += same;
                 samePair = samePair || (same && a.difference.type == d.type);

@@ -53,8 +53,8 @@ public:
     static constexpr int maxScenes = 400;
 
 private:
-    bool tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty,
-                  int level, Rng& rng, LevelPictures& out) const;
+    bool tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty, int level, Rng& rng,
+                  LevelPictures& out) const;
 
     uint64_t seed_;
     int levels_;

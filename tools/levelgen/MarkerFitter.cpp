@@ -83,8 +83,8 @@ bool MarkerFitter::fit(const PixelPair& pixels, const PixelBox& changed, Marker&
     x = std::clamp(x, int(std::ceil(-halfW + w / 2.0)), int(std::floor(halfW - w / 2.0)));
     y = std::clamp(y, int(std::ceil(-halfH + h / 2.0)), int(std::floor(halfH - h / 2.0)));
     Marker box{x, y, w, h};
-    bool covers = x - w / 2.0 <= xMin - 1 && x + w / 2.0 >= xMax + 1 && y - h / 2.0 <= yMin - 1 &&
-                  y + h / 2.0 >= yMax + 1;
+    bool covers =
+        x - w / 2.0 <= xMin - 1 && x + w / 2.0 >= xMax + 1 && y - h / 2.0 <= yMin - 1 && y + h / 2.0 >= yMax + 1;
     if (!covers || !geometry_.edgeFault(box).empty()) return false;
     out = box;
     return true;

@@ -23,9 +23,9 @@ struct PixelPair {
 };
 
 struct ChangeMeasure {
-    PixelBox changed;    // every differing pixel
+    PixelBox changed;  // every differing pixel
     long changedCount = 0;
-    PixelBox visible;    // pixels whose change a player can see
+    PixelBox visible;  // pixels whose change a player can see
     long visibleCount = 0;
 };
 

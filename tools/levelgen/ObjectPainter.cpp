@@ -85,8 +85,7 @@ void treeRound(Pen& p, const SceneObject& o) {
     p.ellipse(-0.12, -0.3, 0.12, 0.05);
     p.fillFlat(white.withAlpha(0.28));
     if (has(o, 0)) {
-        const double spots[][2] = {{-0.2, -0.15}, {0.12, -0.26}, {0.22, -0.02}, {-0.05, 0.02},
-                                   {-0.28, 0.03}};
+        const double spots[][2] = {{-0.2, -0.15}, {0.12, -0.26}, {0.22, -0.02}, {-0.05, 0.02}, {-0.28, 0.03}};
         for (auto& s : spots) {
             p.circle(s[0], s[1], 0.065);
             p.paint(o.accent);
@@ -115,8 +114,7 @@ void pineTree(Pen& p, const SceneObject& o) {
         p.paint(white);
     }
     if (has(o, 0)) {
-        const double balls[][2] = {{-0.12, -0.17}, {0.1, -0.02}, {-0.2, 0.08}, {0.22, 0.25},
-                                   {-0.05, 0.24}};
+        const double balls[][2] = {{-0.12, -0.17}, {0.1, -0.02}, {-0.2, 0.08}, {0.22, 0.25}, {-0.05, 0.24}};
         for (auto& b : balls) {
             p.circle(b[0], b[1], 0.06);
             p.paint(o.accent);
@@ -818,7 +816,7 @@ void sheep(Pen& p, const SceneObject& o) {
         p.paint(Pen::ink.lighter(0.2));
     }
     const double puffs[][3] = {{-0.24, -0.02, 0.16}, {-0.06, -0.12, 0.17}, {0.12, -0.06, 0.16},
-                               {-0.18, 0.14, 0.14}, {0.06, 0.14, 0.15}, {0.2, 0.08, 0.12}};
+                               {-0.18, 0.14, 0.14},  {0.06, 0.14, 0.15},   {0.2, 0.08, 0.12}};
     for (auto& d : puffs) p.circle(d[0], d[1], d[2]);
     p.blob(o.main);
     p.ellipse(0.34, -0.12, 0.13, 0.2);
@@ -1372,8 +1370,8 @@ void wallClock(Pen& p, const SceneObject& o) {
 }
 
 void pottedPlant(Pen& p, const SceneObject& o) {
-    const double leaves[][4] = {{-0.34, -0.18, -0.05, 0.08}, {0.36, -0.26, 0.05, 0.06},
-                                {-0.12, -0.44, 0.0, 0.04}, {0.2, -0.1, 0.02, 0.1}};
+    const double leaves[][4] = {
+        {-0.34, -0.18, -0.05, 0.08}, {0.36, -0.26, 0.05, 0.06}, {-0.12, -0.44, 0.0, 0.04}, {0.2, -0.1, 0.02, 0.1}};
     for (auto& l : leaves) {
         p.moveTo(l[2], l[3]);
         p.curveTo(l[0] * 0.3, l[1], l[0], l[1] - 0.02, l[0], l[1]);
@@ -1499,67 +1497,188 @@ void ObjectPainter::draw(cairo_t* cr, const SceneObject& o) {
     }
     Pen p(cr, o);
     switch (o.kind) {
-        case ObjectKind::House: house(p, o); break;
-        case ObjectKind::TreeRound: treeRound(p, o); break;
-        case ObjectKind::PineTree: pineTree(p, o); break;
-        case ObjectKind::Flower: flower(p, o); break;
-        case ObjectKind::Bush: bush(p, o); break;
-        case ObjectKind::Cloud: cloud(p, o); break;
-        case ObjectKind::Sun: sun(p, o); break;
-        case ObjectKind::Bird: bird(p, o); break;
-        case ObjectKind::Car: car(p, o); break;
-        case ObjectKind::Balloon: balloon(p, o); break;
-        case ObjectKind::Kite: kite(p, o); break;
-        case ObjectKind::Butterfly: butterfly(p, o); break;
-        case ObjectKind::Fish: fish(p, o); break;
-        case ObjectKind::Starfish: starfish(p, o); break;
-        case ObjectKind::Shell: shell(p, o); break;
-        case ObjectKind::Seaweed: seaweed(p, o); break;
-        case ObjectKind::Bubble: bubble(p, o); break;
-        case ObjectKind::Crab: crab(p, o); break;
-        case ObjectKind::Jellyfish: jellyfish(p, o); break;
-        case ObjectKind::Planet: planet(p, o); break;
-        case ObjectKind::Star: star(p, o); break;
-        case ObjectKind::Rocket: rocket(p, o); break;
-        case ObjectKind::Ufo: ufo(p, o); break;
-        case ObjectKind::Moon: moon(p, o); break;
-        case ObjectKind::Cup: cup(p, o); break;
-        case ObjectKind::Teapot: teapot(p, o); break;
-        case ObjectKind::Apple: apple(p, o); break;
-        case ObjectKind::Jar: jar(p, o); break;
-        case ObjectKind::Cupcake: cupcake(p, o); break;
-        case ObjectKind::Mushroom: mushroom(p, o); break;
-        case ObjectKind::Snowman: snowman(p, o); break;
-        case ObjectKind::Snowflake: snowflake(p, o); break;
-        case ObjectKind::Barn: barn(p, o); break;
-        case ObjectKind::Sheep: sheep(p, o); break;
-        case ObjectKind::Haystack: haystack(p, o); break;
-        case ObjectKind::Building: building(p, o); break;
-        case ObjectKind::StreetLamp: streetLamp(p, o); break;
-        case ObjectKind::Cactus: cactus(p, o); break;
-        case ObjectKind::Pyramid: pyramid(p, o); break;
-        case ObjectKind::PalmTree: palmTree(p, o); break;
-        case ObjectKind::Ball: ball(p, o); break;
-        case ObjectKind::ToyBlock: toyBlock(p, o); break;
-        case ObjectKind::Duck: duck(p, o); break;
-        case ObjectKind::Boat: boat(p, o); break;
-        case ObjectKind::Umbrella: umbrella(p, o); break;
-        case ObjectKind::Sandcastle: sandcastle(p, o); break;
-        case ObjectKind::Bucket: bucket(p, o); break;
-        case ObjectKind::Present: present(p, o); break;
-        case ObjectKind::Chicken: chicken(p, o); break;
-        case ObjectKind::Pumpkin: pumpkin(p, o); break;
-        case ObjectKind::Robot: robot(p, o); break;
-        case ObjectKind::Ladybug: ladybug(p, o); break;
-        case ObjectKind::Owl: owl(p, o); break;
-        case ObjectKind::Rock: rock(p, o); break;
-        case ObjectKind::WallClock: wallClock(p, o); break;
-        case ObjectKind::PottedPlant: pottedPlant(p, o); break;
-        case ObjectKind::Coral: coral(p, o); break;
-        case ObjectKind::Fence: fence(p, o); break;
-        case ObjectKind::Comet: comet(p, o); break;
-        case ObjectKind::Satellite: satellite(p, o); break;
-        case ObjectKind::Count: break;
+        case ObjectKind::House:
+            house(p, o);
+            break;
+        case ObjectKind::TreeRound:
+            treeRound(p, o);
+            break;
+        case ObjectKind::PineTree:
+            pineTree(p, o);
+            break;
+        case ObjectKind::Flower:
+            flower(p, o);
+            break;
+        case ObjectKind::Bush:
+            bush(p, o);
+            break;
+        case ObjectKind::Cloud:
+            cloud(p, o);
+            break;
+        case ObjectKind::Sun:
+            sun(p, o);
+            break;
+        case ObjectKind::Bird:
+            bird(p, o);
+            break;
+        case ObjectKind::Car:
+            car(p, o);
+            break;
+        case ObjectKind::Balloon:
+            balloon(p, o);
+            break;
+        case ObjectKind::Kite:
+            kite(p, o);
+            break;
+        case ObjectKind::Butterfly:
+            butterfly(p, o);
+            break;
+        case ObjectKind::Fish:
+            fish(p, o);
+            break;
+        case ObjectKind::Starfish:
+            starfish(p, o);
+            break;
+        case ObjectKind::Shell:
+            shell(p, o);
+            break;
+        case ObjectKind::Seaweed:
+            seaweed(p, o);
+            break;
+        case ObjectKind::Bubble:
+            bubble(p, o);
+            break;
+        case ObjectKind::Crab:
+            crab(p, o);
+            break;
+        case ObjectKind::Jellyfish:
+            jellyfish(p, o);
+            break;
+        case ObjectKind::Planet:
+            planet(p, o);
+            break;
+        case ObjectKind::Star:
+            star(p, o);
+            break;
+        case ObjectKind::Rocket:
+            rocket(p, o);
+            break;
+        case ObjectKind::Ufo:
+            ufo(p, o);
+            break;
+        case ObjectKind::Moon:
+            moon(p, o);
+            break;
+        case ObjectKind::Cup:
+            cup(p, o);
+            break;
+        case ObjectKind::Teapot:
+            teapot(p, o);
+            break;
+        case ObjectKind::Apple:
+            apple(p, o);
+            break;
+        case ObjectKind::Jar:
+            jar(p, o);
+            break;
+        case ObjectKind::Cupcake:
+            cupcake(p, o);
+            break;
+        case ObjectKind::Mushroom:
+            mushroom(p, o);
+            break;
+        case ObjectKind::Snowman:
+            snowman(p, o);
+            break;
+        case ObjectKind::Snowflake:
+            snowflake(p, o);
+            break;
+        case ObjectKind::Barn:
+            barn(p, o);
+            break;
+        case ObjectKind::Sheep:
+            sheep(p, o);
+            break;
+        case ObjectKind::Haystack:
+            haystack(p, o);
+            break;
+        case ObjectKind::Building:
+            building(p, o);
+            break;
+        case ObjectKind::StreetLamp:
+            streetLamp(p, o);
+            break;
+        case ObjectKind::Cactus:
+            cactus(p, o);
+            break;
+        case ObjectKind::Pyramid:
+            pyramid(p, o);
+            break;
+        case ObjectKind::PalmTree:
+            palmTree(p, o);
+            break;
+        case ObjectKind::Ball:
+            ball(p, o);
+            break;
+        case ObjectKind::ToyBlock:
+            toyBlock(p, o);
+            break;
+        case ObjectKind::Duck:
+            duck(p, o);
+            break;
+        case ObjectKind::Boat:
+            boat(p, o);
+            break;
+        case ObjectKind::Umbrella:
+            umbrella(p, o);
+            break;
+        case ObjectKind::Sandcastle:
+            sandcastle(p, o);
+            break;
+        case ObjectKind::Bucket:
+            bucket(p, o);
+            break;
+        case ObjectKind::Present:
+            present(p, o);
+            break;
+        case ObjectKind::Chicken:
+            chicken(p, o);
+            break;
+        case ObjectKind::Pumpkin:
+            pumpkin(p, o);
+            break;
+        case ObjectKind::Robot:
+            robot(p, o);
+            break;
+        case ObjectKind::Ladybug:
+            ladybug(p, o);
+            break;
+        case ObjectKind::Owl:
+            owl(p, o);
+            break;
+        case ObjectKind::Rock:
+            rock(p, o);
+            break;
+        case ObjectKind::WallClock:
+            wallClock(p, o);
+            break;
+        case ObjectKind::PottedPlant:
+            pottedPlant(p, o);
+            break;
+        case ObjectKind::Coral:
+            coral(p, o);
+            break;
+        case ObjectKind::Fence:
+            fence(p, o);
+            break;
+        case ObjectKind::Comet:
+            comet(p, o);
+            break;
+        case ObjectKind::Satellite:
+            satellite(p, o);
+            break;
+        case ObjectKind::Count:
+            break;
     }
     cairo_new_path(cr);
 }

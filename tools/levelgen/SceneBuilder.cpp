@@ -28,11 +28,14 @@ uint32_t pick(const std::vector<uint32_t>& list, Rng& rng) {
 }  // namespace
 
 SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int layout)
-    : theme_(theme), layout_(layout), spec_(ThemeCatalogue::layout(theme, layout)), difficulty_(difficulty),
-      width_(width), height_(height) {}
+    : theme_(theme),
+      layout_(layout),
+      spec_(ThemeCatalogue::layout(theme, layout)),
+      difficulty_(difficulty),
+      width_(width),
+      height_(height) {}
 
-bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal, double atBase,
-                         double atLeft) const {
+bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal, double atBase, double atLeft) const {
     const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
     // Late scenes shrink their objects, but not the drawings whose parts carry the subtle
     // changes: a window or a scarf must stay big enough to see on a phone.
@@ -328,11 +331,11 @@ int SceneBuilder::pickFocal(Rng& rng) const {
     return any ? rng.weighted(weights) : -1;
 }
 
-bool SceneBuilder::placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng,
-                             SceneObject& out) const {
+bool SceneBuilder::placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng, SceneObject& out) const {
     // An added sun or moon would make two in the sky, so they are never added.
     std::vector<double> weights;
-    for (const Spawn& s : spec_.spawns) weights.push_back(ObjectCatalogue::info(s.kind, s.art).celestial ? 0 : s.weight);
+    for (const Spawn& s : spec_.spawns)
+        weights.push_back(ObjectCatalogue::info(s.kind, s.art).celestial ? 0 : s.weight);
     for (int attempt = 0; attempt < 200; ++attempt) {
         const Spawn& spawn = spec_.spawns[size_t(rng.weighted(weights))];
         SceneObject o;

@@ -15,8 +15,7 @@ public:
     Scene build(Rng& rng) const;
     // A new object of the theme in a spot that overlaps nothing of `scene` and none of
     // `avoid`: the "added" kind of difference.
-    bool placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng,
-                   SceneObject& out) const;
+    bool placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng, SceneObject& out) const;
 
     // Whether the object still stands inside the band of its zone (moves and resizes).
     bool inZone(const SceneObject& object) const;

@@ -6,12 +6,67 @@
 namespace dw {
 
 enum class ObjectKind {
-    House, TreeRound, PineTree, Flower, Bush, Cloud, Sun, Bird, Car, Balloon, Kite, Butterfly,
-    Fish, Starfish, Shell, Seaweed, Bubble, Crab, Jellyfish, Planet, Star, Rocket, Ufo, Moon,
-    Cup, Teapot, Apple, Jar, Cupcake, Mushroom, Snowman, Snowflake, Barn, Sheep, Haystack,
-    Building, StreetLamp, Cactus, Pyramid, PalmTree, Ball, ToyBlock, Duck, Boat, Umbrella,
-    Sandcastle, Bucket, Present, Chicken, Pumpkin, Robot, Ladybug, Owl, Rock, WallClock,
-    PottedPlant, Coral, Fence, Comet, Satellite, Count
+    House,
+    TreeRound,
+    PineTree,
+    Flower,
+    Bush,
+    Cloud,
+    Sun,
+    Bird,
+    Car,
+    Balloon,
+    Kite,
+    Butterfly,
+    Fish,
+    Starfish,
+    Shell,
+    Seaweed,
+    Bubble,
+    Crab,
+    Jellyfish,
+    Planet,
+    Star,
+    Rocket,
+    Ufo,
+    Moon,
+    Cup,
+    Teapot,
+    Apple,
+    Jar,
+    Cupcake,
+    Mushroom,
+    Snowman,
+    Snowflake,
+    Barn,
+    Sheep,
+    Haystack,
+    Building,
+    StreetLamp,
+    Cactus,
+    Pyramid,
+    PalmTree,
+    Ball,
+    ToyBlock,
+    Duck,
+    Boat,
+    Umbrella,
+    Sandcastle,
+    Bucket,
+    Present,
+    Chicken,
+    Pumpkin,
+    Robot,
+    Ladybug,
+    Owl,
+    Rock,
+    WallClock,
+    PottedPlant,
+    Coral,
+    Fence,
+    Comet,
+    Satellite,
+    Count
 };
 
 // Where in the picture an object may stand.
@@ -46,8 +101,8 @@ struct PixelBox {
 inline PixelBox PixelBox::united(const PixelBox& o) const {
     if (empty()) return o;
     if (o.empty()) return *this;
-    return {left < o.left ? left : o.left, top < o.top ? top : o.top,
-            right > o.right ? right : o.right, bottom > o.bottom ? bottom : o.bottom};
+    return {left < o.left ? left : o.left, top < o.top ? top : o.top, right > o.right ? right : o.right,
+            bottom > o.bottom ? bottom : o.bottom};
 }
 
 // One thing in a scene. Everything it draws stays inside its box (cx, cy, w, h), plus the
@@ -55,7 +110,7 @@ inline PixelBox PixelBox::united(const PixelBox& o) const {
 struct SceneObject {
     ObjectKind kind = ObjectKind::Cloud;
     Zone zone = Zone::Sky;
-    int art = -1;  // index of its drawing in the art library, -1 for a painted kind
+    int art = -1;   // index of its drawing in the art library, -1 for a painted kind
     double cx = 0;  // box centre, picture pixels, y down
     double cy = 0;
     double w = 10;
@@ -71,10 +126,10 @@ struct SceneObject {
     uint32_t hiddenParts = 0;  // bit per part: not drawn
     int tintPart = -1;         // drawn in `tint` instead of its own colour
     Colour tint;
-    int turnPart = -1;         // turned by `turn` degrees about its pivot
+    int turnPart = -1;  // turned by `turn` degrees about its pivot
     double turn = 0;
-    bool otherFace = false;    // its face shows the other expression
-    bool hidden = false;   // removed in the altered picture
+    bool otherFace = false;  // its face shows the other expression
+    bool hidden = false;     // removed in the altered picture
 };
 
 }  // namespace dw

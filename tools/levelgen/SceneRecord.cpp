@@ -22,13 +22,20 @@ std::string hex(const Colour& c) {
 
 const char* zoneName(Zone zone) {
     switch (zone) {
-        case Zone::Sky: return "sky";
-        case Zone::Ground: return "ground";
-        case Zone::Water: return "water";
-        case Zone::Sea: return "sea";
-        case Zone::Road: return "road";
-        case Zone::Shelf: return "shelf";
-        case Zone::Wall: return "wall";
+        case Zone::Sky:
+            return "sky";
+        case Zone::Ground:
+            return "ground";
+        case Zone::Water:
+            return "water";
+        case Zone::Sea:
+            return "sea";
+        case Zone::Road:
+            return "road";
+        case Zone::Shelf:
+            return "shelf";
+        case Zone::Wall:
+            return "wall";
     }
     return "?";
 }
@@ -56,8 +63,8 @@ std::string SceneRecord::line(int level, const LevelPictures& p) {
     for (const SceneObject& o : p.scene.objects) objects.push_back(objectJson(o));
     nlohmann::json changes = nlohmann::json::array();
     for (const Difference& d : p.differences) {
-        nlohmann::json c = {{"kind", DifferencePlanner::name(d.type)}, {"index", d.objectIndex},
-                            {"after", objectJson(d.after)}};
+        nlohmann::json c = {
+            {"kind", DifferencePlanner::name(d.type)}, {"index", d.objectIndex}, {"after", objectJson(d.after)}};
         if (d.otherIndex >= 0) {
             c["other"] = d.otherIndex;
             c["otherAfter"] = objectJson(d.otherAfter);

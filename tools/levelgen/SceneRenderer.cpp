@@ -34,9 +34,8 @@ SurfacePtr SceneRenderer::render(const Scene& scene, cairo_surface_t* backdrop) 
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     std::vector<size_t> order(scene.objects.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return scene.objects[a].depth < scene.objects[b].depth;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return scene.objects[a].depth < scene.objects[b].depth; });
     for (size_t i : order) ObjectPainter::draw(cr, scene.objects[i]);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());

@@ -7,8 +7,23 @@
 namespace dw {
 
 enum class ThemeId {
-    Town, Garden, Beach, UnderSea, Space, Kitchen, Forest, Winter, Farm, CityNight, Desert,
-    ToyRoom, Party, Harbour, Campsite, Park, Count
+    Town,
+    Garden,
+    Beach,
+    UnderSea,
+    Space,
+    Kitchen,
+    Forest,
+    Winter,
+    Farm,
+    CityNight,
+    Desert,
+    ToyRoom,
+    Party,
+    Harbour,
+    Campsite,
+    Park,
+    Count
 };
 
 struct Spawn {
@@ -23,12 +38,12 @@ struct Spawn {
 
 struct ThemeSpec {
     const char* name;
-    double horizon;              // fraction of the height where the ground starts
-    double seaTop;               // Sea zone base lines run from seaTop to horizon
-    std::vector<double> shelves; // fractions of the height
-    bool snowy;                  // trees and houses carry snow
+    double horizon;               // fraction of the height where the ground starts
+    double seaTop;                // Sea zone base lines run from seaTop to horizon
+    std::vector<double> shelves;  // fractions of the height
+    bool snowy;                   // trees and houses carry snow
     std::vector<Spawn> spawns;
-    double roadTop = 0;          // fractions of the height; equal: no road
+    double roadTop = 0;  // fractions of the height; equal: no road
     double roadBottom = 0;
     // Little scenes within the scene: kinds (plain names) that stand side by side on the
     // ground and tell something together, a street corner or a picnic.

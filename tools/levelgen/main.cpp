@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -221,8 +221,8 @@ int main(int argc, char** argv) {
     }
 
     std::string summary = std::to_string(count) + " levels in " +
-                          std::to_string(progress.elapsedSeconds()).substr(0, 5) + " s on " +
-                          std::to_string(jobs) + " threads; " + std::to_string(circles) + " circle and " +
+                          std::to_string(progress.elapsedSeconds()).substr(0, 5) + " s on " + std::to_string(jobs) +
+                          " threads; " + std::to_string(circles) + " circle and " +
                           std::to_string(long(count) * 8 - circles) + " box markers; changes:";
     for (size_t k = 0; k < kinds.size(); ++k) {
         summary += std::string(" ") + dw::DifferencePlanner::name(dw::ChangeType(k)) + " " + std::to_string(kinds[k]);

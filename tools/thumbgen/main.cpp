@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
         if (n.empty()) continue;
         fs::path to = thumbs / ("img_original_" + n + ".png");
         std::error_code timeError;
-        if (fs::exists(to, timeError) && fs::last_write_time(to, timeError) >= fs::last_write_time(entry.path(), timeError) &&
-            !timeError)
+        if (fs::exists(to, timeError) &&
+            fs::last_write_time(to, timeError) >= fs::last_write_time(entry.path(), timeError) && !timeError)
             continue;
         jobs.push_back({entry.path(), to});
     }

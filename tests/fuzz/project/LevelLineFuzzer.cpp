@@ -40,7 +40,8 @@ int depthOf(const nlohmann::json& value, int limit) {
 const char* readIntFault(const nlohmann::json& entry, const char* key, int got) {
     if (!entry.is_object()) return got == 0 ? nullptr : "readInt of a non-object is 0";
     auto it = entry.find(key);
-    if (it == entry.end() || !it->is_number()) return got == 0 ? nullptr : "readInt of an absent or non-number key is 0";
+    if (it == entry.end() || !it->is_number())
+        return got == 0 ? nullptr : "readInt of an absent or non-number key is 0";
     constexpr double low = std::numeric_limits<int>::min();
     constexpr double high = std::numeric_limits<int>::max();
     if (it->is_number_unsigned()) {
@@ -54,7 +55,8 @@ const char* readIntFault(const nlohmann::json& entry, const char* key, int got) 
     } else {
         double v = it->get<double>();
         if (!std::isfinite(v)) return nullptr;
-        if (v > low - 1 && v < high + 1 && got != static_cast<int>(std::trunc(v))) return "readInt cuts a fraction toward zero";
+        if (v > low - 1 && v < high + 1 && got != static_cast<int>(std::trunc(v)))
+            return "readInt cuts a fraction toward zero";
         if (v <= -1 && got >= 0) return "readInt keeps a negative sign";
         if (v >= 1 && got <= 0) return "readInt keeps a positive sign";
     }
@@ -83,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     require(line.size() <= dw::JsonLine::maxLineBytes, "lines over the size limit are rejected");
     require(level.is_object(), "an accepted line is an object");
-    require(depthOf(level, dw::JsonLine::maxDepth) <= dw::JsonLine::maxDepth, "lines over the depth limit are rejected");
+    require(depthOf(level, dw::JsonLine::maxDepth) <= dw::JsonLine::maxDepth,
+            "lines over the depth limit are rejected");
 
     auto pos = level.find("pos");
     if (pos == level.end() || !pos->is_array()) return 0;

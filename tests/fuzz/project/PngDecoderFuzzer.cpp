@@ -25,9 +25,8 @@ void require(bool ok, const char* promise) {
 // counters tell it what the input holds (the header fields, each chunk type) and how decoding
 // ended (each libspng error), so an input that reaches a new pair of the two is kept.
 constexpr int headerSlots = 6 * 6 * 3;  // colour type x bit depth x interlace method
-constexpr const char* chunkTypes[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS", "gAMA", "cHRM", "sRGB",
-                                      "iCCP", "tEXt", "zTXt", "iTXt", "bKGD", "hIST", "pHYs", "sPLT",
-                                      "tIME", "oFFs", "eXIf", "sBIT"};
+constexpr const char* chunkTypes[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS", "gAMA", "cHRM", "sRGB", "iCCP", "tEXt",
+                                      "zTXt", "iTXt", "bKGD", "hIST", "pHYs", "sPLT", "tIME", "oFFs", "eXIf", "sBIT"};
 constexpr int chunkSlots = sizeof chunkTypes / sizeof chunkTypes[0] + 1;  // the last is any other type
 constexpr int featureSlots = headerSlots + chunkSlots;
 constexpr int firstCode = SPNG_IO_ERROR;

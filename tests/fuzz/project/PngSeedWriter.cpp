@@ -31,10 +31,14 @@ struct Seed {
 
 int channels(int colour) {
     switch (colour) {
-        case SPNG_COLOR_TYPE_TRUECOLOR: return 3;
-        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: return 2;
-        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: return 4;
-        default: return 1;
+        case SPNG_COLOR_TYPE_TRUECOLOR:
+            return 3;
+        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+            return 2;
+        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -215,11 +219,10 @@ std::vector<Seed> seeds() {
         s.filter = filter;
         out.push_back(s);
     }
-    for (auto [name, colour, depth] : {std::tuple{"gray8", SPNG_COLOR_TYPE_GRAYSCALE, 8},
-                                       std::tuple{"gray16", SPNG_COLOR_TYPE_GRAYSCALE, 16},
-                                       std::tuple{"rgb8", SPNG_COLOR_TYPE_TRUECOLOR, 8},
-                                       std::tuple{"rgb16", SPNG_COLOR_TYPE_TRUECOLOR, 16},
-                                       std::tuple{"palette4", SPNG_COLOR_TYPE_INDEXED, 4}}) {
+    for (auto [name, colour, depth] :
+         {std::tuple{"gray8", SPNG_COLOR_TYPE_GRAYSCALE, 8}, std::tuple{"gray16", SPNG_COLOR_TYPE_GRAYSCALE, 16},
+          std::tuple{"rgb8", SPNG_COLOR_TYPE_TRUECOLOR, 8}, std::tuple{"rgb16", SPNG_COLOR_TYPE_TRUECOLOR, 16},
+          std::tuple{"palette4", SPNG_COLOR_TYPE_INDEXED, 4}}) {
         Seed s;
         s.name = std::string(name) + "-trns";
         s.colour = colour;
@@ -227,9 +230,9 @@ std::vector<Seed> seeds() {
         s.transparency = true;
         out.push_back(s);
     }
-    for (auto [name, colour, depth] : {std::tuple{"rgb8", SPNG_COLOR_TYPE_TRUECOLOR, 8},
-                                       std::tuple{"palette8", SPNG_COLOR_TYPE_INDEXED, 8},
-                                       std::tuple{"gray16", SPNG_COLOR_TYPE_GRAYSCALE, 16}}) {
+    for (auto [name, colour, depth] :
+         {std::tuple{"rgb8", SPNG_COLOR_TYPE_TRUECOLOR, 8}, std::tuple{"palette8", SPNG_COLOR_TYPE_INDEXED, 8},
+          std::tuple{"gray16", SPNG_COLOR_TYPE_GRAYSCALE, 16}}) {
         Seed s;
         s.name = std::string(name) + "-chunks";
         s.colour = colour;
