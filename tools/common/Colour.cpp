@@ -1,6 +1,7 @@
 #include "tools/common/Colour.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 namespace dw {
 
@@ -26,5 +27,12 @@ double Colour::distance(const Colour& other) const {
 }
 
 void Colour::use(cairo_t* cr) const { cairo_set_source_rgba(cr, r, g, b, a); }
+
+std::string Colour::css() const {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(r * 255)), int(std::lround(g * 255)),
+                  int(std::lround(b * 255)));
+    return text;
+}
 
 }  // namespace dw

@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 
 namespace dw {
 
@@ -20,6 +21,8 @@ struct Colour {
     // Euclidean distance in 0..255 RGB, the contrast measure for recolour differences.
     double distance(const Colour& other) const;
     void use(cairo_t* cr) const;
+    // "#rrggbb", as SVG styles and the scene record write a colour.
+    std::string css() const;
 };
 
 }  // namespace dw

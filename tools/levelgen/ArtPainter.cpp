@@ -13,13 +13,6 @@ namespace dw {
 
 namespace {
 
-std::string hex(const Colour& c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
-                  int(std::lround(c.b * 255)));
-    return text;
-}
-
 struct HandleDeleter {
     void operator()(RsvgHandle* h) const { g_object_unref(h); }
 };
@@ -58,11 +51,11 @@ std::string ArtPainter::document(const SceneObject& o) {
     }
     // Ids beat classes, so a part's own colour wins over the object's class colours.
     std::string style =
-        ".main{fill:" + hex(o.main) + "}.second{fill:" + hex(o.second) + "}.accent{fill:" + hex(o.accent) + "}";
+        ".main{fill:" + o.main.css() + "}.second{fill:" + o.second.css() + "}.accent{fill:" + o.accent.css() + "}";
     for (size_t i = 0; i < kind.parts.size() && i < 32; ++i) {
         if ((o.hiddenParts >> i) & 1u) style += "#" + kind.parts[i].id + "{display:none}";
     }
-    if (o.tintPart >= 0) style += "#" + kind.parts[size_t(o.tintPart)].id + "{fill:" + hex(o.tint) + "}";
+    if (o.tintPart >= 0) style += "#" + kind.parts[size_t(o.tintPart)].id + "{fill:" + o.tint.css() + "}";
     if (o.otherFace) {
         for (const ArtPart& p : kind.parts) {
             if (p.role == PartRole::Face) style += "#" + p.id + "{display:none}#" + p.alternate + "{display:inline}";

@@ -13,13 +13,6 @@ namespace dw {
 
 namespace {
 
-std::string hex(const Colour& c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
-                  int(std::lround(c.b * 255)));
-    return text;
-}
-
 const char* zoneName(Zone zone) {
     switch (zone) {
         case Zone::Sky:
@@ -45,13 +38,13 @@ nlohmann::json objectJson(const SceneObject& o) {
     nlohmann::json j = {{"object", ObjectCatalogue::info(o).name},
                         {"zone", zoneName(o.zone)},
                         {"box", {b.left, b.top, b.right, b.bottom}},
-                        {"main", hex(o.main)},
-                        {"second", hex(o.second)},
-                        {"accent", hex(o.accent)},
+                        {"main", o.main.css()},
+                        {"second", o.second.css()},
+                        {"accent", o.accent.css()},
                         {"hidden", o.hidden}};
     if (o.art >= 0 && o.tintPart >= 0) {
         j["tintPart"] = ArtLibrary::instance().kind(o.art).parts[size_t(o.tintPart)].id;
-        j["tint"] = hex(o.tint);
+        j["tint"] = o.tint.css();
     }
     return j;
 }
