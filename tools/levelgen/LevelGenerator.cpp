@@ -96,14 +96,25 @@ LevelPictures LevelGenerator::generate(int level) const {
     // Each time a theme comes round again it shows its next layout.
     int layout = ((level - 1) / ThemeCatalogue::count()) % ThemeCatalogue::layouts;
     SceneBuilder builder(out.theme, difficulty, PackGeometry::pictureWidth, PackGeometry::pictureHeight, layout);
-    // A scene that cannot hold eight differences on these terms is replaced by another;
-    // no rule is ever relaxed, and a level failing takes a lot of bad luck.
-    for (int attempt = 1; attempt <= maxScenes; ++attempt) {
-        out.attempts = attempt;
-        Scene scene = builder.build(rng);
-        if (tryScene(scene, builder, difficulty, level, rng, out)) {
-            out.ok = true;
-            return out;
+    // A scene that cannot hold eight differences on these terms is replaced by another.
+    // Late in a long pack a level asks for four or five part-level changes, and some themes
+    // (the night city: mostly small stars, balloons and a moon) seldom have that many big
+    // drawings whose changes keep their markers apart; new scenes of the same theme fail
+    // the same way. Only then does the level take one part-level change fewer, then two:
+    // its other rules stay, and the pack's curve is still judged on whole bands.
+    const PartRange wanted = partRange(level);
+    int attempt = 0;
+    for (int slack = 0; slack <= maxPartSlack; ++slack) {
+        PartRange parts = {std::max(0, wanted.least - slack), wanted.most};
+        int scenes = slack == 0 ? maxScenes : slackScenes;
+        for (int i = 0; i < scenes; ++i) {
+            out.attempts = ++attempt;
+            Scene scene = builder.build(rng);
+            if (tryScene(scene, builder, difficulty, parts, level, rng, out)) {
+                out.ok = true;
+                out.error.clear();
+                return out;
+            }
         }
     }
     out.error = std::string(ThemeCatalogue::spec(out.theme).name) + " scene: no valid set of differences after " +
@@ -111,8 +122,8 @@ LevelPictures LevelGenerator::generate(int level) const {
     return out;
 }
 
-bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty, int level,
-                              Rng& rng, LevelPictures& out) const {
+bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty,
+                              const PartRange& parts, int level, Rng& rng, LevelPictures& out) const {
     PackGeometry geometry;
     MarkerFitter fitter(geometry);
     DifferencePlanner planner(builder, difficulty, scene.width, scene.height);
@@ -135,7 +146,6 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
                                            [](const Difference& d) { return !DifferencePlanner::partLevel(d.type); }) -
                               pool.begin());
     const size_t wholeStart = nextWhole;
-    const PartRange parts = partRange(level);
     const int cloudLimit = cloudLevel(level) ? 1 : 0;
     const int eight = PackGeometry::differencesPerLevel;
 

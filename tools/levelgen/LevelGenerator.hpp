@@ -51,10 +51,13 @@ public:
     static std::string kindName(const SceneObject& object);
 
     static constexpr int maxScenes = 400;
+    // After maxScenes, up to this many fewer part-level changes, slackScenes scenes each.
+    static constexpr int maxPartSlack = 2;
+    static constexpr int slackScenes = 100;
 
 private:
-    bool tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty, int level, Rng& rng,
-                  LevelPictures& out) const;
+    bool tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty, const PartRange& parts,
+                  int level, Rng& rng, LevelPictures& out) const;
 
     uint64_t seed_;
     int levels_;
