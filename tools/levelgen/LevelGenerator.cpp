@@ -188,6 +188,9 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
             if (part ? partCount >= parts.most : wholeCount >= eight - parts.least) continue;
             int limit = kindName(target) == "cloud" ? cloudLimit : 2;
             if (samePair || sameKind >= limit) continue;
+            // A sun moved or grown down to the horizon would no longer be in the sky: its
+            // rays reach past the box the planner kept inside the sky's band.
+            if (!builder.keepsToSky(d.after)) continue;
             if (conflicts(d, predictedMarker(geometry, d.region))) continue;
             chosen.push_back({d, {}, false});
         }

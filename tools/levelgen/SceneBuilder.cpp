@@ -155,6 +155,11 @@ bool SceneBuilder::inZone(const SceneObject& o) const {
     return o.cy - o.h / 2 >= top && o.cy + o.h / 2 <= bottom;
 }
 
+bool SceneBuilder::keepsToSky(const SceneObject& o) const {
+    if (o.hidden || !ObjectCatalogue::info(o).celestial) return true;
+    return ObjectPainter::bounds(o).bottom <= skyBottom();
+}
+
 void SceneBuilder::dress(const Spawn& spawn, Rng& rng, SceneObject& o) const {
     const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
     o.main = Colour::hex(pick(info.mains, rng));

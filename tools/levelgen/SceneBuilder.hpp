@@ -19,6 +19,9 @@ public:
 
     // Whether the object still stands inside the band of its zone (moves and resizes).
     bool inZone(const SceneObject& object) const;
+    // Whether a sun or moon, as drawn with its rays and glow, stays above the sky's end
+    // (true for everything else and for hidden objects).
+    bool keepsToSky(const SceneObject& object) const;
     // Where the sky ends, the horizon and the sea's far edge, in pixels (the scene record).
     double skyBottom() const;
     double horizon() const { return spec_.horizon * height_; }
