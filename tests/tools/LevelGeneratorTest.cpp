@@ -2,6 +2,7 @@
 #include "tools/common/PackGeometry.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
 #include "tools/levelgen/MarkerFitter.hpp"
+#include "tools/levelgen/SceneBuilder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,29 @@ TEST(LevelGenerator, LateLevelMarkersCoverExactlyTheChanges) {
     // Even the last levels keep every change above the phone floors, for every vision.
     for (size_t i = 0; i < meters.size(); ++i)
         EXPECT_STREQ(meters[i].fault(g.width(), g.height()), "") << "marker " << i;
+}
+
+// A sun's rays reach past its box: a sun moved down until its box touches the sky's end
+// still stands in its zone by the box, but its rays fall below the sky, which the pack
+// check rejects. A cloud there, or a sun higher up, is fine.
+TEST(LevelGenerator, SunsKeepTheirRaysInTheSky) {
+    SceneBuilder builder(ThemeId::Town, Difficulty::at(1.0), PackGeometry::pictureWidth, PackGeometry::pictureHeight);
+    SceneObject sun;
+    sun.kind = ObjectKind::Sun;
+    sun.zone = Zone::Sky;
+    sun.w = sun.h = 120;
+    sun.cx = 400;
+    sun.cy = builder.skyBottom() - sun.h / 2;
+    EXPECT_TRUE(builder.inZone(sun));
+    EXPECT_FALSE(builder.keepsToSky(sun));
+    SceneObject removed = sun;
+    removed.hidden = true;
+    EXPECT_TRUE(builder.keepsToSky(removed));
+    SceneObject cloud = sun;
+    cloud.kind = ObjectKind::Cloud;
+    EXPECT_TRUE(builder.keepsToSky(cloud));
+    sun.cy -= 60;
+    EXPECT_TRUE(builder.keepsToSky(sun));
 }
 
 }  // namespace
