@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -17,6 +16,7 @@
 
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/store/LogWatch.hpp"
+#include "tests/support/ChildCheck.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace dw {
@@ -228,13 +228,7 @@ TEST(BrokenFiles, LeftoversOfAnInterruptedCopyOrCreationAreIgnored) {
 // a child process that, when root, gives the folder to "nobody" and becomes nobody. The check
 // returns its failures as text; "skip" means permissions could not be made to bind here.
 std::string runUnprivileged(const std::string& folder, const std::function<std::string()>& check) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return "cannot make a pipe";
-    pid_t child = fork();
-    if (child < 0) return "cannot fork";
-    if (child == 0) {
-        close(pipeEnds[0]);
-        std::string result;
+    return runInChild(0, [&]() -> std::string {
         if (geteuid() == 0) {
             const uid_t nobody = 65534;
             bool owned = ::chown(folder.c_str(), nobody, nobody) == 0;
@@ -242,25 +236,11 @@ std::string runUnprivileged(const std::string& folder, const std::function<std::
                 owned = owned && ::lchown(entry.path().c_str(), nobody, nobody) == 0;
             }
             if (!owned || setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) {
-                result = "skip: cannot become an ordinary user";
+                return "skip: cannot become an ordinary user";
             }
         }
-        if (result.empty()) result = check();
-        ssize_t written = write(pipeEnds[1], result.data(), result.size());
-        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        result += "\nthe check's process ended badly (status " + std::to_string(status) + ")";
-    }
-    return result;
+        return check();
+    });
 }
 
 // Collects failures inside the child, where gtest's own reporting does not reach the parent.

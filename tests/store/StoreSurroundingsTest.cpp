@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "platform/store/DataFolderLock.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/store/LogWatch.hpp"
+#include "tests/support/ChildCheck.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace dw {
@@ -42,33 +42,6 @@ void makeStore(const std::string& path) {
         store->setInt("StarCount", 30);
     }
     SqliteSettingsStore::openFile(path)->setInt("StarCount", 31);
-}
-
-// Runs `check` in a child that an alarm ends after `seconds`: an open that blocks for ever
-// fails the test instead of hanging it. The child's findings come back as text.
-std::string withinSeconds(unsigned seconds, const std::function<std::string()>& check) {
-    int ends[2];
-    if (pipe(ends) != 0) return "cannot make a pipe";
-    pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        alarm(seconds);
-        std::string result = check();
-        ssize_t written = write(ends[1], result.data(), result.size());
-        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    close(ends[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(got));
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "blocked for " + std::to_string(seconds) + " s";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        result += " (the child ended with status " + std::to_string(status) + ")";
-    return result;
 }
 
 struct Stray {
@@ -103,7 +76,7 @@ TEST_P(FifoBesideTheFile, NeverBlocksStartUpAndKeepsTheProgress) {
     fs::remove(path + stray.suffix);
     ASSERT_EQ(mkfifo((path + stray.suffix).c_str(), 0644), 0);
 
-    std::string result = withinSeconds(20, [&]() -> std::string {
+    std::string result = runInChild(20, [&]() -> std::string {
         LogWatch log;
         auto store = SqliteSettingsStore::openFile(path);
         std::string found;
@@ -265,7 +238,7 @@ TEST(StoreSurroundings, TheLockFileIsNeverFollowedOrBlockedOn) {
     TempFolder folder;
     const std::string lockPath = folder.file(DataFolderLock::fileName);
     ASSERT_EQ(mkfifo(lockPath.c_str(), 0644), 0);
-    std::string result = withinSeconds(10, [&]() -> std::string {
+    std::string result = runInChild(10, [&]() -> std::string {
         auto lock = DataFolderLock::take(folder.path());
         return lock->state() == DataFolderLock::State::Unavailable ? "" : "a FIFO was taken as the lock";
     });
