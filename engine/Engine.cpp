@@ -206,6 +206,16 @@ void Engine::guardComponent(Component* c, const char* method, Call call) {
     }
 }
 
+// Components are listed as they are made, so the list is nearly always in order already; a
+// sort of 15,000 handles (a 3,000-level list) for nothing would cost its first frame.
+void Engine::sortByCreation(std::vector<Handle<Component>>& components) {
+    auto byCreation = [](const Handle<Component>& a, const Handle<Component>& b) {
+        return (a ? a->order_ : 0) < (b ? b->order_ : 0);
+    };
+    if (!std::is_sorted(components.begin(), components.end(), byCreation))
+        std::stable_sort(components.begin(), components.end(), byCreation);
+}
+
 void Engine::runStartPhase() {
     flushAwake();
     // Components waiting on hidden nodes (3,000 level cards) are looked at again only once
@@ -217,9 +227,7 @@ void Engine::runStartPhase() {
     // starts in this pass when its turn is still to come, as if the pass had visited all.
     std::vector<Handle<Component>> waiting = std::move(unstarted_);
     unstarted_.clear();
-    std::stable_sort(waiting.begin(), waiting.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
-        return (a ? a->order_ : 0) < (b ? b->order_ : 0);
-    });
+    sortByCreation(waiting);
     const long newest = componentsMade_;
     startingNow_ = true;
     for (size_t i = 0; i < waiting.size(); ++i) {
@@ -251,9 +259,7 @@ void Engine::runStartPhase() {
                 unstarted_.push_back(std::move(h));
         }
         for (size_t j = i + 1; j < waiting.size(); ++j) rest.push_back(std::move(waiting[j]));
-        std::stable_sort(rest.begin(), rest.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
-            return (a ? a->order_ : 0) < (b ? b->order_ : 0);
-        });
+        sortByCreation(rest);
         waiting.resize(i + 1);
         for (auto& h : rest) waiting.push_back(std::move(h));
     }

@@ -118,6 +118,7 @@ private:
     };
 
     void runStartPhase();
+    static void sortByCreation(std::vector<Handle<Component>>& components);
     void runUpdatePhase();
     void runResumptionPhase();
     void runEndOfFramePhase();

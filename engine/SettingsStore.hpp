@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace dw {
 
@@ -12,6 +13,14 @@ public:
     virtual bool hasKey(const std::string& key) const = 0;
     virtual int getInt(const std::string& key) const = 0;  // 0 when absent
     virtual void setInt(const std::string& key, int value) = 0;
+    // Writes value to each of keys that does not exist yet. They read back at once; on disk
+    // they may wait for the next write or checkpoint. For defaults the game writes again
+    // whenever they are missing, so losing them loses nothing, and a screen that sets
+    // thousands of them pays no commit for each.
+    virtual void setDefaults(const std::vector<std::string>& keys, int value) {
+        for (const std::string& key : keys)
+            if (!hasKey(key)) setInt(key, value);
+    }
     virtual void deleteAll() = 0;
 
     // Makes what was written durable against power loss (at pause, quit and scene loads).

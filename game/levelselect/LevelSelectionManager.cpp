@@ -1,6 +1,8 @@
 #include "game/levelselect/LevelSelectionManager.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Image.hpp"
 #include "engine/Log.hpp"
@@ -25,6 +27,8 @@ void LevelSelectionManager::awake() {
     // The cards must exist before the pager counts its pages before the first frame, and
     // after the unlock step, so that every card already sees the raised "LvlCount".
     LoadLblBtn();
+    // Each card checks its lock as it starts; the screen looks again only when the count moves.
+    locksFor_ = PlayerPrefs::getInt(SavedKeys::LvlCount);
 }
 
 void LevelSelectionManager::LoadLblBtn() {
@@ -38,9 +42,14 @@ void LevelSelectionManager::LoadLblBtn() {
         Log::error("LevelSelectionManager: the container's parent has no ScrollSnapRect; the cards start no level");
     Handle<ScrollSnapRect> pagerHandle = pager ? pager->handle<ScrollSnapRect>() : Handle<ScrollSnapRect>();
     Resources& resources = Resources::instance();
+    // Each card writes its level's best result as 0 on its first frame when the key is
+    // absent. On a first visit that would be a commit for every level; set here as defaults,
+    // they leave the cards nothing to write and reach the disk in one commit.
+    std::vector<std::string> resultKeys;
+    resultKeys.reserve(static_cast<size_t>(std::max(0, SharedState::TotalLvlCount)));
     for (int i = 0; i < SharedState::TotalLvlCount; ++i) {
         Node* card = resources.instantiate("Lvl");
-        if (!card) return;  // the missing template is logged by Resources
+        if (!card) break;  // the missing template is logged by Resources
         card->setParent(container, false);
         card->setLocalScale({1, 1, 1});
         card->setLocalPosition({0, 0, 0});
@@ -53,7 +62,9 @@ void LevelSelectionManager::LoadLblBtn() {
             button->onClick("StartBtnClick", [pagerHandle] {
                 if (auto* p = pagerHandle.get()) p->StartBtnClick();
             });
+        resultKeys.push_back(SavedKeys::lcoin(i));
     }
+    PlayerPrefs::setDefaults(resultKeys, 0);
 }
 
 void LevelSelectionManager::update() {

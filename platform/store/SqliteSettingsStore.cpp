@@ -319,6 +319,14 @@ void SqliteSettingsStore::setInt(const std::string& key, int value) {
     saveUnsaved();
 }
 
+// The new keys join the writes that wait for a commit: the next write carries them in its
+// transaction, and a checkpoint (the scene load's, after the screen is up) saves them at the
+// latest.
+void SqliteSettingsStore::setDefaults(const std::vector<std::string>& keys, int value) {
+    for (const std::string& key : keys)
+        if (values_.try_emplace(key, value).second && db_) unsaved_.insert(key);
+}
+
 void SqliteSettingsStore::deleteAll() {
     values_.clear();
     unsaved_.clear();

@@ -58,6 +58,11 @@ void BrowserSettingsStore::setInt(const std::string& key, int value) {
     dwSaveToBrowser();
 }
 
+// Nothing reached the page's files yet: the next write or checkpoint hands them over.
+void BrowserSettingsStore::setDefaults(const std::vector<std::string>& keys, int value) {
+    sqlite_->setDefaults(keys, value);
+}
+
 void BrowserSettingsStore::deleteAll() {
     sqlite_->deleteAll();
     dwSaveToBrowser();

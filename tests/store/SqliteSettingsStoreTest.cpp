@@ -71,6 +71,33 @@ TEST(SqliteSettingsStore, EachWriteIsCommittedBeforeSetIntReturns) {
     EXPECT_EQ(seen, (SqliteSettingsFile::Values{{"StarCount", 4}, {"LCoin2", 1}}));
 }
 
+// Defaults read back at once and never replace a value; they reach the disk with the next
+// write, the next checkpoint or the close, whichever comes first.
+TEST(SqliteSettingsStore, DefaultsReadAtOnceKeepValuesAndAreSavedWithTheNextCommit) {
+    const SqliteSettingsFile::Values expected = {{"LCoin0", 0}, {"LCoin1", 5}, {"LCoin2", 0}};
+    for (const char* then : {"write", "checkpoint", "close"}) {
+        SCOPED_TRACE(then);
+        TempFolder folder;
+        auto store = SqliteSettingsStore::open(folder.path());
+        const std::string path = store->path();
+        store->setInt("LCoin1", 5);
+        store->setDefaults({"LCoin0", "LCoin1", "LCoin2"}, 0);
+        EXPECT_TRUE(store->hasKey("LCoin0"));
+        EXPECT_EQ(store->getInt("LCoin1"), 5);
+        EXPECT_TRUE(store->hasKey("LCoin2"));
+        SqliteSettingsFile::Values onDisk = expected;
+        if (std::string(then) == "write") {
+            store->setInt("StarCount", 1);
+            onDisk["StarCount"] = 1;
+        } else if (std::string(then) == "checkpoint") {
+            store->checkpoint();
+        } else {
+            store.reset();
+        }
+        EXPECT_EQ(readBehindTheStore(path), onDisk);
+    }
+}
+
 TEST(SqliteSettingsStore, DeleteAllClearsMemoryFileAndBackup) {
     TempFolder folder;
     {
