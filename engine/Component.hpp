@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,19 @@ public:
     virtual void update() { updates_ = false; }
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
+
+    // True for a kind that declares none of the calls above: the engine has nothing to call
+    // on it, so it never lists it for them (a level card's images and button).
+    template <class T>
+    static constexpr bool declaresNoCalls() {
+        using Call = void (Component::*)();
+        constexpr bool noAwake = std::is_same_v<decltype(&T::awake), Call>;
+        constexpr bool noStart = std::is_same_v<decltype(&T::start), Call>;
+        constexpr bool noUpdate = std::is_same_v<decltype(&T::update), Call>;
+        constexpr bool noDestroy = std::is_same_v<decltype(&T::onDestroy), Call>;
+        constexpr bool noPause = std::is_same_v<decltype(&T::onApplicationPause), void (Component::*)(bool)>;
+        return noAwake && noStart && noUpdate && noDestroy && noPause;
+    }
 
     // Keeps a running sequence; it dies with this component. The name goes into the log if
     // the sequence ends with an exception.

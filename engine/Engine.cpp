@@ -152,12 +152,20 @@ void Engine::endBuild() {
     flushAwake();
 }
 
-void Engine::registerComponent(Component* component) {
-    Handle<Component> h(component, component->life_);
+// A component without calls is awake and started as it is made and never updates: it joins
+// none of the lists the frame's passes walk.
+void Engine::registerComponent(Component* component, bool hasCalls) {
     component->order_ = ++componentsMade_;
+    ++hierarchyChanges_;
+    if (!hasCalls) {
+        component->awoken_ = true;
+        component->started_ = true;
+        component->updates_ = false;
+        return;
+    }
+    Handle<Component> h(component, component->life_);
     components_.push_back(h);
     updaters_.push_back(h);
-    ++hierarchyChanges_;
     unstarted_.push_back(h);
     awaitingAwake_.push_back(h);
     if (building_ == 0) flushAwake();

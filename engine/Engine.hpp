@@ -79,7 +79,7 @@ public:
     void pauseApplication(bool paused);
 
     // Called by nodes, components and awaitables.
-    void registerComponent(Component* component);
+    void registerComponent(Component* component, bool hasCalls);
     void destroyNode(Node* node, double delaySeconds);
     void scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label,
                       std::function<void()> call, double seconds);

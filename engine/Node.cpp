@@ -8,6 +8,10 @@
 
 namespace dw {
 
+namespace {
+constexpr size_t smallListSize = 4;
+}  // namespace
+
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
@@ -71,6 +75,9 @@ void Node::setSiblingIndex(int index) {
 Node& Node::addChild(std::unique_ptr<Node> child) {
     Engine::hierarchyChanged();
     child->parent_ = this;
+    // Room for a few at once: most nodes hold one to four, and a 3,000-card list would
+    // otherwise grow each card's list twice.
+    if (children_.empty()) children_.reserve(smallListSize);
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -219,11 +226,12 @@ void Node::destroy(double delaySeconds) { Engine::instance().destroyNode(this, d
 
 void Node::dontDestroyOnLoad() { persistent_ = true; }
 
-void Node::attach(std::unique_ptr<Component> component) {
+void Node::attach(std::unique_ptr<Component> component, bool hasCalls) {
     component->node_ = this;
     Component* raw = component.get();
+    if (components_.empty()) components_.reserve(smallListSize);
     components_.push_back(std::move(component));
-    Engine::instance().registerComponent(raw);
+    Engine::instance().registerComponent(raw, hasCalls);
 }
 
 }  // namespace dw

@@ -90,7 +90,7 @@ public:
     T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        attach(std::move(component));
+        attach(std::move(component), !Component::declaresNoCalls<T>());
         return ref;
     }
     template <class T>
@@ -116,7 +116,7 @@ public:
 
 private:
     friend class Engine;
-    void attach(std::unique_ptr<Component> component);
+    void attach(std::unique_ptr<Component> component, bool hasCalls);
     Vec2 anchorReference() const;
 
     std::string name_;

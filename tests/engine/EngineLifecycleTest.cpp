@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,59 @@ TEST_F(EngineTest, AComponentShownByAnEarlierStartStartsInTheSameFrame) {
     shower.show = &later;
     frame();
     EXPECT_NE(std::find(journal.begin(), journal.end(), "Later.start"), journal.end());
+}
+
+// The engine leaves out kinds that declare none of its calls; a kind that declares only one
+// of them (here each in turn, beside one that declares none) must still receive it.
+struct OnlyAwake : Component {
+    void awake() override { journal.push_back("awake"); }
+};
+struct OnlyStart : Component {
+    void start() override { journal.push_back("start"); }
+};
+struct OnlyUpdate : Component {
+    void update() override { journal.push_back("update"); }
+};
+struct OnlyDestroy : Component {
+    void onDestroy() override { journal.push_back("onDestroy"); }
+};
+struct OnlyPause : Component {
+    void onApplicationPause(bool paused) override { journal.push_back(paused ? "paused" : "resumed"); }
+};
+struct StartFromABase : OnlyStart {};
+struct NoCalls : Component {};
+
+TEST_F(EngineTest, AKindThatDeclaresOneCallGetsItAndOneThatDeclaresNoneIsLeftOut) {
+    static_assert(Component::declaresNoCalls<NoCalls>());
+    static_assert(!Component::declaresNoCalls<StartFromABase>());
+    struct Case {
+        std::function<void(Node&)> add;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {[](Node& n) { n.addComponent<OnlyAwake>(); }, {"awake"}},
+        {[](Node& n) { n.addComponent<OnlyStart>(); }, {"start"}},
+        {[](Node& n) { n.addComponent<StartFromABase>(); }, {"start"}},
+        {[](Node& n) { n.addComponent<OnlyUpdate>(); }, {"update", "update"}},
+        {[](Node& n) { n.addComponent<OnlyDestroy>(); }, {"onDestroy"}},
+        {[](Node& n) { n.addComponent<OnlyPause>(); }, {"paused", "resumed"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        Engine::reset();
+        journal.clear();
+        Node& root = Engine::instance().createRoot("root");
+        root.addComponent<NoCalls>();
+        cases[i].add(root);
+        root.addComponent<NoCalls>();
+        frame();
+        frame();
+        Engine::instance().pauseApplication(true);
+        Engine::instance().pauseApplication(false);
+        root.destroy();
+        frame();
+        EXPECT_EQ(journal, cases[i].expected);
+    }
 }
 
 TEST_F(EngineTest, FrameDeltaIsClampedSoALongStallDoesNotFastForwardWaits) {
