@@ -53,7 +53,13 @@ std::thread startWorker(const std::shared_ptr<CurlWorker>& worker) {
 
 }  // namespace
 
-CurlWebClient::CurlWebClient() {
+CurlWebClient::CurlWebClient(Starting starting) {
+    if (starting == Starting::Now) start();
+}
+
+void CurlWebClient::start() {
+    if (started_) return;
+    started_ = true;
     if (!initialiseCurl()) return;
     worker_ = std::make_shared<CurlWorker>();
     if (!worker_->isUsable()) return;
@@ -72,6 +78,7 @@ CurlWebClient::~CurlWebClient() {
 }
 
 std::shared_ptr<WebRequest> CurlWebClient::get(const std::string& url, int timeoutSeconds) {
+    start();
     auto transfer = std::make_shared<CurlTransfer>(url, timeoutSeconds);
     auto request = std::make_shared<CurlWebRequest>(transfer, worker_);
     if (timeoutSeconds <= 0) {

@@ -47,9 +47,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
         return nullptr;
     }
     p->input_ = std::make_unique<SdlInput>(p->window_->handle());
-    p->audio_ = std::make_unique<SdlAudioDevice>();
+    // The sound device, curl and the store's backup wait for the first frame (afterFirstPresent).
+    p->audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Opening::Later);
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
-    p->store_ = SqliteSettingsStore::open(p->options_.dataDir);
+    p->store_ = SqliteSettingsStore::open(p->options_.dataDir, SqliteSettingsStore::OpenBackup::Later);
     if (p->store_->outcome() == SqliteSettingsStore::OpenOutcome::FolderInUse) {
         // Two copies on one folder would overwrite each other's progress.
         error = "Dapplewick is already running with the data folder " + p->options_.dataDir +
@@ -58,7 +59,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
         if (p->options_.quitAfter < 0) p->window_->showError(error);
         return nullptr;
     }
-    p->web_ = std::make_unique<CurlWebClient>();
+    p->web_ = std::make_unique<CurlWebClient>(CurlWebClient::Starting::Later);
     p->reachability_ = std::make_unique<OsReachability>();
     if (p->options_.android) p->java_ = startEmbeddedJavaBridge();
     return p;
@@ -111,6 +112,7 @@ void SdlPlatform::present() {
         // The cold-start benchmark reads this line, as it does the bare SDL program's.
         if (options_.printFirstPresent) std::printf("first-present-ms %.2f\n", StartupClock::millisecondsSinceStart());
         std::fflush(stdout);
+        afterFirstPresent();
     }
     // At most one frame per refresh of the display: without vsync (a software renderer, a
     // virtual display) the loop would otherwise spin a whole core. With vsync the present has
@@ -118,6 +120,16 @@ void SdlPlatform::present() {
     double frameSeconds = window_->refreshSeconds();
     double spent = seconds() - last_;
     if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
+}
+
+// What the first frame does not show waits until it is on screen: the player sees the splash
+// while the store copies its backup, the sound device opens (and starts the music the splash
+// asked for) and curl sets itself up. A write before this takes the backup first, and a
+// request starts curl at once; the sound only waits.
+void SdlPlatform::afterFirstPresent() {
+    store_->takeOpenBackup();
+    audio_->open();
+    web_->start();
 }
 
 void SdlPlatform::setWindowIcon(const std::string& pngPath) {

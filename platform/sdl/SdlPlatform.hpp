@@ -17,7 +17,8 @@ class SqliteSettingsStore;
 
 // The game in a desktop window: SDL for the screen, input and sound, the settings store in a
 // data folder, curl for the network, the embedded Java VM for the Android platform. Frames
-// follow the wall clock; a minimised window pauses.
+// follow the wall clock; a minimised window pauses. The first frame is presented before the
+// work it does not show (the sound device, curl, the store's backup).
 class SdlPlatform : public Platform {
 public:
     struct Options {
@@ -49,6 +50,7 @@ public:
 private:
     explicit SdlPlatform(Options options);
     void fitScreen();
+    void afterFirstPresent();
 
     Options options_;
     std::unique_ptr<SdlWindow> window_;

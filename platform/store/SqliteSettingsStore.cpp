@@ -31,7 +31,7 @@ std::string describeBackup(const SqliteSettingsFile::Check& backup, const std::s
 
 }  // namespace
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string& folder) {
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string& folder, OpenBackup backup) {
     if (folder.empty()) {
         // Without a folder a relative file name would land in whatever the current folder is.
         std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(""));
@@ -52,6 +52,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
     }
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
     store->lock_ = std::move(lock);
+    store->deferOpenBackup_ = backup == OpenBackup::Later;
     store->start();
     return store;
 }
@@ -112,6 +113,17 @@ void SqliteSettingsStore::start() {
             recoverDamaged(SqliteSettingsFile::notRegular(path_));
             break;
     }
+    // The backup is of what was found, before this session writes anything.
+    if (db_ && deferOpenBackup_) {
+        openBackupDue_ = true;
+    } else if (db_) {
+        refreshBackup();
+    }
+}
+
+void SqliteSettingsStore::takeOpenBackup() {
+    if (!openBackupDue_) return;
+    openBackupDue_ = false;
     if (db_) refreshBackup();
 }
 
@@ -302,6 +314,7 @@ int SqliteSettingsStore::getInt(const std::string& key) const {
 void SqliteSettingsStore::setInt(const std::string& key, int value) {
     values_[key] = value;
     if (!db_) return;
+    takeOpenBackup();
     if (unsaved_.empty() && !clearUnsaved_) {
         std::string error;
         if (writeOne(key, value, error)) {
@@ -331,6 +344,7 @@ void SqliteSettingsStore::deleteAll() {
     values_.clear();
     unsaved_.clear();
     if (!db_) return;
+    takeOpenBackup();
     clearUnsaved_ = true;
     // Otherwise a later restore would hand back the progress the player chose to erase.
     if (saveUnsaved()) refreshBackup();
@@ -338,6 +352,7 @@ void SqliteSettingsStore::deleteAll() {
 
 void SqliteSettingsStore::checkpoint() {
     if (!db_) return;
+    takeOpenBackup();
     saveUnsaved();
     // On the calling thread, on purpose: at pause and quit the point is that the data is on
     // the disk when this returns (the system may end the process right after), and at a

@@ -1,8 +1,6 @@
 // SdlAudioDevice on SDL's dummy audio driver, and on a machine with no sound at all.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,33 +8,11 @@
 #include "engine/Resources.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
 #include "tests/sdl/LogMark.hpp"
+#include "tests/sdl/ToneFile.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace dw {
 namespace {
-
-// A mono 16-bit PCM tone.
-void writeTone(const std::string& path, double seconds) {
-    const uint32_t rate = 22050;
-    const uint32_t samples = static_cast<uint32_t>(rate * seconds);
-    const uint32_t dataBytes = samples * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
-}
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -106,20 +82,55 @@ TEST_F(AudioTest, BadClipsAndVoicesAreLoggedAndPlayNothing) {
     EXPECT_EQ(mark.containing("does not exist").size(), 2u) << mark.dump();
 }
 
+// Opened late (after the window's first frame), the device starts what the voices were
+// asked before: the looping music plays at its last volume, a sound stopped or a voice
+// released before does not.
+TEST_F(AudioTest, OpenedLaterItPlaysWhatWasAskedBefore) {
+    LogMark mark;
+    SdlAudioDevice audio(SdlAudioDevice::Opening::Later);
+    EXPECT_FALSE(audio.opened());
+    int music = audio.createVoice();
+    int click = audio.createVoice();
+    int gone = audio.createVoice();
+    audio.play(music, "Sounds/Tone", 1, true);
+    audio.setVolume(music, 0.25f);
+    audio.play(click, "Sounds/Tone", 1, false);
+    audio.stop(click);
+    audio.play(gone, "Sounds/Tone", 1, true);
+    audio.releaseVoice(gone);
+    EXPECT_FALSE(audio.playing(music)) << "nothing sounds before the device is open";
+
+    audio.open();
+    ASSERT_FALSE(audio.silent()) << mark.dump();
+    EXPECT_TRUE(audio.playing(music));
+    EXPECT_EQ(audio.volume(music), 0.25f);
+    EXPECT_FALSE(audio.playing(click));
+    EXPECT_FALSE(audio.playing(gone));
+    audio.open();  // once only: the music plays on, not restarted or doubled
+    EXPECT_TRUE(audio.playing(music));
+    audio.play(click, "Sounds/Tone", 1, false);
+    EXPECT_TRUE(audio.playing(click));
+    EXPECT_TRUE(mark.containing("error").empty()) << mark.dump();
+}
+
 TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    LogMark mark;
-    SdlAudioDevice audio;
-    EXPECT_TRUE(audio.silent());
-    int voice = audio.createVoice();
-    EXPECT_GE(voice, 0);
-    audio.play(voice, "Sounds/Tone", 1, true);
-    audio.setVolume(voice, 0.5f);
-    audio.stop(voice);
-    audio.releaseVoice(voice);
-    EXPECT_FALSE(audio.playing(voice));
-    ASSERT_EQ(mark.lines().size(), 1u) << mark.dump();
-    EXPECT_NE(mark.lines()[0].find("silent"), std::string::npos);
+    for (SdlAudioDevice::Opening opening : {SdlAudioDevice::Opening::Now, SdlAudioDevice::Opening::Later}) {
+        SCOPED_TRACE(opening == SdlAudioDevice::Opening::Now ? "opened at once" : "opened later");
+        LogMark mark;
+        SdlAudioDevice audio(opening);
+        int voice = audio.createVoice();
+        EXPECT_GE(voice, 0);
+        audio.play(voice, "Sounds/Tone", 1, true);
+        audio.open();
+        EXPECT_TRUE(audio.silent());
+        audio.setVolume(voice, 0.5f);
+        audio.stop(voice);
+        audio.releaseVoice(voice);
+        EXPECT_FALSE(audio.playing(voice));
+        ASSERT_EQ(mark.lines().size(), 1u) << mark.dump();
+        EXPECT_NE(mark.lines()[0].find("silent"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -182,24 +182,49 @@ TEST(SqliteSettingsStore, AForgottenCheckpointIsForcedBeforeTheLogGrowsWithoutEn
     EXPECT_EQ(readBehindTheStore(store->path())["StarCount"], 16999);
 }
 
+// Taken at open, or later (when the window's first frame is up) but never after this
+// session's first write or checkpoint: the backup is always the file as open found it.
 TEST(SqliteSettingsStore, OpenLeavesASingleFileBackupOfWhatItFound) {
-    TempFolder folder;
-    {
-        auto store = SqliteSettingsStore::open(folder.path());
-        store->setInt("StarCount", 12);
+    using Backup = SqliteSettingsStore::OpenBackup;
+    struct Case {
+        const char* name;
+        Backup backup;
+        bool takenBeforeTheWrite;  // takeOpenBackup() before the session's first write
+        bool checkpointFirst;      // a checkpoint before it
+    };
+    const Case cases[] = {
+        {"at open", Backup::Now, false, false},
+        {"later, asked for", Backup::Later, true, false},
+        {"later, by the first write", Backup::Later, false, false},
+        {"later, by the first checkpoint", Backup::Later, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        {
+            auto store = SqliteSettingsStore::open(folder.path());
+            store->setInt("StarCount", 12);
+        }
+        auto store = SqliteSettingsStore::open(folder.path(), c.backup);
+        const std::string backup = SqliteSettingsStore::backupPathFor(store->path());
+        // The backup the first session left at its close is of an empty file, taken at its open.
+        if (c.backup == Backup::Later) {
+            EXPECT_EQ(readBehindTheStore(backup), (SqliteSettingsFile::Values{}));
+        }
+        if (c.takenBeforeTheWrite) store->takeOpenBackup();
+        if (c.checkpointFirst) store->checkpoint();
+        store->setInt("StarCount", 13);
+        store->takeOpenBackup();  // once taken, never again: the file now holds 13
+        EXPECT_EQ(readBehindTheStore(backup), (SqliteSettingsFile::Values{{"StarCount", 12}}));
+        EXPECT_FALSE(fs::exists(backup + "-wal"));
+        EXPECT_FALSE(fs::exists(backup + ".tmp"));
+        // Bytes 18 and 19 of the header are 1 for a rollback-journal file, 2 for write-ahead.
+        std::ifstream in(backup, std::ios::binary);
+        char header[20] = {};
+        in.read(header, sizeof header);
+        EXPECT_EQ(header[18], 1);
+        EXPECT_EQ(header[19], 1);
     }
-    auto store = SqliteSettingsStore::open(folder.path());
-    store->setInt("StarCount", 13);
-    const std::string backup = SqliteSettingsStore::backupPathFor(store->path());
-    EXPECT_EQ(readBehindTheStore(backup), (SqliteSettingsFile::Values{{"StarCount", 12}}));
-    EXPECT_FALSE(fs::exists(backup + "-wal"));
-    EXPECT_FALSE(fs::exists(backup + ".tmp"));
-    // Bytes 18 and 19 of the header are 1 for a rollback-journal file, 2 for write-ahead.
-    std::ifstream in(backup, std::ios::binary);
-    char header[20] = {};
-    in.read(header, sizeof header);
-    EXPECT_EQ(header[18], 1);
-    EXPECT_EQ(header[19], 1);
 }
 
 TEST(SqliteSettingsStore, OutOfRangeValuesFromOutsideAreClamped) {

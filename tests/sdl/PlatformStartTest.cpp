@@ -1,0 +1,65 @@
+// The desktop platform's start-up order, on SDL's dummy drivers: the first frame is presented
+// before the sound device opens and the store copies its backup, and the music the game
+// asked for before that frame is heard once the device is open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/MainLoop.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Services.hpp"
+#include "platform/sdl/SdlAudioDevice.hpp"
+#include "platform/sdl/SdlPlatform.hpp"
+#include "platform/store/SqliteSettingsStore.hpp"
+#include "tests/sdl/LogMark.hpp"
+#include "tests/sdl/ToneFile.hpp"
+#include "tests/support/TempFolder.hpp"
+
+namespace dw {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SdlPlatformStart, TheSoundDeviceAndTheBackupWaitForTheFirstPresent) {
+    TempFolder data, assets;
+    fs::create_directories(assets.file("Sounds"));
+    writeTone(assets.file("Sounds/Tone.wav"), 1.0);
+    Resources::instance().setRoots({assets.path()});
+    LogMark mark;
+    SdlPlatform::Options options;
+    options.dataDir = data.path();
+    std::string error;
+    auto platform = SdlPlatform::create(options, error);
+    ASSERT_TRUE(platform) << error << mark.dump();
+    const std::string backup = SqliteSettingsStore::backupPathFor(data.file(SqliteSettingsStore::fileName));
+    {
+        MainLoop loop(*platform);
+        auto* audio = dynamic_cast<SdlAudioDevice*>(Services::audio);
+        ASSERT_NE(audio, nullptr);
+        // What a scene's first frame asks: its music, then a sound that is stopped again.
+        int music = audio->createVoice();
+        int click = audio->createVoice();
+        audio->play(music, "Sounds/Tone", 0.5f, true);
+        audio->play(click, "Sounds/Tone", 1, false);
+        audio->stop(click);
+        EXPECT_FALSE(audio->opened());
+        EXPECT_FALSE(fs::exists(backup));
+
+        ASSERT_TRUE(loop.step());
+        EXPECT_TRUE(audio->opened());
+        ASSERT_FALSE(audio->silent()) << mark.dump();
+        EXPECT_TRUE(audio->playing(music));
+        EXPECT_EQ(audio->volume(music), 0.5f);
+        EXPECT_FALSE(audio->playing(click));
+        EXPECT_TRUE(fs::exists(backup));
+        audio->releaseVoice(music);
+        audio->releaseVoice(click);
+    }
+    platform.reset();
+    Resources::instance().setRoots({});
+    EXPECT_TRUE(mark.containing("error").empty()) << mark.dump();
+}
+
+}  // namespace
+}  // namespace dw
