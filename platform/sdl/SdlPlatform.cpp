@@ -123,20 +123,29 @@ void SdlPlatform::present() {
 }
 
 // What the first frame does not show waits until it is on screen: the player sees the splash
-// while the store copies its backup, the sound device opens (and starts the music the splash
+// while the store copies its backup, the window gets its icon, the sound device opens (and starts the music the splash
 // asked for) and curl sets itself up. A write before this takes the backup first, and a
 // request starts curl at once; the sound only waits.
 void SdlPlatform::afterFirstPresent() {
     store_->takeOpenBackup();
+    applyWindowIcon();
     audio_->open();
     web_->start();
 }
 
 void SdlPlatform::setWindowIcon(const std::string& pngPath) {
+    iconPath_ = pngPath;
+    iconDue_ = true;
+    if (presented_) applyWindowIcon();
+}
+
+void SdlPlatform::applyWindowIcon() {
+    if (!iconDue_) return;
+    iconDue_ = false;
     std::string error = "no such file";
-    auto picture = pngPath.empty() ? nullptr : PngDecoder::decodeFile(pngPath, error);
+    auto picture = iconPath_.empty() ? nullptr : PngDecoder::decodeFile(iconPath_, error);
     if (!picture) {
-        Log::error("window: no icon from '" + pngPath + "': " + error);
+        Log::error("window: no icon from '" + iconPath_ + "': " + error);
         return;
     }
     window_->setIcon(*picture);

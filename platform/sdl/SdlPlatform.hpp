@@ -18,7 +18,7 @@ class SqliteSettingsStore;
 // The game in a desktop window: SDL for the screen, input and sound, the settings store in a
 // data folder, curl for the network, the embedded Java VM for the Android platform. Frames
 // follow the wall clock; a minimised window pauses. The first frame is presented before the
-// work it does not show (the sound device, curl, the store's backup).
+// work it does not show (the sound device, curl, the store's backup, the window's icon).
 class SdlPlatform : public Platform {
 public:
     struct Options {
@@ -43,14 +43,15 @@ public:
     bool paused() const override;
     void waitWhilePaused() override;
     void endRun() override;
-    // The window's icon from a PNG file; a file that cannot be read is logged and the window
-    // keeps the desktop's default.
+    // The window's icon from a PNG file, decoded and set once the first frame is on screen; a
+    // file that cannot be read is logged and the window keeps the desktop's default.
     void setWindowIcon(const std::string& pngPath);
 
 private:
     explicit SdlPlatform(Options options);
     void fitScreen();
     void afterFirstPresent();
+    void applyWindowIcon();
 
     Options options_;
     std::unique_ptr<SdlWindow> window_;
@@ -66,6 +67,8 @@ private:
     double last_ = 0;       // when the current frame began
     double lastDrawn_ = 0;  // when the screen last changed
     bool presented_ = false;
+    std::string iconPath_;
+    bool iconDue_ = false;  // setWindowIcon was called and the icon is not applied yet
 };
 
 }  // namespace dw

@@ -203,7 +203,9 @@ void SdlRenderer::render(const DrawList& list) {
     // A frame that differs from the last in a few small items (a pulsing button) is drawn
     // again only inside the box around them, on a canvas that keeps the rest; the canvas is
     // then shown whole. On a software rasteriser that is most of an idle screen's cost saved.
-    bool onCanvas = !surface_ && ensureCanvas(width, height);
+    // The first frame goes straight to the window, as a canvas's first frame is drawn whole
+    // anyway: making the canvas and copying it out would only hold up the start's first present.
+    bool onCanvas = !surface_ && rendered_ && ensureCanvas(width, height);
     SDL_Rect damage{0, 0, width, height};
     bool partial = partialRedraw_ && rendered_ && !redrawDue_ && !(onCanvas && canvasFresh_) &&
                    (surface_ || onCanvas) && damageBetween(last_, list, width, height, damage);
