@@ -50,7 +50,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
     // The sound device, curl and the store's backup wait for the first frame (afterFirstPresent).
     p->audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Opening::Later);
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
-    p->store_ = SqliteSettingsStore::open(p->options_.dataDir, SqliteSettingsStore::OpenBackup::Later);
+    p->store_ = SqliteSettingsStore::open(p->options_.dataDir, SqliteSettingsStore::OpenSyncs::Later);
     if (p->store_->outcome() == SqliteSettingsStore::OpenOutcome::FolderInUse) {
         // Two copies on one folder would overwrite each other's progress.
         error = "Dapplewick is already running with the data folder " + p->options_.dataDir +
@@ -127,7 +127,7 @@ void SdlPlatform::present() {
 // asked for) and curl sets itself up. A write before this takes the backup first, and a
 // request starts curl at once; the sound only waits.
 void SdlPlatform::afterFirstPresent() {
-    store_->takeOpenBackup();
+    store_->finishOpening();
     applyWindowIcon();
     audio_->open();
     web_->start();

@@ -31,7 +31,7 @@ std::string describeBackup(const SqliteSettingsFile::Check& backup, const std::s
 
 }  // namespace
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string& folder, OpenBackup backup) {
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string& folder, OpenSyncs syncs) {
     if (folder.empty()) {
         // Without a folder a relative file name would land in whatever the current folder is.
         std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(""));
@@ -52,7 +52,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
     }
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
     store->lock_ = std::move(lock);
-    store->deferOpenBackup_ = backup == OpenBackup::Later;
+    store->deferOpenSyncs_ = syncs == OpenSyncs::Later;
     store->start();
     return store;
 }
@@ -68,6 +68,8 @@ std::string SqliteSettingsStore::backupPathFor(const std::string& path) { return
 SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(path)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    // The last writes come after the backup of the file as found, as every other write does.
+    if (db_ && unsavedChanges() > 0) finishOpening();
     if (db_ && !saveUnsaved()) {
         Log::error("settings store: closing " + path_ + " with " + std::to_string(unsavedChanges()) +
                    " unsaved changes; they are lost");
@@ -114,17 +116,19 @@ void SqliteSettingsStore::start() {
             break;
     }
     // The backup is of what was found, before this session writes anything.
-    if (db_ && deferOpenBackup_) {
-        openBackupDue_ = true;
+    if (db_ && deferOpenSyncs_) {
+        openSyncsDue_ = true;
     } else if (db_) {
         refreshBackup();
     }
 }
 
-void SqliteSettingsStore::takeOpenBackup() {
-    if (!openBackupDue_) return;
-    openBackupDue_ = false;
-    if (db_) refreshBackup();
+void SqliteSettingsStore::finishOpening() {
+    if (!openSyncsDue_) return;
+    openSyncsDue_ = false;
+    if (!db_) return;
+    primeLog();
+    refreshBackup();
 }
 
 void SqliteSettingsStore::openExisting() {
@@ -272,7 +276,8 @@ bool SqliteSettingsStore::adopt(SqliteSettingsFile::Check& check, std::string& e
         return false;
     }
     values_ = std::move(check.values);
-    primeLog();
+    // Made later, with the backup, when open was told so (finishOpening).
+    if (!deferOpenSyncs_) primeLog();
     return true;
 }
 
@@ -314,7 +319,7 @@ int SqliteSettingsStore::getInt(const std::string& key) const {
 void SqliteSettingsStore::setInt(const std::string& key, int value) {
     values_[key] = value;
     if (!db_) return;
-    takeOpenBackup();
+    finishOpening();
     if (unsaved_.empty() && !clearUnsaved_) {
         std::string error;
         if (writeOne(key, value, error)) {
@@ -344,7 +349,7 @@ void SqliteSettingsStore::deleteAll() {
     values_.clear();
     unsaved_.clear();
     if (!db_) return;
-    takeOpenBackup();
+    finishOpening();
     clearUnsaved_ = true;
     // Otherwise a later restore would hand back the progress the player chose to erase.
     if (saveUnsaved()) refreshBackup();
@@ -352,7 +357,7 @@ void SqliteSettingsStore::deleteAll() {
 
 void SqliteSettingsStore::checkpoint() {
     if (!db_) return;
-    takeOpenBackup();
+    finishOpening();
     saveUnsaved();
     // On the calling thread, on purpose: at pause and quit the point is that the data is on
     // the disk when this returns (the system may end the process right after), and at a

@@ -45,17 +45,18 @@ public:
         FolderInUse,         // another process owns the data folder: nothing was read or written
     };
 
-    // When open copies the file it found to the backup: at once, or at takeOpenBackup(),
-    // which a window calls once its first frame is on screen. A Later copy is still of the
-    // file as found: the first write or checkpoint before it takes it first.
-    enum class OpenBackup { Now, Later };
+    // When open makes its syncs: the log's first frame (written so that no later write pays
+    // for it) and the copy of the file it found to the backup. Later: at finishOpening(),
+    // which a window calls once its first frame is on screen; the first write or checkpoint
+    // before that calls it first, so the backup is still of the file as found.
+    enum class OpenSyncs { Now, Later };
 
     static constexpr const char* fileName = "settings.db";
 
     // The store in `folder`/settings.db; the folder is created when missing, and this process
     // takes its lock (FolderInUse when another holds it). An empty folder gives a store in
     // memory only. Never null.
-    static std::unique_ptr<SqliteSettingsStore> open(const std::string& folder, OpenBackup backup = OpenBackup::Now);
+    static std::unique_ptr<SqliteSettingsStore> open(const std::string& folder, OpenSyncs syncs = OpenSyncs::Now);
     // The store in exactly this file, without the folder's lock. Never null.
     static std::unique_ptr<SqliteSettingsStore> openFile(const std::string& path);
     static std::string backupPathFor(const std::string& path);
@@ -71,9 +72,9 @@ public:
     void deleteAll() override;
     // Saves what a failed write left unsaved, then a TRUNCATE checkpoint on this thread.
     void checkpoint() override;
-    // The backup of the file as open found it, when open was told to take it later and
-    // nothing has taken it since; otherwise nothing.
-    void takeOpenBackup();
+    // The open's syncs (the log's first frame, the backup of the file as found) when open was
+    // told to make them later and nothing has made them since; otherwise nothing.
+    void finishOpening();
 
     OpenOutcome outcome() const { return outcome_; }
     bool persistent() const { return db_ != nullptr; }
@@ -122,8 +123,8 @@ private:
     bool clearUnsaved_ = false;  // a deleteAll has not reached the disk yet
     bool saveFailed_ = false;    // since the last successful save
     int walFrames_ = 0;
-    bool deferOpenBackup_ = false;  // open was told OpenBackup::Later
-    bool openBackupDue_ = false;    // ... and the copy of the file as found is still to take
+    bool deferOpenSyncs_ = false;  // open was told OpenSyncs::Later
+    bool openSyncsDue_ = false;    // ... and they are still to make
     OpenOutcome outcome_ = OpenOutcome::MemoryOnly;
     std::string movedAside_;
 };

@@ -184,19 +184,20 @@ TEST(SqliteSettingsStore, AForgottenCheckpointIsForcedBeforeTheLogGrowsWithoutEn
 
 // Taken at open, or later (when the window's first frame is up) but never after this
 // session's first write or checkpoint: the backup is always the file as open found it.
+// Later, open itself writes nothing at all: the log's first frame waits too.
 TEST(SqliteSettingsStore, OpenLeavesASingleFileBackupOfWhatItFound) {
-    using Backup = SqliteSettingsStore::OpenBackup;
+    using Syncs = SqliteSettingsStore::OpenSyncs;
     struct Case {
         const char* name;
-        Backup backup;
-        bool takenBeforeTheWrite;  // takeOpenBackup() before the session's first write
+        Syncs syncs;
+        bool takenBeforeTheWrite;  // finishOpening() before the session's first write
         bool checkpointFirst;      // a checkpoint before it
     };
     const Case cases[] = {
-        {"at open", Backup::Now, false, false},
-        {"later, asked for", Backup::Later, true, false},
-        {"later, by the first write", Backup::Later, false, false},
-        {"later, by the first checkpoint", Backup::Later, false, true},
+        {"at open", Syncs::Now, false, false},
+        {"later, asked for", Syncs::Later, true, false},
+        {"later, by the first write", Syncs::Later, false, false},
+        {"later, by the first checkpoint", Syncs::Later, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,16 +206,19 @@ TEST(SqliteSettingsStore, OpenLeavesASingleFileBackupOfWhatItFound) {
             auto store = SqliteSettingsStore::open(folder.path());
             store->setInt("StarCount", 12);
         }
-        auto store = SqliteSettingsStore::open(folder.path(), c.backup);
+        auto store = SqliteSettingsStore::open(folder.path(), c.syncs);
         const std::string backup = SqliteSettingsStore::backupPathFor(store->path());
-        // The backup the first session left at its close is of an empty file, taken at its open.
-        if (c.backup == Backup::Later) {
+        if (c.syncs == Syncs::Later) {
+            // Open wrote nothing yet: the log is empty, and the backup is still the one the
+            // first session took at its open, of an empty file.
+            std::error_code ec;
+            EXPECT_EQ(fs::file_size(store->path() + "-wal", ec), 0u) << ec.message();
             EXPECT_EQ(readBehindTheStore(backup), (SqliteSettingsFile::Values{}));
         }
-        if (c.takenBeforeTheWrite) store->takeOpenBackup();
+        if (c.takenBeforeTheWrite) store->finishOpening();
         if (c.checkpointFirst) store->checkpoint();
         store->setInt("StarCount", 13);
-        store->takeOpenBackup();  // once taken, never again: the file now holds 13
+        store->finishOpening();  // once taken, never again: the file now holds 13
         EXPECT_EQ(readBehindTheStore(backup), (SqliteSettingsFile::Values{{"StarCount", 12}}));
         EXPECT_FALSE(fs::exists(backup + "-wal"));
         EXPECT_FALSE(fs::exists(backup + ".tmp"));
