@@ -46,6 +46,10 @@ Resources::Resources() {
     // comes from the heap and its pages stay with the process when freed; a fixed threshold
     // keeps them mapped on their own, so a freed picture goes back to the system at once.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // That fixed threshold also leaves glibc's heap trimming at 128 KB: every freed thumbnail
+    // handed its pages back, and the next decode faulted in and zeroed fresh ones, a tenth of
+    // its time. Up to 16 MB of freed small buffers now stay for reuse.
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #endif
 }
 
