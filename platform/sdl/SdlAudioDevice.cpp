@@ -16,41 +16,19 @@ namespace {
 int mixVolume(float volume) { return static_cast<int>(std::lround(clampf(volume, 0, 1) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(Opening opening) {
-    if (opening == Opening::Now) open();
-}
-
-void SdlAudioDevice::open() {
-    if (tried_) return;
-    tried_ = true;
+SdlAudioDevice::SdlAudioDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warning(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
-        wishes_.clear();
         return;
     }
     audioStarted_ = true;
     // Small buffers: a tap's click should sound with the tap.
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::warning(std::string("audio: no sound device (") + Mix_GetError() + "); the game runs silent");
-        wishes_.clear();
         return;
     }
     open_ = true;
     channels_ = Mix_AllocateChannels(-1);
-    startWishes();
-}
-
-void SdlAudioDevice::startWishes() {
-    std::vector<Wish> wishes = std::move(wishes_);
-    wishes_.clear();
-    for (int voice = 0; voice < static_cast<int>(inUse_.size()); ++voice) {
-        if (!inUse_[static_cast<size_t>(voice)]) continue;
-        growChannels(voice);
-        if (!reachable(voice)) continue;
-        const Wish& wish = wishes[static_cast<size_t>(voice)];
-        Mix_Volume(voice, mixVolume(wish.volume));
-        if (wish.playing) startOnChannel(voice, wish.clip, wish.volume, wish.loop);
-    }
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -67,21 +45,14 @@ int SdlAudioDevice::createVoice() {
     while (voice < static_cast<int>(inUse_.size()) && inUse_[static_cast<size_t>(voice)]) ++voice;
     if (voice == static_cast<int>(inUse_.size())) inUse_.push_back(false);
     inUse_[static_cast<size_t>(voice)] = true;
-    if (!tried_) {
-        if (wishes_.size() < inUse_.size()) wishes_.resize(inUse_.size());
-        wishes_[static_cast<size_t>(voice)] = Wish{};
+    if (open_ && voice >= channels_) {
+        // Grow by doubling: a scene wakes its sources one after another.
+        int wanted = std::max(voice + 1, channels_ * 2);
+        channels_ = Mix_AllocateChannels(wanted);
+        if (voice >= channels_) Log::error("audio: could not get a mixer channel for voice " + std::to_string(voice));
     }
-    growChannels(voice);
-    if (reachable(voice)) Mix_Volume(voice, MIX_MAX_VOLUME);
+    if (open_ && voice < channels_) Mix_Volume(voice, MIX_MAX_VOLUME);
     return voice;
-}
-
-void SdlAudioDevice::growChannels(int voice) {
-    if (!open_ || voice < channels_) return;
-    // Grow by doubling: a scene wakes its sources one after another.
-    int wanted = std::max(voice + 1, channels_ * 2);
-    channels_ = Mix_AllocateChannels(wanted);
-    if (voice >= channels_) Log::error("audio: could not get a mixer channel for voice " + std::to_string(voice));
 }
 
 bool SdlAudioDevice::validVoice(int voice, const char* action) const {
@@ -92,7 +63,7 @@ bool SdlAudioDevice::validVoice(int voice, const char* action) const {
 
 void SdlAudioDevice::releaseVoice(int voice) {
     if (!validVoice(voice, "release")) return;
-    if (reachable(voice)) Mix_HaltChannel(voice);
+    if (open_ && voice < channels_) Mix_HaltChannel(voice);
     inUse_[static_cast<size_t>(voice)] = false;
 }
 
@@ -119,15 +90,7 @@ Mix_Chunk* SdlAudioDevice::chunk(const std::string& clip) {
 }
 
 void SdlAudioDevice::play(int voice, const std::string& clip, float volume, bool loop) {
-    if (!validVoice(voice, "play")) return;
-    if (!tried_) {
-        wishes_[static_cast<size_t>(voice)] = Wish{clip, volume, loop, true};
-        return;
-    }
-    if (reachable(voice)) startOnChannel(voice, clip, volume, loop);
-}
-
-void SdlAudioDevice::startOnChannel(int voice, const std::string& clip, float volume, bool loop) {
+    if (!validVoice(voice, "play") || !open_ || voice >= channels_) return;
     Mix_Chunk* c = chunk(clip);
     if (!c) return;
     Mix_HaltChannel(voice);  // starting a voice again cuts off what it played
@@ -138,15 +101,13 @@ void SdlAudioDevice::startOnChannel(int voice, const std::string& clip, float vo
 }
 
 void SdlAudioDevice::setVolume(int voice, float volume) {
-    if (!validVoice(voice, "volume")) return;
-    if (!tried_) wishes_[static_cast<size_t>(voice)].volume = volume;
-    if (reachable(voice)) Mix_Volume(voice, mixVolume(volume));
+    if (!validVoice(voice, "volume") || !open_ || voice >= channels_) return;
+    Mix_Volume(voice, mixVolume(volume));
 }
 
 void SdlAudioDevice::stop(int voice) {
-    if (!validVoice(voice, "stop")) return;
-    if (!tried_) wishes_[static_cast<size_t>(voice)].playing = false;
-    if (reachable(voice)) Mix_HaltChannel(voice);
+    if (!validVoice(voice, "stop") || !open_ || voice >= channels_) return;
+    Mix_HaltChannel(voice);
 }
 
 bool SdlAudioDevice::playing(int voice) const {

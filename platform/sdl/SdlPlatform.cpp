@@ -13,11 +13,12 @@
 #include "platform/java/EmbeddedJavaBridge.hpp"
 #include "platform/net/CurlWebClient.hpp"
 #include "platform/net/OsReachability.hpp"
-#include "platform/sdl/SdlAudioDevice.hpp"
+#include "platform/sdl/LateAudioDevice.hpp"
 #include "platform/sdl/SdlDevice.hpp"
 #include "platform/sdl/SdlInput.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/sdl/SoundModule.hpp"
 #include "platform/sdl/StartupClock.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 
@@ -48,7 +49,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
     }
     p->input_ = std::make_unique<SdlInput>(p->window_->handle());
     // The sound device, curl and the store's backup wait for the first frame (afterFirstPresent).
-    p->audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Opening::Later);
+    p->audio_ = std::make_unique<LateAudioDevice>(SoundModule::defaultPaths());
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
     p->store_ = SqliteSettingsStore::open(p->options_.dataDir, SqliteSettingsStore::OpenSyncs::Later);
     if (p->store_->outcome() == SqliteSettingsStore::OpenOutcome::FolderInUse) {

@@ -8,7 +8,7 @@ namespace dw {
 
 class CurlWebClient;
 class OsReachability;
-class SdlAudioDevice;
+class LateAudioDevice;
 class SdlDevice;
 class SdlInput;
 class SdlRenderer;
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
-    std::unique_ptr<SdlAudioDevice> audio_;
+    std::unique_ptr<LateAudioDevice> audio_;
     std::unique_ptr<SdlDevice> device_;
     std::unique_ptr<SqliteSettingsStore> store_;
     std::unique_ptr<CurlWebClient> web_;

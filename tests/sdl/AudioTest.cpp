@@ -44,7 +44,8 @@ TEST_F(AudioTest, VoicesPlayRestartLoopAndStopOnTheDummyDevice) {
     audio.play(click, "Sounds/Tone", 1, false);  // again: restarts, still one voice
     EXPECT_TRUE(audio.playing(click));
     EXPECT_EQ(audio.clipCount(), 1u) << "the clip is loaded once";
-    audio.setVolume(music, 0.2f);
+    audio.setVolume(music, 0.25f);
+    EXPECT_EQ(audio.volume(music), 0.25f);
     audio.stop(click);
     EXPECT_FALSE(audio.playing(click));
     EXPECT_TRUE(audio.playing(music));
@@ -82,55 +83,20 @@ TEST_F(AudioTest, BadClipsAndVoicesAreLoggedAndPlayNothing) {
     EXPECT_EQ(mark.containing("does not exist").size(), 2u) << mark.dump();
 }
 
-// Opened late (after the window's first frame), the device starts what the voices were
-// asked before: the looping music plays at its last volume, a sound stopped or a voice
-// released before does not.
-TEST_F(AudioTest, OpenedLaterItPlaysWhatWasAskedBefore) {
-    LogMark mark;
-    SdlAudioDevice audio(SdlAudioDevice::Opening::Later);
-    EXPECT_FALSE(audio.opened());
-    int music = audio.createVoice();
-    int click = audio.createVoice();
-    int gone = audio.createVoice();
-    audio.play(music, "Sounds/Tone", 1, true);
-    audio.setVolume(music, 0.25f);
-    audio.play(click, "Sounds/Tone", 1, false);
-    audio.stop(click);
-    audio.play(gone, "Sounds/Tone", 1, true);
-    audio.releaseVoice(gone);
-    EXPECT_FALSE(audio.playing(music)) << "nothing sounds before the device is open";
-
-    audio.open();
-    ASSERT_FALSE(audio.silent()) << mark.dump();
-    EXPECT_TRUE(audio.playing(music));
-    EXPECT_EQ(audio.volume(music), 0.25f);
-    EXPECT_FALSE(audio.playing(click));
-    EXPECT_FALSE(audio.playing(gone));
-    audio.open();  // once only: the music plays on, not restarted or doubled
-    EXPECT_TRUE(audio.playing(music));
-    audio.play(click, "Sounds/Tone", 1, false);
-    EXPECT_TRUE(audio.playing(click));
-    EXPECT_TRUE(mark.containing("error").empty()) << mark.dump();
-}
-
 TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    for (SdlAudioDevice::Opening opening : {SdlAudioDevice::Opening::Now, SdlAudioDevice::Opening::Later}) {
-        SCOPED_TRACE(opening == SdlAudioDevice::Opening::Now ? "opened at once" : "opened later");
-        LogMark mark;
-        SdlAudioDevice audio(opening);
-        int voice = audio.createVoice();
-        EXPECT_GE(voice, 0);
-        audio.play(voice, "Sounds/Tone", 1, true);
-        audio.open();
-        EXPECT_TRUE(audio.silent());
-        audio.setVolume(voice, 0.5f);
-        audio.stop(voice);
-        audio.releaseVoice(voice);
-        EXPECT_FALSE(audio.playing(voice));
-        ASSERT_EQ(mark.lines().size(), 1u) << mark.dump();
-        EXPECT_NE(mark.lines()[0].find("silent"), std::string::npos);
-    }
+    LogMark mark;
+    SdlAudioDevice audio;
+    EXPECT_TRUE(audio.silent());
+    int voice = audio.createVoice();
+    EXPECT_GE(voice, 0);
+    audio.play(voice, "Sounds/Tone", 1, true);
+    audio.setVolume(voice, 0.5f);
+    audio.stop(voice);
+    audio.releaseVoice(voice);
+    EXPECT_FALSE(audio.playing(voice));
+    ASSERT_EQ(mark.lines().size(), 1u) << mark.dump();
+    EXPECT_NE(mark.lines()[0].find("silent"), std::string::npos);
 }
 
 }  // namespace

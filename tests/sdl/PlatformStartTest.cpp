@@ -9,7 +9,7 @@
 #include "engine/MainLoop.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Services.hpp"
-#include "platform/sdl/SdlAudioDevice.hpp"
+#include "platform/sdl/LateAudioDevice.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/sdl/LogMark.hpp"
@@ -35,7 +35,7 @@ TEST(SdlPlatformStart, TheSoundDeviceAndTheBackupWaitForTheFirstPresent) {
     const std::string backup = SqliteSettingsStore::backupPathFor(data.file(SqliteSettingsStore::fileName));
     {
         MainLoop loop(*platform);
-        auto* audio = dynamic_cast<SdlAudioDevice*>(Services::audio);
+        auto* audio = dynamic_cast<LateAudioDevice*>(Services::audio);
         ASSERT_NE(audio, nullptr);
         // What a scene's first frame asks: its music, then a sound that is stopped again.
         int music = audio->createVoice();
@@ -46,12 +46,16 @@ TEST(SdlPlatformStart, TheSoundDeviceAndTheBackupWaitForTheFirstPresent) {
         EXPECT_FALSE(audio->opened());
         EXPECT_FALSE(fs::exists(backup));
 
+        EXPECT_EQ(audio->device(), nullptr);
+
         ASSERT_TRUE(loop.step());
         EXPECT_TRUE(audio->opened());
-        ASSERT_FALSE(audio->silent()) << mark.dump();
-        EXPECT_TRUE(audio->playing(music));
-        EXPECT_EQ(audio->volume(music), 0.5f);
-        EXPECT_FALSE(audio->playing(click));
+        ASSERT_NE(audio->device(), nullptr) << mark.dump();
+        SoundDevice& device = *audio->device();
+        ASSERT_FALSE(device.silent()) << mark.dump();
+        EXPECT_TRUE(device.playing(music));
+        EXPECT_EQ(device.volume(music), 0.5f);
+        EXPECT_FALSE(device.playing(click));
         EXPECT_TRUE(fs::exists(backup));
         audio->releaseVoice(music);
         audio->releaseVoice(click);
