@@ -124,9 +124,10 @@ void SdlPlatform::present() {
 }
 
 // What the first frame does not show waits until it is on screen: the player sees the splash
-// while the store copies its backup, the window gets its icon, the sound device opens (and starts the music the splash
-// asked for) and curl sets itself up. A write before this takes the backup first, and a
-// request starts curl at once; the sound only waits.
+// while the store makes its syncs and copies its backup, the window gets its icon, the sound
+// module loads and opens the device (starting the music the splash asked for) and curl sets
+// itself up. A write before this makes the store's syncs first, and a request starts curl at
+// once; the sound only waits.
 void SdlPlatform::afterFirstPresent() {
     store_->finishOpening();
     applyWindowIcon();
