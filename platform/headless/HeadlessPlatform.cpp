@@ -14,7 +14,8 @@
 #include "platform/headless/HeadlessWebClient.hpp"
 #ifndef __EMSCRIPTEN__
 #include "platform/java/EmbeddedJavaBridge.hpp"
-#include "platform/net/CurlWebClient.hpp"
+#include "platform/net/LateWebClient.hpp"
+#include "platform/net/NetModule.hpp"
 #endif
 #include "platform/net/ScriptedReachability.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
@@ -61,7 +62,8 @@ HeadlessPlatform::HeadlessPlatform(Options options) : options_(std::move(options
         return;
     }
 #else
-    web_ = std::make_unique<HeadlessWebClient>(std::make_unique<CurlWebClient>());
+    // curl's client loads from the network module at the first real request.
+    web_ = std::make_unique<HeadlessWebClient>(std::make_unique<LateWebClient>(NetModule::defaultPaths()));
     if (options_.android) java_ = startEmbeddedJavaBridge();
 #endif
     ready_ = true;

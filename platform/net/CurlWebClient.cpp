@@ -53,13 +53,7 @@ std::thread startWorker(const std::shared_ptr<CurlWorker>& worker) {
 
 }  // namespace
 
-CurlWebClient::CurlWebClient(Starting starting) {
-    if (starting == Starting::Now) start();
-}
-
-void CurlWebClient::start() {
-    if (started_) return;
-    started_ = true;
+CurlWebClient::CurlWebClient() {
     if (!initialiseCurl()) return;
     worker_ = std::make_shared<CurlWorker>();
     if (!worker_->isUsable()) return;
@@ -78,7 +72,6 @@ CurlWebClient::~CurlWebClient() {
 }
 
 std::shared_ptr<WebRequest> CurlWebClient::get(const std::string& url, int timeoutSeconds) {
-    start();
     auto transfer = std::make_shared<CurlTransfer>(url, timeoutSeconds);
     auto request = std::make_shared<CurlWebRequest>(transfer, worker_);
     if (timeoutSeconds <= 0) {

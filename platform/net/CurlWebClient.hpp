@@ -18,25 +18,16 @@ class CurlWorker;
 // the network error "time-out after N s" whatever curl is doing, and a later result is
 // dropped. Destroying the client never waits for a stuck transfer; the worker is left to
 // finish on its own, or to end with the process.
-//
-// curl's set-up (its TLS library reads the system's configuration) and the worker's start
-// are done at start(), which the first get() calls when nobody did before: a window can show
-// its first frame without waiting for them.
 class CurlWebClient : public WebClient {
 public:
-    enum class Starting { Now, Later };
-    explicit CurlWebClient(Starting starting = Starting::Now);
+    CurlWebClient();
     ~CurlWebClient() override;
     CurlWebClient(const CurlWebClient&) = delete;
     CurlWebClient& operator=(const CurlWebClient&) = delete;
 
-    // Sets curl up and starts the worker (once; later calls do nothing). A failure is logged
-    // and every request then fails at once with the reason.
-    void start();
     std::shared_ptr<WebRequest> get(const std::string& url, int timeoutSeconds) override;
 
 private:
-    bool started_ = false;
     std::shared_ptr<CurlWorker> worker_;
     std::thread thread_;
 };

@@ -11,7 +11,8 @@
 #include "engine/Picture.hpp"
 #include "engine/PngDecoder.hpp"
 #include "platform/java/EmbeddedJavaBridge.hpp"
-#include "platform/net/CurlWebClient.hpp"
+#include "platform/net/LateWebClient.hpp"
+#include "platform/net/NetModule.hpp"
 #include "platform/net/OsReachability.hpp"
 #include "platform/sdl/LateAudioDevice.hpp"
 #include "platform/sdl/SdlDevice.hpp"
@@ -60,7 +61,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
         if (p->options_.quitAfter < 0) p->window_->showError(error);
         return nullptr;
     }
-    p->web_ = std::make_unique<CurlWebClient>(CurlWebClient::Starting::Later);
+    p->web_ = std::make_unique<LateWebClient>(NetModule::defaultPaths());
     p->reachability_ = std::make_unique<OsReachability>();
     if (p->options_.android) p->java_ = startEmbeddedJavaBridge();
     return p;
@@ -125,9 +126,9 @@ void SdlPlatform::present() {
 
 // What the first frame does not show waits until it is on screen: the player sees the splash
 // while the store makes its syncs and copies its backup, the window gets its icon, the sound
-// module loads and opens the device (starting the music the splash asked for) and curl sets
-// itself up. A write before this makes the store's syncs first, and a request starts curl at
-// once; the sound only waits.
+// module loads and opens the device (starting the music the splash asked for) and the network
+// module loads and sets curl up. A write before this makes the store's syncs first, and a
+// request loads the network at once; the sound only waits.
 void SdlPlatform::afterFirstPresent() {
     store_->finishOpening();
     applyWindowIcon();

@@ -6,7 +6,7 @@
 
 namespace dw {
 
-class CurlWebClient;
+class LateWebClient;
 class OsReachability;
 class LateAudioDevice;
 class SdlDevice;
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<LateAudioDevice> audio_;
     std::unique_ptr<SdlDevice> device_;
     std::unique_ptr<SqliteSettingsStore> store_;
-    std::unique_ptr<CurlWebClient> web_;
+    std::unique_ptr<LateWebClient> web_;
     std::unique_ptr<OsReachability> reachability_;
     std::unique_ptr<JavaBridge> java_;
     double start_ = 0;

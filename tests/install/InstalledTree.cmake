@@ -46,14 +46,14 @@ if(NOT rc EQUAL 0)
   fail("the installed game failed the scenario (${rc}):\n${out}${err}")
 endif()
 
-# In its window it loads its sound module from beside itself (SDL's dummy drivers; the log is
-# in the data folder).
+# In its window it loads its sound and network modules from beside itself, once its first
+# frame is shown (SDL's dummy drivers; the log is in the data folder).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
                         ${PREFIX}/bin/dapplewick --quit-after 0.5 --data-dir ${PREFIX}/data
                 WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(READ ${PREFIX}/data/dapplewick.log log)
-if(NOT rc EQUAL 0 OR log MATCHES "no sound module" OR log MATCHES "no sound device")
-  fail("the installed game in its window ran without its sound (${rc}):\n${out}${err}\n${log}")
+if(NOT rc EQUAL 0 OR log MATCHES "no sound module" OR log MATCHES "no sound device" OR log MATCHES "no network module")
+  fail("the installed game in its window ran without its sound or network (${rc}):\n${out}${err}\n${log}")
 endif()
 
 # Moved away from its assets, it says so and stops, in both modes.
