@@ -49,7 +49,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
         return nullptr;
     }
     p->input_ = std::make_unique<SdlInput>(p->window_->handle());
-    // The sound device, curl and the store's backup wait for the first frame (afterFirstPresent).
+    // The sound device, curl and the store's syncs wait for the first frame (startAfterFirstPresent).
     p->audio_ = std::make_unique<LateAudioDevice>(SoundModule::defaultPaths());
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
     p->store_ = SqliteSettingsStore::open(p->options_.dataDir, SqliteSettingsStore::OpenSyncs::Later);
@@ -114,8 +114,8 @@ void SdlPlatform::present() {
         // The cold-start benchmark reads this line, as it does the bare SDL program's.
         if (options_.printFirstPresent) std::printf("first-present-ms %.2f\n", StartupClock::millisecondsSinceStart());
         std::fflush(stdout);
-        afterFirstPresent();
     }
+    startAfterFirstPresent();
     // At most one frame per refresh of the display: without vsync (a software renderer, a
     // virtual display) the loop would otherwise spin a whole core. With vsync the present has
     // waited already and the deadline has passed.
@@ -124,16 +124,28 @@ void SdlPlatform::present() {
     if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
 }
 
-// What the first frame does not show waits until it is on screen: the player sees the splash
-// while the store makes its syncs and copies its backup, the window gets its icon, the sound
-// module loads and opens the device (starting the music the splash asked for) and the network
-// module loads and sets curl up. A write before this makes the store's syncs first, and a
-// request loads the network at once; the sound only waits.
-void SdlPlatform::afterFirstPresent() {
-    store_->finishOpening();
-    applyWindowIcon();
-    audio_->open();
-    web_->start();
+// What the first frame does not show waits until it is on screen, one piece after each of the
+// next presents so that no frame holds them all: the store makes its syncs and copies its
+// backup and the window gets its icon; the sound module loads and opens the device (starting
+// the music the splash asked for); the network module loads and sets curl up. A write before
+// its turn makes the store's syncs first, and a request loads the network at once; the sound
+// only waits.
+void SdlPlatform::startAfterFirstPresent() {
+    switch (startedAfterPresent_) {
+        case 0:
+            store_->finishOpening();
+            applyWindowIcon();
+            break;
+        case 1:
+            audio_->open();
+            break;
+        case 2:
+            web_->start();
+            break;
+        default:
+            return;
+    }
+    ++startedAfterPresent_;
 }
 
 void SdlPlatform::setWindowIcon(const std::string& pngPath) {

@@ -50,7 +50,7 @@ public:
 private:
     explicit SdlPlatform(Options options);
     void fitScreen();
-    void afterFirstPresent();
+    void startAfterFirstPresent();
     void applyWindowIcon();
 
     Options options_;
@@ -67,6 +67,7 @@ private:
     double last_ = 0;       // when the current frame began
     double lastDrawn_ = 0;  // when the screen last changed
     bool presented_ = false;
+    int startedAfterPresent_ = 0;  // how many of startAfterFirstPresent's pieces have run
     std::string iconPath_;
     bool iconDue_ = false;  // setWindowIcon was called and the icon is not applied yet
 };

@@ -1,6 +1,6 @@
 // The desktop platform's start-up order, on SDL's dummy drivers: the first frame is presented
-// before the sound device opens and the store copies its backup, and the music the game
-// asked for before that frame is heard once the device is open.
+// before the store makes its syncs, the sound device opens and the network module loads, one
+// after each present, and the music the game asked for before is heard once the device is open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "engine/MainLoop.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Services.hpp"
+#include "platform/net/LateWebClient.hpp"
 #include "platform/sdl/LateAudioDevice.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SdlPlatformStart, TheSoundDeviceAndTheBackupWaitForTheFirstPresent) {
+TEST(SdlPlatformStart, TheStoreSyncsTheSoundAndTheNetworkWaitForTheFirstPresent) {
     TempFolder data, assets;
     fs::create_directories(assets.file("Sounds"));
     writeTone(assets.file("Sounds/Tone.wav"), 1.0);
@@ -45,18 +46,26 @@ TEST(SdlPlatformStart, TheSoundDeviceAndTheBackupWaitForTheFirstPresent) {
         audio->stop(click);
         EXPECT_FALSE(audio->opened());
         EXPECT_FALSE(fs::exists(backup));
-
         EXPECT_EQ(audio->device(), nullptr);
+        auto* web = dynamic_cast<LateWebClient*>(Services::web);
+        ASSERT_NE(web, nullptr);
+        EXPECT_FALSE(web->started());
 
+        // One piece after each present: the store's syncs, the sound, the network.
+        ASSERT_TRUE(loop.step());
+        EXPECT_TRUE(fs::exists(backup));
+        EXPECT_FALSE(audio->opened());
         ASSERT_TRUE(loop.step());
         EXPECT_TRUE(audio->opened());
+        EXPECT_FALSE(web->started());
         ASSERT_NE(audio->device(), nullptr) << mark.dump();
         SoundDevice& device = *audio->device();
         ASSERT_FALSE(device.silent()) << mark.dump();
         EXPECT_TRUE(device.playing(music));
         EXPECT_EQ(device.volume(music), 0.5f);
         EXPECT_FALSE(device.playing(click));
-        EXPECT_TRUE(fs::exists(backup));
+        ASSERT_TRUE(loop.step());
+        EXPECT_TRUE(web->started());
         audio->releaseVoice(music);
         audio->releaseVoice(click);
     }
