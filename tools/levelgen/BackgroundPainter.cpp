@@ -86,6 +86,20 @@ void softDots(Canvas& c, double top, double bottom, const Colour& colour, int co
 }
 
 // The sky in the layout's light; the fourth layout adds far mountains along its foot.
+// Short white arcs scattered over open water, between the heights top and bottom.
+void waveCrests(Canvas& c, int count, double top, double bottom, double alpha) {
+    Colour::hex(0xffffff, alpha).use(c.cr);
+    cairo_set_line_width(c.cr, 3);
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < count; ++i) {
+        double x = c.rng.range(0, c.w);
+        double y = c.rng.range(top, bottom);
+        cairo_move_to(c.cr, x, y);
+        cairo_curve_to(c.cr, x + 10, y - 6, x + 20, y - 6, x + 30, y);
+        cairo_stroke(c.cr);
+    }
+}
+
 void skyWithGlow(Canvas& c, double bottom, const Colour& top, const Colour& low) {
     Colour high = top;
     Colour foot = low;
@@ -173,16 +187,7 @@ void beach(Canvas& c, const ThemeSpec& t) {
     double sand = t.horizon * c.h;
     skyWithGlow(c, seaTop, Colour::hex(0x6ec6f0), Colour::hex(0xd8f3ff));
     verticalGradient(c, seaTop, sand + 20, Colour::hex(0x2fa6d9), Colour::hex(0x5fd0e6));
-    Colour::hex(0xffffff, 0.55).use(c.cr);
-    cairo_set_line_width(c.cr, 3);
-    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 14; ++i) {
-        double x = c.rng.range(0, c.w);
-        double y = c.rng.range(seaTop + 12, sand - 10);
-        cairo_move_to(c.cr, x, y);
-        cairo_curve_to(c.cr, x + 10, y - 6, x + 20, y - 6, x + 30, y);
-        cairo_stroke(c.cr);
-    }
+    waveCrests(c, 14, seaTop + 12, sand - 10, 0.55);
     // Wet sand edge, then dry sand.
     cairo_move_to(c.cr, 0, sand);
     for (double x = 0; x <= c.w; x += 80) cairo_curve_to(c.cr, x + 20, sand - 12, x + 60, sand + 12, x + 80, sand);
@@ -444,16 +449,7 @@ void harbour(Canvas& c, const ThemeSpec& t) {
     double quay = t.horizon * c.h;
     skyWithGlow(c, seaTop, Colour::hex(0x74c4ee), Colour::hex(0xdcf2ff));
     verticalGradient(c, seaTop, quay + 10, Colour::hex(0x2a8fc9), Colour::hex(0x4cb8dc));
-    Colour::hex(0xffffff, 0.5).use(c.cr);
-    cairo_set_line_width(c.cr, 3);
-    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 12; ++i) {
-        double x = c.rng.range(0, c.w);
-        double y = c.rng.range(seaTop + 12, quay - 12);
-        cairo_move_to(c.cr, x, y);
-        cairo_curve_to(c.cr, x + 10, y - 6, x + 20, y - 6, x + 30, y);
-        cairo_stroke(c.cr);
-    }
+    waveCrests(c, 12, seaTop + 12, quay - 12, 0.5);
     // The stone quay, its edge, and its paving.
     verticalGradient(c, quay, c.h, Colour::hex(0xd8cdb8), Colour::hex(0xc4b79e));
     cairo_rectangle(c.cr, 0, quay, c.w, 12);
