@@ -7,6 +7,7 @@
 #include "app/CommandLine.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
+#include "engine/InsideFolder.hpp"
 #include "engine/Localization.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
@@ -31,18 +32,6 @@
 
 namespace dw {
 
-namespace {
-// True when the folder lies inside the build tree this program was built in.
-bool insideBuildTree(const std::string& folder) {
-    std::error_code ec;
-    auto tree = std::filesystem::weakly_canonical(DW_BUILD_TREE, ec);
-    auto here = std::filesystem::weakly_canonical(folder, ec);
-    if (ec) return false;
-    auto [treeEnd, hereAt] = std::mismatch(tree.begin(), tree.end(), here.begin(), here.end());
-    return treeEnd == tree.end();
-}
-}  // namespace
-
 std::vector<std::string> Game::defaultAssetRoots() {
     std::vector<std::string> roots;
     if (const char* env = std::getenv("DAPPLEWICK_ASSETS"); env && *env) roots.emplace_back(env);
@@ -57,7 +46,7 @@ std::vector<std::string> Game::defaultAssetRoots() {
         roots.push_back(beside(DW_INSTALLED_ASSET_PATH));
         roots.push_back(beside("../assets"));
         // Tests and benchmarks run from deeper inside the tree they were built in.
-        if (insideBuildTree(program)) {
+        if (isInsideFolder(program, DW_BUILD_TREE)) {
             roots.emplace_back(DW_BUILD_ASSET_DIR);
             roots.emplace_back(DW_SOURCE_ASSET_DIR);
         }

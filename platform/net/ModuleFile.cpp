@@ -2,24 +2,16 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/InsideFolder.hpp"
 
 namespace dw {
 
 namespace fs = std::filesystem;
 
 namespace {
-// True when the folder lies inside the tree.
-bool inside(const fs::path& folder, const std::string& tree) {
-    std::error_code ec;
-    auto root = fs::weakly_canonical(tree, ec);
-    if (ec || tree.empty()) return false;
-    auto [rootEnd, folderAt] = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
-    return rootEnd == root.end();
-}
-
 void addReason(std::string& error, const std::string& reason) { error += (error.empty() ? "" : "; ") + reason; }
 }  // namespace
 
@@ -30,7 +22,7 @@ std::vector<std::string> ModuleFile::paths(const std::string& installed, const s
     fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
     if (ec || program.empty()) return paths;
     paths.push_back((program / installed).lexically_normal().string());
-    if (inside(program, buildTree)) paths.push_back(built);
+    if (isInsideFolder(program.string(), buildTree)) paths.push_back(built);
     return paths;
 }
 
