@@ -153,16 +153,16 @@ void Engine::endBuild() {
 }
 
 // A component without calls is awake and started as it is made and never updates: it joins
-// none of the lists the frame's passes walk.
+// none of the lists the frame's passes walk, so it leaves what they listed as it is.
 void Engine::registerComponent(Component* component, bool hasCalls) {
     component->order_ = ++componentsMade_;
-    ++hierarchyChanges_;
     if (!hasCalls) {
         component->awoken_ = true;
         component->started_ = true;
         component->updates_ = false;
         return;
     }
+    ++hierarchyChanges_;
     Handle<Component> h(component, component->life_);
     components_.push_back(h);
     updaters_.push_back(h);
