@@ -17,6 +17,7 @@
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/ads/KorvaloAds.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
+#include "game/levelselect/LevelCardStock.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/GameData.hpp"
@@ -100,6 +101,7 @@ void Game::registerRunResets() {
     RunResets::add("level data", [] { GameData::getInstance().levelData = nlohmann::json::object(); });
     RunResets::add("run-wide controllers", [] {
         SoundManager::instance = nullptr;
+        LevelCardStock::instance = nullptr;
         Toast::current = nullptr;
         KorvaloAds::instance = nullptr;
         HeyzapAdManagerScript::instance = nullptr;

@@ -45,17 +45,31 @@ public:
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
 
-    // True for a kind that declares none of the calls above: the engine has nothing to call
-    // on it, so it never lists it for them (a level card's images and button).
+    // Which of the calls above a kind declares itself (or through a base other than this
+    // one). The engine lists a component only for those: a level card's images and button are
+    // in no list, its script in the start and update lists only.
+    struct Calls {
+        bool awake = false;
+        bool start = false;
+        bool update = false;
+        bool onDestroy = false;
+        bool onApplicationPause = false;
+        constexpr bool any() const { return awake || start || update || onDestroy || onApplicationPause; }
+    };
+    template <class T>
+    static constexpr Calls declaredCalls() {
+        using Call = void (Component::*)();
+        Calls calls;
+        calls.awake = !std::is_same_v<decltype(&T::awake), Call>;
+        calls.start = !std::is_same_v<decltype(&T::start), Call>;
+        calls.update = !std::is_same_v<decltype(&T::update), Call>;
+        calls.onDestroy = !std::is_same_v<decltype(&T::onDestroy), Call>;
+        calls.onApplicationPause = !std::is_same_v<decltype(&T::onApplicationPause), void (Component::*)(bool)>;
+        return calls;
+    }
     template <class T>
     static constexpr bool declaresNoCalls() {
-        using Call = void (Component::*)();
-        constexpr bool noAwake = std::is_same_v<decltype(&T::awake), Call>;
-        constexpr bool noStart = std::is_same_v<decltype(&T::start), Call>;
-        constexpr bool noUpdate = std::is_same_v<decltype(&T::update), Call>;
-        constexpr bool noDestroy = std::is_same_v<decltype(&T::onDestroy), Call>;
-        constexpr bool noPause = std::is_same_v<decltype(&T::onApplicationPause), void (Component::*)(bool)>;
-        return noAwake && noStart && noUpdate && noDestroy && noPause;
+        return !declaredCalls<T>().any();
     }
 
     // Keeps a running sequence; it dies with this component. The name goes into the log if
@@ -86,7 +100,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool updates_ = true;  // until the default update() runs
+    bool updates_ = true;  // until the default update() runs, or from the start for a kind without one
+    Calls calls_;           // what its kind declares
     long order_ = 0;       // when it was made: starts and updates keep this order
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     struct RunningTask {

@@ -118,7 +118,10 @@ Node& Engine::createRoot(std::string name) {
     return *roots_.back();
 }
 
-void Engine::addRoot(std::unique_ptr<Node> node) { roots_.push_back(std::move(node)); }
+void Engine::addRoot(std::unique_ptr<Node> node) {
+    roots_.push_back(std::move(node));
+    joinIfMadeAside(*roots_.back());
+}
 
 std::unique_ptr<Node> Engine::takeRoot(const Node* node) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [node](auto& r) { return r.get() == node; });
@@ -153,22 +156,60 @@ void Engine::endBuild() {
 }
 
 // A component without calls is awake and started as it is made and never updates: it joins
-// none of the lists the frame's passes walk, so it leaves what they listed as it is.
-void Engine::registerComponent(Component* component, bool hasCalls) {
-    component->order_ = ++componentsMade_;
-    if (!hasCalls) {
+// none of the lists the frame's passes walk, so it leaves what they listed as it is. Made
+// aside, it is the same: there is nothing to hold back, and its place in the order only
+// sorts lists it never joins. Any other joins the lists of the calls its kind declares, and
+// the start pass, so that its first update still waits for its first frame.
+void Engine::registerComponent(Component* component) {
+    const Component::Calls calls = component->calls_;
+    if (!calls.any()) {
+        component->order_ = ++componentsMade_;
         component->awoken_ = true;
         component->started_ = true;
         component->updates_ = false;
         return;
     }
+    if (!asideBuilds_.empty()) {
+        asideBuilds_.back().emplace_back(component, component->life_);
+        return;
+    }
+    component->order_ = ++componentsMade_;
     ++hierarchyChanges_;
     Handle<Component> h(component, component->life_);
-    components_.push_back(h);
-    updaters_.push_back(h);
-    unstarted_.push_back(h);
-    awaitingAwake_.push_back(h);
-    if (building_ == 0) flushAwake();
+    if (calls.onApplicationPause) components_.push_back(h);
+    if (calls.update)
+        updaters_.push_back(h);
+    else
+        component->updates_ = false;
+    if (calls.awake)
+        awaitingAwake_.push_back(h);
+    else
+        component->awoken_ = true;
+    unstarted_.push_back(std::move(h));
+    if (building_ == 0 && calls.awake) flushAwake();
+}
+
+std::vector<Handle<Component>> Engine::endAside() {
+    if (asideBuilds_.empty()) return {};
+    std::vector<Handle<Component>> held = std::move(asideBuilds_.back());
+    asideBuilds_.pop_back();
+    return held;
+}
+
+void Engine::joinIfMadeAside(Node& node) {
+    if (node.heldWaiting_.empty()) return;
+    std::vector<Handle<Component>> held = std::move(node.heldWaiting_);
+    node.heldWaiting_.clear();
+    // Inside another aside build the tree only grows: its components wait with that build's.
+    if (!asideBuilds_.empty()) {
+        for (auto& h : held) asideBuilds_.back().push_back(std::move(h));
+        return;
+    }
+    // Awake runs once they are all registered, as at the end of a build.
+    beginBuild();
+    for (auto& h : held)
+        if (Component* c = h.get()) registerComponent(c);
+    endBuild();
 }
 
 void Engine::flushAwake() {

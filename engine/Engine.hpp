@@ -71,6 +71,17 @@ public:
     void beginBuild() { ++building_; }
     void endBuild();
 
+    // Trees made ahead of need, outside every scene (a level list's cards, made while another
+    // screen idles). Components made inside an aside build are unknown to the engine: nothing
+    // is called on them, and no list walks them. When the tree joins a scene (added under a
+    // node or as a root) they are registered in the order they were made, as if made then.
+    void beginAside() { asideBuilds_.emplace_back(); }
+    // Ends it, handing back the components it held, in the order they were made; the tree's
+    // root keeps them for its join (Node::markMadeAside).
+    std::vector<Handle<Component>> endAside();
+    // Registers the components of a tree made aside that has just joined a scene.
+    void joinIfMadeAside(Node& node);
+
     // UI events run between start() and update(); set by the UI layer.
     void setUiEventHook(std::function<void()> hook) { uiEvents_ = std::move(hook); }
 
@@ -79,7 +90,7 @@ public:
     void pauseApplication(bool paused);
 
     // Called by nodes, components and awaitables.
-    void registerComponent(Component* component, bool hasCalls);
+    void registerComponent(Component* component);
     void destroyNode(Node* node, double delaySeconds);
     void scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label,
                       std::function<void()> call, double seconds);
@@ -147,6 +158,7 @@ private:
     static constexpr size_t maxUnansweredNames = 256;
     std::unordered_set<std::string> unansweredNames_;  // receiver and message pairs already logged
     size_t unansweredOthers_ = 0;
+    // Components that answer the application's pause and resume.
     std::vector<Handle<Component>> components_;
     // Components that may update, in the order they were made, and those of them active when
     // the hierarchy last changed (with their place in updaters_).
@@ -176,6 +188,8 @@ private:
     std::vector<PendingDestroy> destroys_;
     std::function<void()> uiEvents_;
     int building_ = 0;
+    // The components held by each aside build under way, the innermost last.
+    std::vector<std::vector<Handle<Component>>> asideBuilds_;
     long frame_ = 0;
     double time_ = 0;
     float delta_ = 0;

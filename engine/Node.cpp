@@ -79,7 +79,9 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
     // otherwise grow each card's list twice.
     if (children_.empty()) children_.reserve(smallListSize);
     children_.push_back(std::move(child));
-    return *children_.back();
+    Node& added = *children_.back();
+    Engine::instance().joinIfMadeAside(added);
+    return added;
 }
 
 Node& Node::createChild(std::string name) { return addChild(std::make_unique<Node>(std::move(name))); }
@@ -226,12 +228,13 @@ void Node::destroy(double delaySeconds) { Engine::instance().destroyNode(this, d
 
 void Node::dontDestroyOnLoad() { persistent_ = true; }
 
-void Node::attach(std::unique_ptr<Component> component, bool hasCalls) {
+void Node::attach(std::unique_ptr<Component> component, Component::Calls calls) {
     component->node_ = this;
+    component->calls_ = calls;
     Component* raw = component.get();
     if (components_.empty()) components_.reserve(smallListSize);
     components_.push_back(std::move(component));
-    Engine::instance().registerComponent(raw, hasCalls);
+    Engine::instance().registerComponent(raw);
 }
 
 }  // namespace dw

@@ -90,7 +90,7 @@ public:
     T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        attach(std::move(component), !Component::declaresNoCalls<T>());
+        attach(std::move(component), Component::declaredCalls<T>());
         return ref;
     }
     template <class T>
@@ -114,9 +114,14 @@ public:
     void dontDestroyOnLoad();
     bool persistent() const { return persistent_; }
 
+    // A tree made aside (Engine::beginAside) waits outside every scene with its components
+    // unknown to the engine; adding it under a node or as a root registers the ones its
+    // build held (Engine::endAside), without looking through the tree for them.
+    void markMadeAside(std::vector<Handle<Component>> held) { heldWaiting_ = std::move(held); }
+
 private:
     friend class Engine;
-    void attach(std::unique_ptr<Component> component, bool hasCalls);
+    void attach(std::unique_ptr<Component> component, Component::Calls calls);
     Vec2 anchorReference() const;
 
     std::string name_;
@@ -127,6 +132,7 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    std::vector<Handle<Component>> heldWaiting_;  // made aside in this tree, still to join
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;

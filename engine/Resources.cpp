@@ -401,4 +401,24 @@ Node* Resources::instantiate(const std::string& name) {
     return raw;
 }
 
+std::unique_ptr<Node> Resources::instantiateAside(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        Log::error("template " + name + " is not registered");
+        return nullptr;
+    }
+    Engine& engine = Engine::instance();
+    engine.beginAside();
+    std::unique_ptr<Node> node;
+    try {
+        node = it->second();
+    } catch (...) {
+        engine.endAside();
+        throw;
+    }
+    std::vector<Handle<Component>> held = engine.endAside();
+    if (node) node->markMadeAside(std::move(held));
+    return node;
+}
+
 }  // namespace dw

@@ -88,6 +88,10 @@ public:
     bool hasTemplate(const std::string& name) const;
     // A new scene root made from the template; its components wake when it is complete.
     Node* instantiate(const std::string& name);
+    // The same tree made aside, outside every scene: nothing of it is known to the engine
+    // until it is added under a node or as a root (Engine::beginAside). Empty when the
+    // template is not registered.
+    std::unique_ptr<Node> instantiateAside(const std::string& name);
 
     // The file behind a name, or "" when none exists (or the name tries to leave the folders).
     std::string pathFor(const std::string& name, const std::string& extension) const;

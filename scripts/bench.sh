@@ -121,20 +121,35 @@ if need "$build/bench/game/dw_bench_frame"; then
   p99=$(number_after "p99" "$scratch/frame.txt")
   row "gameplay frame logic, p99" "${p99:-none} ms" "< 0.5 ms" "$(verdict "${p99:-} < 0.5")"
 fi
-# list_bench LABEL [ARGS]: one run of the level list's benchmark, two rows.
+# list_bench LABEL [ARGS]: the level list's benchmark, five runs (each a new process, so
+# each opening is a first one); the medians of their figures make the rows.
 list_bench() {
   local label=$1 out="$scratch/levelselect-$1.txt"
   shift
-  "$build/bench/levelselect/dw_bench_levelselect" "$@" | tee "$out"
-  local p99 open
-  p99=$(number_after "frame logic and draw list, p99" "$out")
-  open=$(number_after "scene build:" "$out")
-  row "level list frame logic ($label), p99" "${p99:-none} ms" "< 0.5 ms" "$(verdict "${p99:-} < 0.5")"
+  local run figure p99 open thumb spread
+  : >"$scratch/p99.txt"
+  : >"$scratch/open.txt"
+  : >"$scratch/thumb.txt"
+  for run in 1 2 3 4 5; do
+    "$build/bench/levelselect/dw_bench_levelselect" "$@" >"$out"
+    [ "$run" = 1 ] && cat "$out"
+    figure=$(number_after "frame logic and draw list, p99" "$out") && echo "$figure" >>"$scratch/p99.txt"
+    figure=$(number_after "scene build:" "$out") && echo "$figure" >>"$scratch/open.txt"
+    figure=$(number_after "thumbnail decode, p99" "$out") && echo "$figure" >>"$scratch/thumb.txt"
+  done
+  read -r p99 _ _ < <(median_spread "$scratch/p99.txt")
+  read -r open spread < <(median_spread "$scratch/open.txt")
+  read -r thumb _ _ < <(median_spread "$scratch/thumb.txt")
+  printf 'openings (%s), ms: %s\n' "$label" "$(sort -g "$scratch/open.txt" | tr '\n' ' ')"
+  row "level list frame logic ($label), p99, median of 5 runs" "$p99 ms" "< 0.5 ms" "$(verdict "$p99 < 0.5")"
   echo "$open" >"$scratch/open-$label.txt"
-  row "level list opening ($label)" "${open:-none} ms" "-" "-"
-  local thumb
-  thumb=$(number_after "thumbnail decode, p99" "$out")
-  row "card thumbnail decode ($label), p99" "${thumb:-none} ms" "<= 0.5 ms" "$(verdict "${thumb:-} <= 0.5")"
+  row "level list opening ($label), median of 5 (spread)" "$open ms (${spread/ /-})" "-" "-"
+  row "card thumbnail decode ($label), p99, median of 5 runs" "$thumb ms" "<= 0.5 ms" "$(verdict "$thumb <= 0.5")"
+  # A player who presses Play on the home screen's very first frame, before any card is made
+  # ahead: the list makes them all as it opens.
+  "$build/bench/levelselect/dw_bench_levelselect" "$@" --at-once >"$out"
+  figure=$(number_after "scene build:" "$out")
+  row "level list opening ($label), Play pressed at once" "${figure:-none} ms" "-" "-"
 }
 if need "$build/bench/levelselect/dw_bench_levelselect"; then
   list_bench "310 levels"
@@ -174,7 +189,7 @@ if need "$build/bench/levelselect/dw_bench_levelselect"; then
     list_bench "$label" --assets "$big"
     open310=$(cat "$scratch/open-310 levels.txt")
     open3000=$(cat "$scratch/open-$label.txt")
-    row "opening 3000 / opening 310" "$(awk "BEGIN { printf \"%.2f\", $open3000 / $open310 }" 2>/dev/null)" "<= 1.2" "$(verdict "$open3000 <= 1.2 * $open310")"
+    row "opening 3000 / opening 310 (medians)" "$(awk "BEGIN { printf \"%.2f\", $open3000 / $open310 }" 2>/dev/null)" "<= 1.2" "$(verdict "$open3000 <= 1.2 * $open310")"
   else
     row "level list frame logic (3000 levels), p99" "no pack" "< 0.5 ms" "-"
   fi

@@ -11,8 +11,6 @@
 //   dw_bench_levelstart [levels]    (default 20)
 #include <spng.h>
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRenderer.hpp"
 #include "BenchStats.hpp"
 #include "app/Game.hpp"
 #include "engine/DrawList.hpp"
@@ -32,7 +31,6 @@
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
-#include "platform/sdl/SdlRenderer.hpp"
 
 using namespace dw;
 
@@ -72,22 +70,12 @@ int main(int argc, char** argv) {
     MainLoop loop(platform);
     Game::configure(Game::optionsFromArguments({}));
     if (!platform.ready()) return 2;
-    // The window's own renderer when there is a display (bench.sh runs under Xvfb: Mesa's
-    // software OpenGL, as a player without a graphics card meets it), else the offscreen one.
-    SDL_Window* window = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
-    if (std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        window = SDL_CreateWindow("dw_bench_levelstart", 0, 0, HeadlessPlatform::screenWidth / 2,
-                                  HeadlessPlatform::screenHeight / 2, 0);
-        renderer = SdlRenderer::createForWindow(window);
-    }
-    if (!renderer)
-        renderer = SdlRenderer::createOffscreen(HeadlessPlatform::screenWidth, HeadlessPlatform::screenHeight);
+    BenchRenderer renderer("dw_bench_levelstart");
     if (!renderer) {
         std::fprintf(stderr, "no renderer\n");
         return 2;
     }
-    std::printf("renderer: %s%s\n", renderer->rendererName().c_str(), window ? " (window)" : " (offscreen)");
+    std::printf("renderer: %s\n", renderer.description().c_str());
     Resources& r = Resources::instance();
     auto frame = [&] {
         loop.step();
@@ -197,7 +185,5 @@ int main(int argc, char** argv) {
     std::printf("    the textures uploaded:                   %6.2f  %6.2f\n", upload.median(), upload.percentile(99));
     std::printf("  ratio start / floor: %.2f (target <= 1.2)\n", warm.median() / floor.median());
     std::printf("  ratio first / warm: %.2f (target <= 1.5)\n", first / warm.median());
-    renderer.reset();
-    if (window) SDL_DestroyWindow(window);
     return 0;
 }

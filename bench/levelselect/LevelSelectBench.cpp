@@ -1,11 +1,19 @@
-// The level-selection screen with one card per level of the pack, paged through up to the
-// last level and round to the first again, headless: the cost of one frame of the game's
-// logic (updates of the controller, the pager, the culling, the card scripts, thumbnail
-// loads) together with the walk that lists what to draw, the time to build the screen, how
-// many pictures the resource cache holds, and the peak resident memory. Rasterising is the
-// backend's and is not counted. Pages turn by the next arrow, by fast swipes and by slow drags.
+// The level-selection screen with one card per level of the pack, opened from the home screen
+// and paged through up to the last level and round to the first again.
+// - Opening: as a level start is measured, through the window's renderer (under Xvfb, Mesa's
+//   software OpenGL; offscreen without a display): the scene, its first frame, the draw list
+//   and the upload of the textures it draws, with nothing decoded or uploaded before but what
+//   the home screen drew.
+// - Paging, headless: the cost of one frame of the game's logic (updates of the controller,
+//   the pager, the culling, the card scripts, thumbnail loads) together with the walk that
+//   lists what to draw. Rasterising is the backend's and is not counted.
+// - How many pictures the resource cache holds, and the peak resident memory.
+// Pages turn by the next arrow, by fast swipes and by slow drags.
 //
-//   dw_bench_levelselect [--assets DIR]   a pack in DIR (its LevelInfo gives the level count)
+//   dw_bench_levelselect [--assets DIR] [--at-once]
+//       --assets DIR: a pack in DIR (its LevelInfo gives the level count)
+//       --at-once: the list opens on the home screen's first frame, not after a second of it,
+//                  so every card is made as it opens
 //
 // A pack of more than 400 levels is paged over its last 400 and the wrap to the first.
 #include <algorithm>
@@ -15,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRenderer.hpp"
 #include "app/Game.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/DrawListBuilder.hpp"
@@ -58,7 +67,10 @@ int main(int argc, char** argv) {
     Log::setEchoToStderr(false);
     HeadlessPlatform platform;
     MainLoop loop(platform);
-    Game::configure(Game::optionsFromArguments(std::vector<std::string>(argv + 1, argv + argc)));
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    // --at-once: Play is pressed on the home screen's first frame, before any card is made ahead.
+    bool atOnce = std::erase(arguments, std::string("--at-once")) > 0;
+    Game::configure(Game::optionsFromArguments(arguments));
     if (!platform.ready()) {
         std::fprintf(stderr, "headless platform: %s\n", platform.error().c_str());
         return 2;
@@ -73,18 +85,42 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no level pack in the assets folders (%d levels listed); build the tools first\n", levels);
         return 2;
     }
+    BenchRenderer renderer("dw_bench_levelselect");
+    if (!renderer) {
+        std::fprintf(stderr, "no renderer\n");
+        return 2;
+    }
+    auto drawnFrame = [&] {
+        loop.step();
+        renderer->render(DrawListBuilder::build());
+    };
     Engine::instance().loadSceneNow(1);
-    loop.step();
+    drawnFrame();
     // The home screen sets the game's level count; the pack under test may hold more.
     HomeManagerScript::TotalLvlCount = levels;
-    int turns = std::min(levels, 400);
+    // A new player's list, the first twenty levels open. It opens on a locked level past them
+    // (the same picture for every pack: a thumbnail under its lock), then pages up to the last
+    // level and round to the first.
+    PlayerPrefs::setInt("LvlCount", 19);
+    PlayerPrefs::setInt("StarCount", 0);
+    int turns = std::max(1, std::min(levels - 21, 400));
     PlayerPrefs::setInt("SelectPage", levels - turns);
+    // A player looks at the home screen for a moment before pressing Play: a second of it.
+    if (!atOnce)
+        for (int f = 0; f < 60; ++f) drawnFrame();
     double rssBefore = statusMb("VmRSS:");
 
+    // The opening as a player meets it, measured as a level start is: the scene, its first
+    // frame, the draw list and the upload of what it draws.
     double t0 = nowMs();
     Engine::instance().loadSceneNow(2);
     loop.step();
+    double t1 = nowMs();
+    DrawList firstList = DrawListBuilder::build();
+    renderer->preloadTextures(firstList);
     double buildMs = nowMs() - t0;
+    double logicMs = t1 - t0;
+    renderer->render(firstList);
     auto* pager = Engine::instance().find("LvlScrollView")->getComponent<ScrollSnapRect>();
 
     std::vector<double> frameMs;
@@ -135,7 +171,11 @@ int main(int argc, char** argv) {
 
     std::printf("level selection, %d cards, %d pages turned up to the last level and round (ended on level %d)\n",
                 levels, turns, landedOn + 1);
-    std::printf("  scene build: %.1f ms\n", buildMs);
+    std::printf("renderer: %s\n", renderer.description().c_str());
+    std::printf("  scene build: %.2f ms (%s)\n", buildMs,
+                atOnce ? "on the home screen's first frame" : "after a second on the home screen");
+    std::printf("    the scene and its first frame %.2f ms, the draw list and its textures %.2f ms\n", logicMs,
+                buildMs - logicMs);
     std::printf(
         "  frame logic and draw list, p99 %.4f ms (p50 %.4f ms, max %.3f ms, %zu frames, at most %zu items drawn)\n",
         percentile(frameMs, 99), percentile(frameMs, 50), percentile(frameMs, 100), frameMs.size(), mostDrawItems);

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Image.hpp"
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
-#include "engine/Resources.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
+#include "game/levelselect/LevelCardStock.hpp"
 #include "game/levelselect/LevelLockUnlockScript.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/GroupUnlock.hpp"
@@ -37,31 +36,23 @@ void LevelSelectionManager::LoadLblBtn() {
         return;
     }
     Node* pagerNode = container->parent();
-    ScrollSnapRect* pager = pagerNode ? pagerNode->getComponent<ScrollSnapRect>() : nullptr;
-    if (!pager)
+    if (!pagerNode || !pagerNode->getComponent<ScrollSnapRect>())
         Log::error("LevelSelectionManager: the container's parent has no ScrollSnapRect; the cards start no level");
-    Handle<ScrollSnapRect> pagerHandle = pager ? pager->handle<ScrollSnapRect>() : Handle<ScrollSnapRect>();
-    Resources& resources = Resources::instance();
+    // The cards made ahead while another screen ran; the rest are made now.
+    std::vector<std::unique_ptr<Node>> madeAhead;
+    if (LevelCardStock::instance) madeAhead = LevelCardStock::instance->takeAll();
     // Each card writes its level's best result as 0 on its first frame when the key is
     // absent. On a first visit that would be a commit for every level; set here as defaults,
     // they leave the cards nothing to write and reach the disk in one commit.
     std::vector<std::string> resultKeys;
     resultKeys.reserve(static_cast<size_t>(std::max(0, SharedState::TotalLvlCount)));
     for (int i = 0; i < SharedState::TotalLvlCount; ++i) {
-        Node* card = resources.instantiate("Lvl");
+        std::unique_ptr<Node> card =
+            i < static_cast<int>(madeAhead.size()) ? std::move(madeAhead[static_cast<size_t>(i)]) : nullptr;
+        if (!card) card = LevelCardStock::makeCard(i);
         if (!card) break;  // the missing template is logged by Resources
-        card->setParent(container, false);
-        card->setLocalScale({1, 1, 1});
-        card->setLocalPosition({0, 0, 0});
-        card->setName("Lvl" + std::to_string(i));
-        // The name only: the picture is decoded when the card comes near the selected level,
-        // so opening the screen never decodes 310 pictures.
-        if (auto* image = card->getComponent<Image>()) image->sprite = Sprite{LevelLockUnlockScript::thumbnailName(i)};
-        if (auto* script = card->getComponent<LevelLockUnlockScript>()) script->lvlno = i;
-        if (auto* button = card->getComponent<Button>())
-            button->onClick("StartBtnClick", [pagerHandle] {
-                if (auto* p = pagerHandle.get()) p->StartBtnClick();
-            });
+        // Joining the container registers the card's components: they start on the first frame.
+        container->addChild(std::move(card));
         resultKeys.push_back(SavedKeys::lcoin(i));
     }
     PlayerPrefs::setDefaults(resultKeys, 0);

@@ -2,6 +2,7 @@
 
 #include "engine/AudioSource.hpp"
 #include "engine/Engine.hpp"
+#include "game/levelselect/LevelCardStock.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/progress/Toast.hpp"
 #include "game/scenes/Palette.hpp"
@@ -32,6 +33,8 @@ void addSoundManager() {
     sm.wrongdiff = clip("wrongdiff");
     sm.GameAward = clip("GameAward");
 }
+
+void addLevelCardStock() { Engine::instance().createRoot("LvlCardStock").addComponent<LevelCardStock>(); }
 
 void addToast(Node& canvas) {
     Image& bg = ui::image(canvas, "Toast", "ToastBg", {0, -620}, {800, 140});

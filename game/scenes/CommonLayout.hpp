@@ -6,6 +6,10 @@ namespace dw {
 // manager (the first one made survives, later copies remove themselves).
 void addSoundManager();
 
+// The level cards made ahead for the level list, kept for the whole run (the home screen and
+// the levels hold one; the list itself takes the cards).
+void addLevelCardStock();
+
 class Node;
 
 // The short notice at the bottom of the screen ("Link copied to the clipboard", "No video

@@ -208,6 +208,7 @@ void panels(Node& canvas, GamePlayScript& c) {
 void buildGamePlayScene() {
     addSoundManager();
     addAdManager();
+    addLevelCardStock();
     Node& canvas = ui::canvas();
     // Everything outside the two pictures takes presses (the background, the bars, the
     // panels' backdrops), so a tap there is the UI's and never a miss on the board.

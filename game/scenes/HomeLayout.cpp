@@ -136,6 +136,7 @@ void panels(Node& canvas, HomeManagerScript& c) {
 void buildHomeScene() {
     addSoundManager();
     addAdManager();
+    addLevelCardStock();
     Node& canvas = ui::canvas();
     ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
     Node& controller = ui::node(canvas, "HomeManager", {0, 0}, {0, 0});

@@ -341,6 +341,10 @@ void SqliteSettingsStore::setInt(const std::string& key, int value) {
 // transaction, and a checkpoint (the scene load's, after the screen is up) saves them at the
 // latest.
 void SqliteSettingsStore::setDefaults(const std::vector<std::string>& keys, int value) {
+    // Room for them all at once: a first visit to a 3,000-level list would rehash both
+    // tables several times over.
+    values_.reserve(values_.size() + keys.size());
+    if (db_) unsaved_.reserve(unsaved_.size() + keys.size());
     for (const std::string& key : keys)
         if (values_.try_emplace(key, value).second && db_) unsaved_.insert(key);
 }

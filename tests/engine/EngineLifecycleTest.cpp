@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,71 @@ TEST_F(EngineTest, AKindThatDeclaresOneCallGetsItAndOneThatDeclaresNoneIsLeftOut
         frame();
         EXPECT_EQ(journal, cases[i].expected);
     }
+}
+
+// The lines of the journal that end with this call ("start", "update").
+std::vector<std::string> callsOf(const std::string& call) {
+    std::vector<std::string> found;
+    for (const std::string& line : journal)
+        if (line.size() > call.size() && line.compare(line.size() - call.size(), call.size(), call) == 0 &&
+            line[line.size() - call.size() - 1] == '.')
+            found.push_back(line);
+    return found;
+}
+
+TEST_F(EngineTest, ATreeMadeAsideIsInertUntilItJoinsAndThenRunsAsIfMadeAtTheJoin) {
+    const std::vector<std::function<void(std::unique_ptr<Node>)>> joins = {
+        [](std::unique_ptr<Node> tree) { Engine::instance().find("scene")->addChild(std::move(tree)); },
+        [](std::unique_ptr<Node> tree) { Engine::instance().addRoot(std::move(tree)); },
+    };
+    for (size_t i = 0; i < joins.size(); ++i) {
+        SCOPED_TRACE(i);
+        Engine::reset();
+        journal.clear();
+        Engine& e = Engine::instance();
+        e.createRoot("scene").addComponent<Recorder>("Scene");
+        e.beginAside();
+        auto tree = std::make_unique<Node>("tree");
+        tree->addComponent<Recorder>("Tree");
+        tree->createChild("leaf").addComponent<Recorder>("Leaf");
+        tree->markMadeAside(e.endAside());
+        frame();
+        frame();
+        EXPECT_EQ(callsOf("awake"), (std::vector<std::string>{"Scene.awake"}));
+        EXPECT_EQ(callsOf("start"), (std::vector<std::string>{"Scene.start"}));
+        EXPECT_EQ(callsOf("update"), (std::vector<std::string>{"Scene.update", "Scene.update"}));
+
+        // Made before the join, so it starts and updates before the tree.
+        journal.clear();
+        e.createRoot("later").addComponent<Recorder>("Later");
+        joins[i](std::move(tree));
+        EXPECT_EQ(journal, (std::vector<std::string>{"Later.awake", "Tree.awake", "Leaf.awake"}));
+        journal.clear();
+        frame();
+        EXPECT_EQ(callsOf("start"), (std::vector<std::string>{"Later.start", "Tree.start", "Leaf.start"}));
+        EXPECT_EQ(callsOf("update"),
+                  (std::vector<std::string>{"Scene.update", "Later.update", "Tree.update", "Leaf.update"}));
+        journal.clear();
+        e.find("tree")->destroy();
+        frame();
+        EXPECT_EQ(callsOf("onDestroy"), (std::vector<std::string>{"Leaf.onDestroy", "Tree.onDestroy"}));
+    }
+}
+
+TEST_F(EngineTest, ATreeMadeAsideAndDroppedBeforeJoiningCallsNothing) {
+    Engine& e = Engine::instance();
+    e.createRoot("scene").addComponent<Recorder>("Scene");
+    e.beginAside();
+    auto tree = std::make_unique<Node>("tree");
+    Recorder& recorder = tree->addComponent<Recorder>("Tree");
+    Handle<Recorder> handle = recorder.handle<Recorder>();
+    tree->markMadeAside(e.endAside());
+    frame();
+    tree.reset();
+    EXPECT_FALSE(handle);
+    frame();
+    EXPECT_FALSE(journal.empty());
+    for (const std::string& line : journal) EXPECT_EQ(line.rfind("Scene.", 0), 0u) << line;
 }
 
 TEST_F(EngineTest, FrameDeltaIsClampedSoALongStallDoesNotFastForwardWaits) {

@@ -24,6 +24,8 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Text.hpp"
+#include "game/levelselect/LevelCardStock.hpp"
+#include "game/levelselect/LevelLockUnlockScript.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 
@@ -203,6 +205,54 @@ TEST_F(LevelSelectScreenTest, ALevelOpenedSinceTheLastFrameShowsTheNoticeWithThe
     EXPECT_EQ(Engine::instance().activeSceneIndex(), 2);
     loop->frames(2);
     EXPECT_EQ(Engine::instance().activeSceneIndex(), 3);
+}
+
+// The cards made ahead on the home screen and the cards made as the list opens are the same
+// list: in level order, with their levels, thumbnails, locks and best-result keys, and a
+// press on one starts the level on the pager's current page.
+TEST_F(LevelSelectScreenTest, CardsMadeAheadMakeTheSameListAsCardsMadeAsItOpens) {
+    // At once first: the stock the run starts with is empty.
+    for (bool madeAhead : {false, true}) {
+        SCOPED_TRACE(madeAhead ? "made ahead" : "made as the list opens");
+        PlayerPrefs::deleteAll();
+        Engine::instance().loadSceneNow(1);
+        loop->step();
+        PlayerPrefs::setInt("LvlCount", 19);
+        PlayerPrefs::setInt("StarCount", 120);
+        PlayerPrefs::setInt("SelectPage", 3);
+        // A second of the home screen makes every card; pressing Play at once makes none.
+        if (madeAhead) loop->frames(60);
+        ASSERT_NE(LevelCardStock::instance, nullptr);
+        EXPECT_EQ(LevelCardStock::instance->cardsMade(), madeAhead ? 310 : 0);
+        EXPECT_EQ(card(0), nullptr) << "a card made ahead is in no scene";
+        EXPECT_FALSE(PlayerPrefs::hasKey("LCoin309")) << "the list sets the best results, as it opens";
+
+        Engine::instance().loadSceneNow(2);
+        loop->step();
+        EXPECT_EQ(LevelCardStock::instance->cardsMade(), 0);
+        Node* container = card(0) ? card(0)->parent() : nullptr;
+        ASSERT_NE(container, nullptr);
+        ASSERT_EQ(container->childCount(), 310);
+        for (int level = 0; level < 310; ++level) {
+            Node* c = container->child(level);
+            ASSERT_EQ(c->name(), "Lvl" + std::to_string(level));
+            ASSERT_EQ(c->getComponent<LevelLockUnlockScript>()->lvlno, level);
+            ASSERT_EQ(c->getComponent<Image>()->sprite.name, "Thumbs/img_original_" + std::to_string(level + 1));
+            // The unlock step at the screen's creation opened levels 20 to 39 first.
+            ASSERT_EQ(c->child(0)->activeSelf(), level > 39) << level;
+        }
+        EXPECT_TRUE(PlayerPrefs::hasKey("LCoin309"));
+        EXPECT_EQ(PlayerPrefs::getInt("LCoin309"), 0);
+
+        loop->step();
+        card(3)->getComponent<Button>()->click();
+        loop->frames(2);
+        EXPECT_EQ(Engine::instance().activeSceneIndex(), 3);
+        EXPECT_EQ(ScrollSnapRect::lvlselect, 3);
+        // A level makes the cards again for the way back to the list.
+        loop->frames(60);
+        EXPECT_EQ(LevelCardStock::instance->cardsMade(), 310);
+    }
 }
 
 TEST_F(LevelSelectScreenTest, AMissingPictureIsLoggedOnceAndLeavesItsCardEmpty) {
