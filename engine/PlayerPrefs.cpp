@@ -27,8 +27,8 @@ void PlayerPrefs::setInt(const std::string& key, int value) {
     if (auto* s = store()) s->setInt(key, value);
 }
 
-void PlayerPrefs::setDefaults(const std::vector<std::string>& keys, int value) {
-    if (auto* s = store()) s->setDefaults(keys, value);
+void PlayerPrefs::setDefault(const std::string& key, int value) {
+    if (auto* s = store()) s->setDefault(key, value);
 }
 
 void PlayerPrefs::deleteAll() {

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 namespace dw {
 
@@ -13,13 +12,12 @@ public:
     virtual bool hasKey(const std::string& key) const = 0;
     virtual int getInt(const std::string& key) const = 0;  // 0 when absent
     virtual void setInt(const std::string& key, int value) = 0;
-    // Writes value to each of keys that does not exist yet. They read back at once; on disk
-    // they may wait for the next write or checkpoint. For defaults the game writes again
-    // whenever they are missing, so losing them loses nothing, and a screen that sets
-    // thousands of them pays no commit for each.
-    virtual void setDefaults(const std::vector<std::string>& keys, int value) {
-        for (const std::string& key : keys)
-            if (!hasKey(key)) setInt(key, value);
+    // Writes value to key when it does not exist yet. It reads back at once; on disk it may
+    // wait for the next write or checkpoint. For defaults the game writes again whenever they
+    // are missing, so losing one loses nothing, and a screen that sets thousands of them pays
+    // no commit for each.
+    virtual void setDefault(const std::string& key, int value) {
+        if (!hasKey(key)) setInt(key, value);
     }
     virtual void deleteAll() = 0;
 

@@ -16,8 +16,9 @@ Node* LevelLockUnlockScript::lockOverlay() const { return node().childCount() > 
 
 void LevelLockUnlockScript::start() {
     updateLock();
-    std::string key = SavedKeys::lcoin(lvlno);
-    if (!PlayerPrefs::hasKey(key)) PlayerPrefs::setInt(key, 0);
+    // As a default: on a first visit a commit for each of 3,000 levels would stall the list's
+    // first frame; defaults reach the disk together with the next write or checkpoint.
+    PlayerPrefs::setDefault(SavedKeys::lcoin(lvlno), 0);
 }
 
 // A level that opens while the screen is up (the shop runs the unlock step) loses its lock

@@ -1,6 +1,5 @@
 #include "game/levelselect/LevelSelectionManager.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,11 +40,6 @@ void LevelSelectionManager::LoadLblBtn() {
     // The cards made ahead while another screen ran; the rest are made now.
     std::vector<std::unique_ptr<Node>> madeAhead;
     if (LevelCardStock::instance) madeAhead = LevelCardStock::instance->takeAll();
-    // Each card writes its level's best result as 0 on its first frame when the key is
-    // absent. On a first visit that would be a commit for every level; set here as defaults,
-    // they leave the cards nothing to write and reach the disk in one commit.
-    std::vector<std::string> resultKeys;
-    resultKeys.reserve(static_cast<size_t>(std::max(0, SharedState::TotalLvlCount)));
     for (int i = 0; i < SharedState::TotalLvlCount; ++i) {
         std::unique_ptr<Node> card =
             i < static_cast<int>(madeAhead.size()) ? std::move(madeAhead[static_cast<size_t>(i)]) : nullptr;
@@ -53,9 +47,7 @@ void LevelSelectionManager::LoadLblBtn() {
         if (!card) break;  // the missing template is logged by Resources
         // Joining the container registers the card's components: they start on the first frame.
         container->addChild(std::move(card));
-        resultKeys.push_back(SavedKeys::lcoin(i));
     }
-    PlayerPrefs::setDefaults(resultKeys, 0);
 }
 
 void LevelSelectionManager::update() {

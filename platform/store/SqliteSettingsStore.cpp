@@ -340,13 +340,8 @@ void SqliteSettingsStore::setInt(const std::string& key, int value) {
 // The new keys join the writes that wait for a commit: the next write carries them in its
 // transaction, and a checkpoint (the scene load's, after the screen is up) saves them at the
 // latest.
-void SqliteSettingsStore::setDefaults(const std::vector<std::string>& keys, int value) {
-    // Room for them all at once: a first visit to a 3,000-level list would rehash both
-    // tables several times over.
-    values_.reserve(values_.size() + keys.size());
-    if (db_) unsaved_.reserve(unsaved_.size() + keys.size());
-    for (const std::string& key : keys)
-        if (values_.try_emplace(key, value).second && db_) unsaved_.insert(key);
+void SqliteSettingsStore::setDefault(const std::string& key, int value) {
+    if (values_.try_emplace(key, value).second && db_) unsaved_.insert(key);
 }
 
 void SqliteSettingsStore::deleteAll() {

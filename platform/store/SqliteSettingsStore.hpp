@@ -68,7 +68,7 @@ public:
     bool hasKey(const std::string& key) const override;
     int getInt(const std::string& key) const override;
     void setInt(const std::string& key, int value) override;
-    void setDefaults(const std::vector<std::string>& keys, int value) override;
+    void setDefault(const std::string& key, int value) override;
     void deleteAll() override;
     // Saves what a failed write left unsaved, then a TRUNCATE checkpoint on this thread.
     void checkpoint() override;

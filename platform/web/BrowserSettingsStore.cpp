@@ -59,8 +59,8 @@ void BrowserSettingsStore::setInt(const std::string& key, int value) {
 }
 
 // Nothing reached the page's files yet: the next write or checkpoint hands them over.
-void BrowserSettingsStore::setDefaults(const std::vector<std::string>& keys, int value) {
-    sqlite_->setDefaults(keys, value);
+void BrowserSettingsStore::setDefault(const std::string& key, int value) {
+    sqlite_->setDefault(key, value);
 }
 
 void BrowserSettingsStore::deleteAll() {

@@ -23,7 +23,7 @@ public:
     bool hasKey(const std::string& key) const override;
     int getInt(const std::string& key) const override;
     void setInt(const std::string& key, int value) override;
-    void setDefaults(const std::vector<std::string>& keys, int value) override;
+    void setDefault(const std::string& key, int value) override;
     void deleteAll() override;
     void checkpoint() override;
 

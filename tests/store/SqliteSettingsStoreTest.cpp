@@ -81,7 +81,7 @@ TEST(SqliteSettingsStore, DefaultsReadAtOnceKeepValuesAndAreSavedWithTheNextComm
         auto store = SqliteSettingsStore::open(folder.path());
         const std::string path = store->path();
         store->setInt("LCoin1", 5);
-        store->setDefaults({"LCoin0", "LCoin1", "LCoin2"}, 0);
+        for (const char* key : {"LCoin0", "LCoin1", "LCoin2"}) store->setDefault(key, 0);
         EXPECT_TRUE(store->hasKey("LCoin0"));
         EXPECT_EQ(store->getInt("LCoin1"), 5);
         EXPECT_TRUE(store->hasKey("LCoin2"));
