@@ -173,9 +173,14 @@ void Engine::registerComponent(Component* component) {
         asideBuilds_.back().emplace_back(component, component->life_);
         return;
     }
+    enlist(Handle<Component>(component, component->life_));
+}
+
+void Engine::enlist(Handle<Component> h) {
+    Component* component = h.get();
+    const Component::Calls calls = component->calls_;
     component->order_ = ++componentsMade_;
     ++hierarchyChanges_;
-    Handle<Component> h(component, component->life_);
     if (calls.onApplicationPause) components_.push_back(h);
     if (calls.update)
         updaters_.push_back(h);
@@ -208,7 +213,7 @@ void Engine::joinIfMadeAside(Node& node) {
     // Awake runs once they are all registered, as at the end of a build.
     beginBuild();
     for (auto& h : held)
-        if (Component* c = h.get()) registerComponent(c);
+        if (h) enlist(std::move(h));
     endBuild();
 }
 
@@ -227,6 +232,14 @@ bool Engine::markedForDestroy(const Node* node) {
     for (const Node* n = node; n; n = n->parent())
         if (n->isDestroyed()) return true;
     return false;
+}
+
+// Active in the hierarchy and not marked for destruction, in one walk up the parents: the
+// listing of 3,000 cards would otherwise walk each card's chain twice.
+bool Engine::shownAndAlive(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        if (!n->activeSelf() || n->isDestroyed()) return false;
+    return true;
 }
 
 void Engine::runFrame(double deltaSeconds, double realtimeSeconds) {
@@ -282,13 +295,17 @@ void Engine::runStartPhase() {
     for (size_t i = 0; i < waiting.size(); ++i) {
         Component* c = waiting[i].get();
         if (!c || c->started_) continue;
-        if (!c->awoken_ || !c->enabled() || markedForDestroy(&c->node())) {
+        // One walk up: the nearest hidden node, and whether any is marked for destruction.
+        const Node* hider = nullptr;
+        bool dying = false;
+        for (const Node* n = &c->node(); n && !dying; n = n->parent()) {
+            dying = n->isDestroyed();
+            if (!hider && !n->activeSelf()) hider = n;
+        }
+        if (!c->awoken_ || !c->enabled() || dying) {
             unstarted_.push_back(std::move(waiting[i]));
             continue;
         }
-        const Node* hider = nullptr;
-        for (const Node* n = &c->node(); n && !hider; n = n->parent())
-            if (!n->activeSelf()) hider = n;
         if (hider) {
             parkedStarts_[hider].push_back(std::move(waiting[i]));
             continue;
@@ -325,7 +342,7 @@ void Engine::listActiveUpdaters() {
     activeUpdaters_.clear();
     for (size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i].get();
-        if (c->started_ && c->isActiveAndEnabled() && !markedForDestroy(&c->node()))
+        if (c->started_ && c->enabled() && shownAndAlive(&c->node()))
             activeUpdaters_.push_back({updaters_[i], i});
     }
     activeListedAt_ = hierarchyChanges_;

@@ -136,6 +136,8 @@ private:
     void runDestroySweep();
     void runPendingSceneLoad();
     void flushAwake();
+    // Puts a component with calls on the lists its kind declares, stamped as made now.
+    void enlist(Handle<Component> h);
     void unloadScene();
     void destroyNow(Node* node);
     void callOnDestroy(Node* node);
@@ -143,6 +145,7 @@ private:
     template <class Call>
     static void guardComponent(Component* c, const char* method, Call call);
     static bool markedForDestroy(const Node* node);
+    static bool shownAndAlive(const Node* node);
 
     struct SceneEntry {
         int index;
