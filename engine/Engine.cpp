@@ -358,15 +358,14 @@ void Engine::runUpdatePhase() {
     const size_t count = updaters_.size();
     for (size_t i = 0; i < activeUpdaters_.size(); ++i) {
         Component* c = activeUpdaters_[i].component.get();
-        if (c && c->started_ && c->updates_ && c->isActiveAndEnabled() && !markedForDestroy(&c->node()))
+        if (c && c->started_ && c->updates_ && c->enabled() && shownAndAlive(&c->node()))
             guardComponent(c, "update", [c] { c->update(); });
         if (activeListedAt_ == hierarchyChanges_) continue;
         // An update showed or hid something: the rest of the pass goes over every component
         // after this one in order, as it stands now, so one shown here updates this frame.
         for (size_t j = activeUpdaters_[i].order + 1; j < count; ++j) {
             Component* later = updaters_[j].get();
-            if (!later || !later->started_ || !later->updates_ || !later->isActiveAndEnabled() ||
-                markedForDestroy(&later->node()))
+            if (!later || !later->started_ || !later->updates_ || !later->enabled() || !shownAndAlive(&later->node()))
                 continue;
             guardComponent(later, "update", [later] { later->update(); });
         }

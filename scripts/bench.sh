@@ -187,17 +187,17 @@ if need "$build/bench/levelselect/dw_bench_levelselect"; then
   fi
   if [ -f "$big/.pack.stamp" ]; then
     list_bench "$label" --assets "$big"
-    # The two packs' openings side by side: seven pairs, one run of each in turn, so that
+    # The two packs' openings side by side: eleven pairs, one run of each in turn, so that
     # what the machine does meanwhile falls on both; the ratio of each pair, and their median.
     : >"$scratch/open-ratios.txt"
-    for _ in 1 2 3 4 5 6 7; do
+    for _ in 1 2 3 4 5 6 7 8 9 10 11; do
       small=$("$build/bench/levelselect/dw_bench_levelselect" | number_after "scene build:" /dev/stdin)
       large=$("$build/bench/levelselect/dw_bench_levelselect" --assets "$big" | number_after "scene build:" /dev/stdin)
       [ -n "$small" ] && [ -n "$large" ] && awk "BEGIN { printf \"%.4f\\n\", $large / $small }" >>"$scratch/open-ratios.txt"
     done
     read -r ratio low high < <(median_spread "$scratch/open-ratios.txt")
     printf 'opening 3000 / opening 310, pair by pair: %s\n' "$(sort -g "$scratch/open-ratios.txt" | tr '\n' ' ')"
-    row "opening 3000 / opening 310 (median of 7 pairs, spread)" "$ratio ($low - $high)" "<= 1.2" "$(verdict "$ratio <= 1.2")"
+    row "opening 3000 / opening 310 (median of 11 pairs, spread)" "$ratio ($low - $high)" "<= 1.2" "$(verdict "$ratio <= 1.2")"
   else
     row "level list frame logic (3000 levels), p99" "no pack" "< 0.5 ms" "-"
   fi

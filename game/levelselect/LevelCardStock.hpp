@@ -19,7 +19,7 @@ public:
     static constexpr int cardsPerFrame = 256;
     // A screen runs this many frames after it loads before cards are made, so that none is
     // made while it starts (a level's pictures, the window's first frames).
-    static constexpr long settleFrames = 30;
+    static constexpr long settleFrames = 10;
 
     // Level `level`'s card from the "Lvl" template, made aside: named "Lvl" + level, its
     // thumbnail's name set (not decoded), its script's level set, and its button starting the
