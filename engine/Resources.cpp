@@ -380,21 +380,25 @@ void Resources::evict(const std::string& name) {
     index_.erase(it);
 }
 
-void Resources::registerTemplate(const std::string& name, std::function<std::unique_ptr<Node>()> factory) {
+void Resources::registerTemplate(const std::string& name, TemplateFactory factory) {
     templates_[name] = std::move(factory);
 }
 
 bool Resources::hasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
 
-Node* Resources::instantiate(const std::string& name) {
+const Resources::TemplateFactory* Resources::findTemplate(const std::string& name) const {
     auto it = templates_.find(name);
-    if (it == templates_.end()) {
-        Log::error("template " + name + " is not registered");
-        return nullptr;
-    }
+    if (it != templates_.end()) return &it->second;
+    Log::error("template " + name + " is not registered");
+    return nullptr;
+}
+
+Node* Resources::instantiate(const std::string& name) {
+    const TemplateFactory* factory = findTemplate(name);
+    if (!factory) return nullptr;
     Engine& engine = Engine::instance();
     engine.beginBuild();
-    std::unique_ptr<Node> node = it->second();
+    std::unique_ptr<Node> node = (*factory)();
     Node* raw = node.get();
     engine.addRoot(std::move(node));
     engine.endBuild();
@@ -402,16 +406,13 @@ Node* Resources::instantiate(const std::string& name) {
 }
 
 std::unique_ptr<Node> Resources::instantiateAside(const std::string& name) {
-    auto it = templates_.find(name);
-    if (it == templates_.end()) {
-        Log::error("template " + name + " is not registered");
-        return nullptr;
-    }
+    const TemplateFactory* factory = findTemplate(name);
+    if (!factory) return nullptr;
     Engine& engine = Engine::instance();
     engine.beginAside();
     std::unique_ptr<Node> node;
     try {
-        node = it->second();
+        node = (*factory)();
     } catch (...) {
         engine.endAside();
         throw;

@@ -84,7 +84,8 @@ public:
     // nothing; pixels() decodes it again if the texture goes.
     void releasePixels(const std::string& name) { evict(name); }
 
-    void registerTemplate(const std::string& name, std::function<std::unique_ptr<Node>()> factory);
+    using TemplateFactory = std::function<std::unique_ptr<Node>()>;
+    void registerTemplate(const std::string& name, TemplateFactory factory);
     bool hasTemplate(const std::string& name) const;
     // A new scene root made from the template; its components wake when it is complete.
     Node* instantiate(const std::string& name);
@@ -121,7 +122,9 @@ private:
     size_t budget_ = 96u << 20;
     bool preferBgra_ = false;
     DecodeTarget* target_ = nullptr;
-    std::unordered_map<std::string, std::function<std::unique_ptr<Node>()>> templates_;
+    std::unordered_map<std::string, TemplateFactory> templates_;
+    // The factory registered under the name; null, with a log line, when there is none.
+    const TemplateFactory* findTemplate(const std::string& name) const;
     struct PendingDecode {
         std::future<std::shared_ptr<Picture>> picture;
         std::shared_ptr<std::string> error;

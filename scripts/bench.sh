@@ -122,28 +122,23 @@ if need "$build/bench/game/dw_bench_frame"; then
   row "gameplay frame logic, p99" "${p99:-none} ms" "< 0.5 ms" "$(verdict "${p99:-} < 0.5")"
 fi
 # list_bench LABEL [ARGS]: the level list's benchmark, five runs (each a new process, so
-# each opening is a first one); the medians of their figures make the rows.
+# each opening is a first one); the medians of their figures make the rows. Its openings are
+# compared below, pair by pair.
 list_bench() {
   local label=$1 out="$scratch/levelselect-$1.txt"
   shift
-  local run figure p99 open thumb spread
+  local run figure p99 thumb
   : >"$scratch/p99.txt"
-  : >"$scratch/open.txt"
   : >"$scratch/thumb.txt"
   for run in 1 2 3 4 5; do
     "$build/bench/levelselect/dw_bench_levelselect" "$@" >"$out"
     [ "$run" = 1 ] && cat "$out"
     figure=$(number_after "frame logic and draw list, p99" "$out") && echo "$figure" >>"$scratch/p99.txt"
-    figure=$(number_after "scene build:" "$out") && echo "$figure" >>"$scratch/open.txt"
     figure=$(number_after "thumbnail decode, p99" "$out") && echo "$figure" >>"$scratch/thumb.txt"
   done
   read -r p99 _ _ < <(median_spread "$scratch/p99.txt")
-  read -r open spread < <(median_spread "$scratch/open.txt")
   read -r thumb _ _ < <(median_spread "$scratch/thumb.txt")
-  printf 'openings (%s), ms: %s\n' "$label" "$(sort -g "$scratch/open.txt" | tr '\n' ' ')"
   row "level list frame logic ($label), p99, median of 5 runs" "$p99 ms" "< 0.5 ms" "$(verdict "$p99 < 0.5")"
-  echo "$open" >"$scratch/open-$label.txt"
-  row "level list opening ($label), median of 5 (spread)" "$open ms (${spread/ /-})" "-" "-"
   row "card thumbnail decode ($label), p99, median of 5 runs" "$thumb ms" "<= 0.5 ms" "$(verdict "$thumb <= 0.5")"
   # A player who presses Play on the home screen's very first frame, before any card is made
   # ahead: the list makes them all as it opens.
@@ -190,11 +185,20 @@ if need "$build/bench/levelselect/dw_bench_levelselect"; then
     # The two packs' openings side by side: eleven pairs, one run of each in turn, so that
     # what the machine does meanwhile falls on both; the ratio of each pair, and their median.
     : >"$scratch/open-ratios.txt"
+    : >"$scratch/open-small.txt"
+    : >"$scratch/open-large.txt"
     for _ in 1 2 3 4 5 6 7 8 9 10 11; do
       small=$("$build/bench/levelselect/dw_bench_levelselect" | number_after "scene build:" /dev/stdin)
       large=$("$build/bench/levelselect/dw_bench_levelselect" --assets "$big" | number_after "scene build:" /dev/stdin)
-      [ -n "$small" ] && [ -n "$large" ] && awk "BEGIN { printf \"%.4f\\n\", $large / $small }" >>"$scratch/open-ratios.txt"
+      [ -n "$small" ] && [ -n "$large" ] || continue
+      echo "$small" >>"$scratch/open-small.txt"
+      echo "$large" >>"$scratch/open-large.txt"
+      awk "BEGIN { printf \"%.4f\\n\", $large / $small }" >>"$scratch/open-ratios.txt"
     done
+    read -r open low high < <(median_spread "$scratch/open-small.txt")
+    row "level list opening (310 levels), median of 11 (spread)" "$open ms ($low - $high)" "-" "-"
+    read -r open low high < <(median_spread "$scratch/open-large.txt")
+    row "level list opening ($label), median of 11 (spread)" "$open ms ($low - $high)" "-" "-"
     read -r ratio low high < <(median_spread "$scratch/open-ratios.txt")
     printf 'opening 3000 / opening 310, pair by pair: %s\n' "$(sort -g "$scratch/open-ratios.txt" | tr '\n' ' ')"
     row "opening 3000 / opening 310 (median of 11 pairs, spread)" "$ratio ($low - $high)" "<= 1.2" "$(verdict "$ratio <= 1.2")"
