@@ -17,13 +17,13 @@
 //
 // A pack of more than 400 levels is paged over its last 400 and the wrap to the first.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchRenderer.hpp"
+#include "BenchStats.hpp"
 #include "app/Game.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/DrawListBuilder.hpp"
@@ -41,18 +41,6 @@
 using namespace dw;
 
 namespace {
-double nowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t at = static_cast<size_t>(p / 100 * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
-
 // VmHWM / VmRSS of this process, in MB.
 double statusMb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -112,27 +100,27 @@ int main(int argc, char** argv) {
 
     // The opening as a player meets it, measured as a level start is: the scene, its first
     // frame, the draw list and the upload of what it draws.
-    double t0 = nowMs();
+    double t0 = BenchStats::nowMs();
     Engine::instance().loadSceneNow(2);
     loop.step();
-    double t1 = nowMs();
+    double t1 = BenchStats::nowMs();
     DrawList firstList = DrawListBuilder::build();
     renderer->preloadTextures(firstList);
-    double buildMs = nowMs() - t0;
+    double buildMs = BenchStats::nowMs() - t0;
     double logicMs = t1 - t0;
     renderer->render(firstList);
     auto* pager = Engine::instance().find("LvlScrollView")->getComponent<ScrollSnapRect>();
 
-    std::vector<double> frameMs;
+    BenchStats frameMs;
     size_t mostEntries = 0, mostBytes = 0, mostDrawItems = 0;
     auto frame = [&] {
         // The game's own frame: background decodes asked for last frame are waited for
         // first, outside the measure, as a window frame never waits for them.
         Resources::instance().waitForPending();
-        double start = nowMs();
+        double start = BenchStats::nowMs();
         loop.step();
         DrawList list = DrawListBuilder::build();
-        frameMs.push_back(nowMs() - start);
+        frameMs.add(BenchStats::nowMs() - start);
         mostDrawItems = std::max(mostDrawItems, list.items.size());
         mostEntries = std::max(mostEntries, Resources::instance().cachedCount());
         mostBytes = std::max(mostBytes, Resources::instance().cachedBytes());
@@ -156,17 +144,17 @@ int main(int argc, char** argv) {
 
     // What a card that comes into view pays when its thumbnail is not cached: one decode, in
     // the byte order the window's renderer asks for.
-    std::vector<double> thumbMs;
+    BenchStats thumbMs;
     for (int level = 1; level <= std::min(levels, 310); ++level) {
         std::string path = Resources::instance().pathFor("Thumbs/img_original_" + std::to_string(level), ".png");
         std::string error;
-        double d0 = nowMs();
+        double d0 = BenchStats::nowMs();
         auto picture = path.empty() ? nullptr : PngDecoder::decodeFile(path, error, true);
         if (!picture) {
             std::fprintf(stderr, "thumbnail of level %d: %s\n", level, path.empty() ? "missing" : error.c_str());
             return 2;
         }
-        thumbMs.push_back(nowMs() - d0);
+        thumbMs.add(BenchStats::nowMs() - d0);
     }
 
     std::printf("level selection, %d cards, %d pages turned up to the last level and round (ended on level %d)\n",
@@ -178,9 +166,9 @@ int main(int argc, char** argv) {
                 buildMs - logicMs);
     std::printf(
         "  frame logic and draw list, p99 %.4f ms (p50 %.4f ms, max %.3f ms, %zu frames, at most %zu items drawn)\n",
-        percentile(frameMs, 99), percentile(frameMs, 50), percentile(frameMs, 100), frameMs.size(), mostDrawItems);
-    std::printf("  thumbnail decode, p99 %.3f ms (p50 %.3f ms, %zu thumbnails)\n", percentile(thumbMs, 99),
-                percentile(thumbMs, 50), thumbMs.size());
+        frameMs.percentile(99), frameMs.percentile(50), frameMs.percentile(100), frameMs.count(), mostDrawItems);
+    std::printf("  thumbnail decode, p99 %.3f ms (p50 %.3f ms, %zu thumbnails)\n", thumbMs.percentile(99),
+                thumbMs.percentile(50), thumbMs.count());
     std::printf("  resource cache: at most %zu entries, %.1f MB\n", mostEntries,
                 static_cast<double>(mostBytes) / (1 << 20));
     std::printf("  resident memory: %.1f MB before the screen, peak (VmHWM) %.1f MB\n", rssBefore, statusMb("VmHWM:"));
