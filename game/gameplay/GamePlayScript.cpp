@@ -16,6 +16,7 @@
 #include "game/gameplay/LevelBoard.hpp"
 #include "game/gameplay/LevelResult.hpp"
 #include "game/gameplay/Magnifiers.hpp"
+#include "game/gameplay/MissedDifferences.hpp"
 #include "game/progress/GameData.hpp"
 #include "game/progress/Glob.hpp"
 #include "game/progress/GroupUnlock.hpp"
@@ -44,6 +45,8 @@ void GamePlayScript::start() {
 
 void GamePlayScript::LoadAndSetMainImag() {
     LevelBoard::build(MainOriginalImg, MainDifferentImg, SharedState::lvlselect);
+    MissedDifferences::build(MainOriginalImg, MissedOriginalImg);
+    MissedDifferences::build(MainDifferentImg, MissedDifferentImg);
     if (MagnifierImg) MagnifierImg->setAsLastSibling();
     if (MagnifierImg2) MagnifierImg2->setAsLastSibling();
     for (int i = 0; i < TopHeartObj->childCount(); ++i)
@@ -184,6 +187,8 @@ Task GamePlayScript::WaitWinCanTrue() {
 
 Task GamePlayScript::WaitLoseCanTrue() {
     isStop = true;
+    // The board refuses taps from here on: the wait before the panel shows what was missed.
+    MissedDifferences::reveal(MainOriginalImg, MissedOriginalImg, MissedDifferentImg);
     co_await waitSeconds(2.0);
     play(&SoundManager::Lose);
     LevelResult::saveBest(SharedState::lvlselect, winCount);

@@ -45,6 +45,9 @@ public:
     Button* shopPlusBtn = nullptr;
     std::vector<Node*> WinButton;
     std::vector<Node*> LoseButton;
+    // The overlays above the two pictures where a lost level outlines what was missed.
+    Node* MissedOriginalImg = nullptr;
+    Node* MissedDifferentImg = nullptr;
 
     // The run's shared flags (SharedState), under the names the game has always used.
     static inline bool& ishitsingle = SharedState::ishitsingle;

@@ -43,9 +43,10 @@ constexpr float differentY = originalY - pictureH - 6;     // -380.5
 constexpr float bottomBarTop = differentY - pictureH / 2;  // -762
 
 // A picture in its clipped frame: Frame (mask) / zoom node / picture. The picture's
-// great-grandparent is the board, where miss marks are placed.
+// great-grandparent is the board, where miss marks are placed. Above the picture, in the same
+// zoom node so it zooms and pans along, the overlay where a lost level outlines what was missed.
 Node& picture(Node& board, const std::string& frameName, const std::string& zoomName, const std::string& pictureName,
-              const std::string& magnifierName, float y) {
+              const std::string& magnifierName, const std::string& missedName, float y) {
     Node& frame = ui::node(board, frameName, {0, y}, {pictureW, pictureH});
     frame.addComponent<RectMask>();
     // The picture's frame is the board's: presses on it are left to the zoom controllers.
@@ -62,6 +63,7 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
     // so mirroring the graphic by quadrant keeps the lens over the difference.
     glass.node().setPivot({100.0f / 260, 1 - 100.0f / 260});
     magnifier.setActive(false);
+    ui::node(zoom, missedName, {0, 0}, {pictureW, pictureH});
     Image& border = ui::image(board, frameName + "Border", "PictureFrame", {0, y}, {pictureW + 20, pictureH + 20});
     border.raycastTarget = false;
     return pic;
@@ -216,15 +218,18 @@ void buildGamePlayScene() {
     // The zoom controllers recognise a tap with the UI's events, before any update, so the
     // board scores it in the frame it ends whichever of the two is made first.
     Node& board = ui::node(canvas, "Board", {0, 0}, {1080, 1920});
-    Node& original = picture(board, "OriginalFrame", "MainOriginalImg1", "MainOriginalImg", "MagnifierImg", originalY);
-    Node& different =
-        picture(board, "DifferentFrame", "MainDifferentImg1", "MainDifferentImg", "MagnifierImg2", differentY);
+    Node& original = picture(board, "OriginalFrame", "MainOriginalImg1", "MainOriginalImg", "MagnifierImg",
+                             "MissedOriginalImg", originalY);
+    Node& different = picture(board, "DifferentFrame", "MainDifferentImg1", "MainDifferentImg", "MagnifierImg2",
+                              "MissedDifferentImg", differentY);
     Node& controller = ui::node(canvas, "GamePlayController", {0, 0}, {0, 0});
     GamePlayScript& c = controller.addComponent<GamePlayScript>();
     c.MainOriginalImg = &original;
     c.MainDifferentImg = &different;
     c.MagnifierImg = c.MainOriginalImg->findChild("MagnifierImg");
     c.MagnifierImg2 = c.MainDifferentImg->findChild("MagnifierImg2");
+    c.MissedOriginalImg = original.parent()->findChild("MissedOriginalImg");
+    c.MissedDifferentImg = different.parent()->findChild("MissedDifferentImg");
 
     topBar(canvas, c);
     rows(canvas, c);

@@ -36,6 +36,7 @@ const std::map<std::string, std::pair<int, int>>& expectedSprites() {
                                                                         // theme too
         for (const char* b : {"ButtonGreen", "ButtonBlue", "ButtonOrange", "ButtonRed", "ButtonGrey"})
             m[b] = {440, 150};
+        m["MissedRing"] = {160, 160};
         for (const char* i :
              {"IconHome", "IconRetry", "IconNext", "IconList", "IconPlay", "IconSettings", "IconHelp", "IconStar",
               "IconShare", "IconMail", "IconExit", "IconVideo", "IconRate", "IconShop", "IconClose"}) {
@@ -156,6 +157,43 @@ TEST(SpriteFactory, BoardMarksStayApartUnderEveryColourVision) {
     EXPECT_GE(worstDelta(meanOpaque(ring), meanOpaque(cross)), 20);
     EXPECT_GE(worstDelta(meanOpaque(heart), meanOpaque(lost)), 20);
     EXPECT_GE(worstDelta(meanOpaque(dot), meanOpaque(found)), 20);
+}
+
+// Share of the points around a ring's middle line that are transparent: what makes the missed
+// outline dashed whatever the colours.
+double openShare(const Rendered& s, double centre, double radius) {
+    int open = 0;
+    const int samples = 720;
+    for (int i = 0; i < samples; ++i) {
+        double a = 2 * M_PI * i / samples;
+        int x = int(std::lround(centre + radius * std::cos(a)));
+        int y = int(std::lround(centre + radius * std::sin(a)));
+        if (s.alpha(x, y) == 0) ++open;
+    }
+    return double(open) / samples;
+}
+
+TEST(SpriteFactory, MissedOutlineIsDashedWhereTheFoundRingIsSolid) {
+    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
+    Rendered missed(spec(all, "MissedRing"));
+    Rendered ring(spec(all, "CircleRing"));
+    EXPECT_EQ(openShare(ring, 60, 52), 0);
+    double gaps = openShare(missed, 80, 68);
+    EXPECT_GT(gaps, 0.25);
+    EXPECT_LT(gaps, 0.6);
+    // The middle of the first dash: its light core against its dark edge, under every
+    // simulated vision.
+    double a = 13.0 / 68;
+    auto at = [&](double r) {
+        return std::pair{int(std::lround(80 + r * std::cos(a))), int(std::lround(80 + r * std::sin(a)))};
+    };
+    auto [cx, cy] = at(68);
+    auto [ex, ey] = at(68 + 6);
+    Rgb core = pixel(missed, cx, cy);
+    Rgb edge = pixel(missed, ex, ey);
+    EXPECT_EQ(missed.alpha(cx, cy), 255);
+    EXPECT_EQ(missed.alpha(ex, ey), 255);
+    EXPECT_GE(worstDelta(core, edge), 40);
 }
 
 TEST(SpriteFactory, RenderingIsDeterministic) {

@@ -635,6 +635,30 @@ void circleRing(cairo_t* cr, int w, int) {
     cairo_stroke(cr);
 }
 
+// The outline of a difference the player missed: dashes, each white inside a dark edge, where
+// the found ring is one solid band. The break-up of the line tells the two apart with any
+// colour vision (a hue difference alone vanishes under some), and light-inside-dark shows on
+// both light and dark pictures.
+void missedRing(cairo_t* cr, int w, int) {
+    double c = w / 2.0;
+    double r = c - 12;
+    double dash[] = {26, 16};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+    U::navy.use(cr);
+    cairo_set_line_width(cr, 16);
+    cairo_stroke(cr);
+    // The dashes' light cores, a little shorter than their edges so the edge closes each end.
+    double core[] = {22, 20};
+    cairo_set_dash(cr, core, 2, -2);
+    cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+    U::white.use(cr);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 void squareFrame(cairo_t* cr, int w, int h) {
     U::roundedRect(cr, 4, 4, w - 8, h - 8, 14);
     double dash[] = {12, 8};
@@ -957,6 +981,7 @@ std::vector<SpriteSpec> SpriteFactory::catalogue() {
     add("Dotwhite", 40, 40, dotWhite);
     add("CircleRing", 120, 120, circleRing);
     add("SquareFrame", 128, 128, squareFrame);
+    add("MissedRing", 160, 160, missedRing);
     add("Magnifier", 260, 260, magnifier);
     add("WrongCross", 96, 96, wrongCross);
     add("Backdrop", 16, 16, backdrop);
