@@ -1,11 +1,10 @@
 #include "app/CommandLine.hpp"
 
-#include <getopt.h>
-
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <ostream>
+
+#include "engine/CommandOptions.hpp"
+#include "game/shell/HomeManagerScript.hpp"
 
 namespace dw {
 
@@ -29,19 +28,11 @@ enum Code {
     ProbeUrl,
     SupportAddress,
     Dev,
-    Version,
-    Help = 'h',
 };
 
-struct OptionInfo {
-    const char* name;
-    const char* value;  // nullptr: takes none
-    Code code;
-    const char* help;
-};
-
-// The one table of options: getopt_long reads it, --help prints it.
-const OptionInfo optionTable[] = {
+// The one table of options: the parser reads it, --help prints it. --help and --version
+// are added by the parser, as for every tool.
+const std::vector<OptionSpec> optionTable = {
     {"headless", nullptr, Headless, "run a scenario without a window (needs --script)"},
     {"script", "FILE", Script, "the scenario to run headless"},
     {"seed", "N", Seed, "headless: the seed of the game's random numbers (default 1)"},
@@ -59,40 +50,21 @@ const OptionInfo optionTable[] = {
     {"support-address", "ADDRESS", SupportAddress, "the e-mail address of the support button"},
     {"dev", nullptr, Dev, "developer mode: holding Delete on the home screen erases the store"},
     {"verbose", nullptr, Verbose, "the game's log on standard error too"},
-    {"version", nullptr, Version, "print the version and exit"},
-    {"help", nullptr, Help, "print this help and exit"},
 };
 
-const OptionInfo* infoFor(int code) {
-    for (const OptionInfo& o : optionTable)
-        if (o.code == code) return &o;
-    return nullptr;
-}
-
-// long long: a long is 32 bits in the browser build, too narrow for an unsigned seed.
-bool readInt(const char* text, long long low, long long high, long long& out) {
-    errno = 0;
-    char* end = nullptr;
-    long long value = std::strtoll(text, &end, 10);
-    if (errno || end == text || *end || value < low || value > high) return false;
-    out = value;
-    return true;
-}
-
-bool readSeconds(const char* text, double low, double high, double& out) {
-    errno = 0;
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    if (errno || end == text || *end || !(value >= low && value <= high)) return false;
-    out = value;
-    return true;
+const CommandOptions& parser() {
+    static const CommandOptions options("dapplewick",
+                                        {"[OPTION]...                        the game in a window",
+                                         "--headless --script FILE [OPTION]... a scenario without a window"},
+                                        optionTable);
+    return options;
 }
 
 // Applies one option and its value; false with a message when the value is malformed.
-bool apply(int code, const char* value, CommandLine& o, std::string& error) {
+bool apply(int code, const std::string& value, CommandLine& o, std::string& error) {
     long long number = 0;
-    auto bad = [&](const char* wants) {
-        error = std::string("--") + infoFor(code)->name + " wants " + wants + ", not '" + value + "'";
+    auto bad = [&](const std::string& wants) {
+        error = parser().badValue(code, wants, value);
         return false;
     };
     switch (code) {
@@ -106,31 +78,34 @@ bool apply(int code, const char* value, CommandLine& o, std::string& error) {
             o.dataDir = value;
             break;
         case Seed:
-            if (!readInt(value, 0, UINT_MAX, number)) return bad("a whole number from 0");
+            if (!CommandOptions::readWhole(value, 0, UINT_MAX, number)) return bad("a whole number from 0");
             o.seed = static_cast<unsigned>(number);
             break;
         case Platform:
-            if (std::string(value) != "desktop" && std::string(value) != "android") return bad("desktop or android");
-            o.android = std::string(value) == "android";
+            if (value != "desktop" && value != "android") return bad("desktop or android");
+            o.android = value == "android";
             break;
         case Timeout:
             // A year of game time is more than any scenario needs, and keeps frame counts exact.
-            if (!readSeconds(value, 1e-9, 365.0 * 24 * 3600, o.timeoutSeconds))
+            if (!CommandOptions::readNumber(value, 1e-9, 365.0 * 24 * 3600, o.timeoutSeconds))
                 return bad("a number of seconds above 0");
             break;
         case Verbose:
             o.verbose = true;
             break;
         case Scene:
-            if (!readInt(value, 0, 3, number)) return bad("a scene number from 0 to 3");
+            if (!CommandOptions::readWhole(value, 0, 3, number)) return bad("a scene number from 0 to 3");
             o.scene = static_cast<int>(number);
             break;
         case Level:
-            if (!readInt(value, 0, INT_MAX - 1, number)) return bad("a level number from 0");
+            // The pack's size is known before anything starts, so a level beyond it is refused
+            // before the window opens or the first run's settings are written.
+            if (!CommandOptions::readWhole(value, 0, HomeManagerScript::packLevels - 1, number))
+                return bad("a level number from 0 to " + std::to_string(HomeManagerScript::packLevels - 1));
             o.level = static_cast<int>(number);
             break;
         case QuitAfter:
-            if (!readSeconds(value, 0, 1e9, o.quitAfter)) return bad("a number of seconds from 0");
+            if (!CommandOptions::readNumber(value, 0, 1e9, o.quitAfter)) return bad("a number of seconds from 0");
             break;
         case Screenshot:
             o.screenshot = value;
@@ -153,10 +128,10 @@ bool apply(int code, const char* value, CommandLine& o, std::string& error) {
         case Dev:
             o.developerMode = true;
             break;
-        case Version:
+        case CommandOptions::Version:
             o.version = true;
             break;
-        case Help:
+        case CommandOptions::Help:
             o.help = true;
             break;
         default:
@@ -168,57 +143,19 @@ bool apply(int code, const char* value, CommandLine& o, std::string& error) {
 }  // namespace
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
-    std::vector<option> longOptions;
-    for (const OptionInfo& o : optionTable)
-        longOptions.push_back({o.name, o.value ? required_argument : no_argument, nullptr, o.code});
-    longOptions.push_back({nullptr, 0, nullptr, 0});
-
-    std::vector<std::string> words;
-    words.push_back("dapplewick");
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    // "-": a word that is no option comes back as code 1, so it can be refused; ":": a missing
-    // value comes back as ':'. Messages are ours (opterr 0); optind 0 starts getopt afresh.
-    opterr = 0;
-    optind = 0;
-    int index = 0;
-    int code = 0;
-    while ((code = getopt_long(int(argv.size()) - 1, argv.data(), "-:h", longOptions.data(), &index)) != -1) {
-        if (code == 1) {
-            error = std::string("unexpected argument '") + optarg + "'";
-            return false;
-        }
-        if (code == ':') {
-            const OptionInfo* o = infoFor(optopt);
-            error = o ? std::string("--") + o->name + " needs a value (" + o->value + ")"
-                      : std::string("an option needs a value: ") + argv[optind - 1];
-            return false;
-        }
-        if (code == '?') {
-            error = optopt ? std::string("unknown option '-") + char(optopt) + "'"
-                           : std::string("unknown option '") + argv[optind - 1] + "'";
-            return false;
-        }
-        if (!apply(code, optarg, out, error)) return false;
-    }
+    std::vector<CommandOptions::Word> words;
+    if (!parser().parse(args, words, error)) return false;
+    for (const CommandOptions::Word& w : words)
+        if (!apply(w.code, w.value, out, error)) return false;
     return true;
 }
 
+std::string CommandLine::refusal(const std::string& error) { return parser().refusal(error); }
+
+void CommandLine::printVersion(std::ostream& out) { parser().printVersion(out); }
+
 void CommandLine::printHelp(std::ostream& out) {
-    out << "usage: dapplewick [OPTION]...                       the game in a window\n"
-           "       dapplewick --headless --script FILE [OPTION]... a scenario without a window\n"
-           "\n"
-           "options:\n";
-    for (const OptionInfo& o : optionTable) {
-        std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
-        if (o.code == Help) left = "  -h, --help";
-        out << left;
-        for (size_t i = left.size(); i < 32; ++i) out << ' ';
-        out << (left.size() >= 32 ? " " : "") << o.help << "\n";
-    }
+    parser().printHelp(out);
     out << "\n"
            "keys in the window:\n"
            "  Escape                        back: closes the open panel, or the screen's back button\n"

@@ -34,6 +34,10 @@ struct CommandLine {
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
     // Every option with a line that says what it does.
     static void printHelp(std::ostream& out);
+    // The version, the copyright and the licence.
+    static void printVersion(std::ostream& out);
+    // The one line that refuses a command line: "dapplewick: ERROR (dapplewick --help ...)".
+    static std::string refusal(const std::string& error);
 };
 
 }  // namespace dw

@@ -12,7 +12,6 @@
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SceneIndex.hpp"
-#include "game/shell/HomeManagerScript.hpp"
 #include "platform/sdl/SdlDevice.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
 
@@ -63,11 +62,6 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
         // A shortcut starts where the normal path would have got to: the home screen has
         // written the first-run defaults and published the number of levels.
         Engine::instance().loadSceneNow(SceneIndex::Home);
-        if (line.level >= HomeManagerScript::TotalLvlCount) {
-            std::cerr << "dapplewick: --level wants a level number from 0 to " << HomeManagerScript::TotalLvlCount - 1
-                      << ", not '" << line.level << "' (dapplewick --help lists the options)\n";
-            return 2;
-        }
         if (line.level >= 0) ScrollSnapRect::lvlselect = line.level;
         Engine::instance().loadSceneNow(line.scene >= 0 ? line.scene : 3);
     }

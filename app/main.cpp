@@ -11,7 +11,7 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
 
 namespace {
 int refuse(const std::string& message) {
-    std::cerr << "dapplewick: " << message << " (dapplewick --help lists the options)\n";
+    std::cerr << dw::CommandLine::refusal(message) << "\n";
     return 2;
 }
 }  // namespace
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.version) {
-        std::cout << "dapplewick " << DW_VERSION << "\n";
+        dw::CommandLine::printVersion(std::cout);
         return 0;
     }
     // Without --verbose the log goes to its file only (a scenario's own output is its verdict).

@@ -141,7 +141,7 @@ void buildHomeScene() {
     ui::image(canvas, "Background", "Background", {0, 0}, {1080, 1920}).raycastTarget = false;
     Node& controller = ui::node(canvas, "HomeManager", {0, 0}, {0, 0});
     HomeManagerScript& c = controller.addComponent<HomeManagerScript>();
-    c.TotalLevels = 310;
+    c.TotalLevels = HomeManagerScript::packLevels;
     c.language = HomeManagerScript::languageFromSystem;
     c.hideStore = 0;
     c.SelectLang = {"en", "zh-CN"};

@@ -29,7 +29,10 @@ public:
     Node* ButtomButton2 = nullptr;
     Node* TitleDefault = nullptr;
     Node* TitleChina = nullptr;
-    int TotalLevels = 310;
+    // The levels the home screen offers: the layout sets TotalLevels to it, and the command
+    // line checks a level shortcut against it before anything starts.
+    static constexpr int packLevels = 310;
+    int TotalLevels = packLevels;
     // The value "Selectlang" gets on the first run; languageFromSystem picks 1 (Chinese) when
     // the system's preferred locales start with Chinese, else 0 (English).
     static constexpr int languageFromSystem = -1;

@@ -1,4 +1,5 @@
 // dapplewick-assetgen: draws the UI sprites and synthesises the sounds.
+#include "engine/CommandOptions.hpp"
 #include "engine/Log.hpp"
 #include "tools/assetgen/SoundSynth.hpp"
 #include "tools/assetgen/SpriteFactory.hpp"
@@ -9,27 +10,35 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+namespace {
+
+enum Code { Out = 256, Sheet };
+
+const dw::CommandOptions& commandLine() {
+    static const dw::CommandOptions line(
+        "dapplewick-assetgen", {"--out DIR [--sheet FILE]"},
+        {
+            {"out", "DIR", Out, "where the sprites (Sprites/) and sounds (Sounds/) go"},
+            {"sheet", "FILE", Sheet, "also draw every sprite into one overview (PNG)"},
+        });
+    return line;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<dw::CommandOptions::Word> words;
+    if (int status = commandLine().read(argc, argv, words); status >= 0) return status;
     std::string out;
     std::string sheet;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else if (arg == "--sheet" && i + 1 < argc) {
-            sheet = argv[++i];
-        } else if (arg == "--help" || arg == "-h") {
-            // Asked for, the usage is the answer: on standard output, and a success.
-            std::printf("usage: dapplewick-assetgen --out DIR [--sheet FILE.png]\n");
-            return 0;
-        } else {
-            std::fprintf(stderr, "usage: dapplewick-assetgen --out DIR [--sheet FILE.png]\n");
-            return 2;
-        }
+    for (const dw::CommandOptions::Word& w : words) {
+        if (w.code == Out) out = w.value;
+        if (w.code == Sheet) sheet = w.value;
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: dapplewick-assetgen --out DIR\n");
+        std::fprintf(stderr, "%s\n", commandLine().refusal("--out DIR is required").c_str());
         return 2;
     }
     namespace fs = std::filesystem;

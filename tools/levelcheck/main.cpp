@@ -1,23 +1,37 @@
 // dapplewick-levelcheck: validates a level pack and optionally draws its contact sheet.
-#include "tools/common/HelpOption.hpp"
+#include "engine/CommandOptions.hpp"
+#include "tools/common/ArtFolder.hpp"
 #include "tools/common/WorkerPool.hpp"
 #include "tools/levelcheck/ContactSheet.hpp"
 #include "tools/levelcheck/PackChecker.hpp"
+#include "tools/levelgen/ArtLibrary.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
-void usage(std::FILE* out = stderr) {
-    std::fprintf(
-        out,
-        "usage: dapplewick-levelcheck PACKDIR [--levels A-B] [--sheet FILE.png] [--jobs N] [--quiet] [--no-end-curve] "
-        "[--scenes FILE]\n"
-        "  --no-end-curve  report the share of part-level changes in the last band without judging it\n"
-        "  --scenes FILE   also check the generator's scene record: colours, suns and moons, zones, overlaps\n");
+enum Code { Levels = 256, Sheet, Jobs, Quiet, NoEndCurve, Scenes, Art };
+
+const dw::CommandOptions& commandLine() {
+    static const dw::CommandOptions line(
+        "dapplewick-levelcheck", {"PACKDIR [OPTION]..."},
+        {
+            {"levels", "A-B", Levels, "check levels A to B only (1-based; default: all)"},
+            {"sheet", "FILE", Sheet, "draw the contact sheet of those levels into FILE (PNG)"},
+            {"jobs", "N", Jobs, "worker threads (default: all cores)"},
+            {"quiet", nullptr, Quiet, "faults and the verdict only, no report"},
+            {"no-end-curve", nullptr, NoEndCurve,
+             "report the share of part-level changes in the last band without judging it"},
+            {"scenes", "FILE", Scenes,
+             "also check the generator's scene record: colours, suns and moons, zones, overlaps"},
+            {"art", "DIR", Art, "the object drawings the scene record names (default: the installed ones)"},
+        },
+        1);
+    return line;
 }
 
 bool parseRange(const std::string& text, int& first, int& last) {
@@ -38,46 +52,65 @@ bool parseRange(const std::string& text, int& first, int& last) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (dw::asksForHelp(argc, argv)) {
-        usage(stdout);
-        return 0;
-    }
+    std::vector<dw::CommandOptions::Word> words;
+    if (int status = commandLine().read(argc, argv, words); status >= 0) return status;
     std::string pack;
     std::string sheet;
     std::string scenes;  // the generator's scene record
+    std::string art;
     int first = 1;
     int last = 0;
     int jobs = dw::WorkerPool::defaultThreads();
     bool quiet = false;  // faults and the verdict only, no report (the build's own check)
     bool judgeEnd = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if ((arg == "--levels" || arg == "--sheet" || arg == "--jobs" || arg == "--scenes") && i + 1 < argc) {
-            std::string value = argv[++i];
-            if (arg == "--scenes") {
-                scenes = value;
-            } else if (arg == "--sheet") {
-                sheet = value;
-            } else if (arg == "--jobs") {
-                jobs = std::max(1, std::atoi(value.c_str()));
-            } else if (!parseRange(value, first, last)) {
-                std::fprintf(stderr, "levelcheck: bad range %s (expected A-B, 1-based)\n", value.c_str());
-                return 2;
-            }
-        } else if (arg == "--quiet") {
-            quiet = true;
-        } else if (arg == "--no-end-curve") {
-            judgeEnd = false;
-        } else if (arg.rfind("--", 0) != 0 && pack.empty()) {
-            pack = arg;
-        } else {
-            usage();
-            return 2;
+    auto refuse = [](const std::string& error) {
+        std::fprintf(stderr, "%s\n", commandLine().refusal(error).c_str());
+        return 2;
+    };
+    for (const dw::CommandOptions::Word& w : words) {
+        long long number = 0;
+        switch (w.code) {
+            case dw::CommandOptions::Positional:
+                pack = w.value;
+                break;
+            case Scenes:
+                scenes = w.value;
+                break;
+            case Sheet:
+                sheet = w.value;
+                break;
+            case Art:
+                art = w.value;
+                break;
+            case Jobs:
+                if (!dw::CommandOptions::readWhole(w.value, 1, 1024, number))
+                    return refuse(commandLine().badValue(Jobs, "a whole number from 1 to 1024", w.value));
+                jobs = int(number);
+                break;
+            case Levels:
+                if (!parseRange(w.value, first, last))
+                    return refuse(commandLine().badValue(Levels, "a range A-B (1-based)", w.value));
+                break;
+            case Quiet:
+                quiet = true;
+                break;
+            case NoEndCurve:
+                judgeEnd = false;
+                break;
+            default:
+                break;
         }
     }
-    if (pack.empty()) {
-        usage();
-        return 2;
+    if (pack.empty()) return refuse("the pack folder (PACKDIR) is missing");
+    // The scene record names drawings by kind; the catalogue reads them from this folder.
+    if (!scenes.empty()) {
+        if (art.empty()) art = dw::defaultArtFolder();
+        if (art.empty()) {
+            std::fprintf(stderr,
+                         "levelcheck: no object drawings found beside the program; name their folder with --art DIR\n");
+            return 1;
+        }
+        dw::ArtLibrary::setFolder(art);
     }
 
     dw::PackChecker checker(pack);

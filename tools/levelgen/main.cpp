@@ -1,6 +1,7 @@
 // dapplewick-levelgen: draws the level pack (picture pairs and LevelInfo.txt).
+#include "engine/CommandOptions.hpp"
 #include "engine/Log.hpp"
-#include "tools/common/HelpOption.hpp"
+#include "tools/common/ArtFolder.hpp"
 #include "tools/common/LevelInfoLine.hpp"
 #include "tools/common/PngFile.hpp"
 #include "tools/common/ProgressBar.hpp"
@@ -35,62 +36,79 @@ struct Options {
     int pngLevel = 6;
 };
 
-void usage(std::FILE* out = stderr) {
-    std::fprintf(out,
-                 "usage: dapplewick-levelgen --out DIR [--art DIR] [--seed N] [--levels 310] [--jobs N] [--first K]\n"
-                 "  --art DIR   the folder of object drawings (SVG)\n"
-                 "  --art-sheet FILE  draw every drawing and its part changes into FILE (PNG)\n"
-                 "  --levels N  size of the pack (sets the difficulty curve)\n"
-                 "  --first K   write only levels 1..K of that pack (quick previews)\n"
-                 "  --only K    make level K alone and say how many scenes it took\n"
-                 "  --jobs N    worker threads (default: all cores)\n"
-                 "  --scenes FILE  also write what each level shows, for dapplewick-levelcheck --scenes\n");
+enum Code { Out = 256, Art, ArtSheet, Scenes, Seed, Levels, First, Only, Jobs, PngLevel };
+
+const dw::CommandOptions& commandLine() {
+    static const dw::CommandOptions line(
+        "dapplewick-levelgen", {"--out DIR [OPTION]...", "--art-sheet FILE [--art DIR]"},
+        {
+            {"out", "DIR", Out, "where the pack goes (OriginalImg/, DiffrentImg/, LevelInfo.txt)"},
+            {"art", "DIR", Art, "the folder of object drawings (SVG; default: the installed ones)"},
+            {"art-sheet", "FILE", ArtSheet, "draw every drawing and its part changes into FILE (PNG)"},
+            {"scenes", "FILE", Scenes, "also write what each level shows, for dapplewick-levelcheck --scenes"},
+            {"seed", "N", Seed, "the pack's seed (default 20240611)"},
+            {"levels", "N", Levels, "size of the pack, which sets the difficulty curve (default 310)"},
+            {"first", "K", First, "write only levels 1..K of that pack (quick previews)"},
+            {"only", "K", Only, "make level K alone, say how many scenes it took, write nothing"},
+            {"jobs", "N", Jobs, "worker threads (default: all cores)"},
+            {"png-level", "N", PngLevel, "PNG compression level, 1 to 9 (default 6)"},
+        });
+    return line;
 }
 
-bool parseInt(const char* text, long long lo, long long hi, long long& out) {
-    char* end = nullptr;
-    long long v = std::strtoll(text, &end, 10);
-    if (!end || *end != '\0' || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (i + 1 >= argc) {
-            dw::Log::error("levelgen: " + arg + " needs a value");
-            return false;
-        }
-        const char* value = argv[++i];
+bool parse(const std::vector<dw::CommandOptions::Word>& words, Options& o, std::string& error) {
+    const dw::CommandOptions& line = commandLine();
+    for (const dw::CommandOptions::Word& w : words) {
         long long v = 0;
-        if (arg == "--out") {
-            o.out = value;
-        } else if (arg == "--art") {
-            o.art = value;
-        } else if (arg == "--art-sheet") {
-            o.artSheet = value;
-        } else if (arg == "--scenes") {
-            o.scenes = value;
-        } else if (arg == "--seed" && parseInt(value, 0, (1ll << 62), v)) {
-            o.seed = uint64_t(v);
-        } else if (arg == "--levels" && parseInt(value, 1, 100000, v)) {
-            o.levels = int(v);
-        } else if (arg == "--first" && parseInt(value, 1, 100000, v)) {
-            o.first = int(v);
-        } else if (arg == "--only" && parseInt(value, 1, 100000, v)) {
-            o.only = int(v);
-        } else if (arg == "--jobs" && parseInt(value, 1, 1024, v)) {
-            o.jobs = int(v);
-        } else if (arg == "--png-level" && parseInt(value, 1, 9, v)) {
-            o.pngLevel = int(v);
-        } else {
-            dw::Log::error("levelgen: bad option " + arg + " " + value);
+        auto whole = [&](long long lo, long long hi) {
+            if (dw::CommandOptions::readWhole(w.value, lo, hi, v)) return true;
+            error = line.badValue(w.code, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi),
+                                  w.value);
             return false;
+        };
+        switch (w.code) {
+            case Out:
+                o.out = w.value;
+                break;
+            case Art:
+                o.art = w.value;
+                break;
+            case ArtSheet:
+                o.artSheet = w.value;
+                break;
+            case Scenes:
+                o.scenes = w.value;
+                break;
+            case Seed:
+                if (!whole(0, 1ll << 62)) return false;
+                o.seed = uint64_t(v);
+                break;
+            case Levels:
+                if (!whole(1, 100000)) return false;
+                o.levels = int(v);
+                break;
+            case First:
+                if (!whole(1, 100000)) return false;
+                o.first = int(v);
+                break;
+            case Only:
+                if (!whole(1, 100000)) return false;
+                o.only = int(v);
+                break;
+            case Jobs:
+                if (!whole(1, 1024)) return false;
+                o.jobs = int(v);
+                break;
+            case PngLevel:
+                if (!whole(1, 9)) return false;
+                o.pngLevel = int(v);
+                break;
+            default:
+                break;
         }
     }
-    if (o.out.empty() && o.artSheet.empty()) {
-        dw::Log::error("levelgen: --out DIR is required");
+    if (o.out.empty() && o.artSheet.empty() && o.only == 0) {
+        error = "--out DIR is required";
         return false;
     }
     return true;
@@ -99,19 +117,23 @@ bool parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (dw::asksForHelp(argc, argv)) {
-        usage(stdout);
-        return 0;
-    }
+    std::vector<dw::CommandOptions::Word> words;
+    if (int status = commandLine().read(argc, argv, words); status >= 0) return status;
     Options options;
-    if (!parse(argc, argv, options)) {
-        usage();
+    std::string lineError;
+    if (!parse(words, options, lineError)) {
+        std::fprintf(stderr, "%s\n", commandLine().refusal(lineError).c_str());
         return 2;
     }
-    if (!options.art.empty()) dw::ArtLibrary::setFolder(options.art);
+    if (options.art.empty()) options.art = dw::defaultArtFolder();
+    if (options.art.empty()) {
+        dw::Log::error("levelgen: no object drawings found beside the program; name their folder with --art DIR");
+        return 1;
+    }
+    dw::ArtLibrary::setFolder(options.art);
     std::vector<std::string> artFaults;
     dw::ArtLibrary probe;
-    if (!probe.load(options.art.empty() ? dw::ArtLibrary::defaultFolder() : options.art, artFaults)) {
+    if (!probe.load(options.art, artFaults)) {
         for (const std::string& f : artFaults) dw::Log::error("levelgen: " + f);
         return 1;
     }

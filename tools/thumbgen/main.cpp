@@ -8,19 +8,24 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/CommandOptions.hpp"
 #include "engine/Log.hpp"
-#include "tools/common/HelpOption.hpp"
 #include "tools/common/WorkerPool.hpp"
 #include "tools/thumbgen/Thumbnailer.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-void usage(std::FILE* out = stderr) {
-    std::fprintf(out,
-                 "usage: dapplewick-thumbgen --pack DIR [--divisor 4]\n"
-                 "  --pack DIR     a drawn level pack (DIR/OriginalImg/img_original_N.png)\n"
-                 "  --divisor N    each side of a thumbnail is its picture's divided by N (default 4)\n");
+enum Code { Pack = 256, Divisor };
+
+const dw::CommandOptions& commandLine() {
+    static const dw::CommandOptions line(
+        "dapplewick-thumbgen", {"--pack DIR [--divisor 4]"},
+        {
+            {"pack", "DIR", Pack, "a drawn level pack (DIR/OriginalImg/img_original_N.png)"},
+            {"divisor", "N", Divisor, "each side of a thumbnail is its picture's divided by N (1 to 64, default 4)"},
+        });
+    return line;
 }
 
 // "img_original_12.png" -> "12"; "" for any other name.
@@ -35,27 +40,23 @@ std::string levelNumber(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (dw::asksForHelp(argc, argv)) {
-        usage(stdout);
-        return 0;
-    }
+    std::vector<dw::CommandOptions::Word> words;
+    if (int status = commandLine().read(argc, argv, words); status >= 0) return status;
+    auto refuse = [](const std::string& error) {
+        std::fprintf(stderr, "%s\n", commandLine().refusal(error).c_str());
+        return 2;
+    };
     std::string pack;
     int divisor = 4;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string arg = argv[i];
-        if (arg == "--pack") {
-            pack = argv[i + 1];
-        } else if (arg == "--divisor") {
-            divisor = std::atoi(argv[i + 1]);
-        } else {
-            usage();
-            return 2;
-        }
+    for (const dw::CommandOptions::Word& w : words) {
+        long long number = 0;
+        if (w.code == Pack) pack = w.value;
+        if (w.code != Divisor) continue;
+        if (!dw::CommandOptions::readWhole(w.value, 1, 64, number))
+            return refuse(commandLine().badValue(Divisor, "a whole number from 1 to 64", w.value));
+        divisor = int(number);
     }
-    if (pack.empty() || argc % 2 == 0 || divisor < 1 || divisor > 64) {
-        usage();
-        return 2;
-    }
+    if (pack.empty()) return refuse("--pack DIR is required");
     fs::path originals = fs::path(pack) / "OriginalImg", thumbs = fs::path(pack) / "Thumbs";
     std::error_code ec;
     fs::create_directories(thumbs, ec);
