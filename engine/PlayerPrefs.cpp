@@ -35,4 +35,12 @@ void PlayerPrefs::deleteAll() {
     if (auto* s = store()) s->deleteAll();
 }
 
+PlayerPrefs::Batch::Batch() : store_(store()) {
+    if (store_) store_->beginBatch();
+}
+
+PlayerPrefs::Batch::~Batch() {
+    if (store_) store_->endBatch();
+}
+
 }  // namespace dw

@@ -21,6 +21,13 @@ public:
     }
     virtual void deleteAll() = 0;
 
+    // Between these two, writes read back at once but reach the disk together, in one commit
+    // at endBatch: keys that must agree (a level's best result and the star total that sums
+    // them) are then either all saved or, after a crash, none of them. Batches may nest; the
+    // outermost end commits.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+
     // Makes what was written durable against power loss (at pause, quit and scene loads).
     virtual void checkpoint() {}
 };

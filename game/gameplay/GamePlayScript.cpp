@@ -165,6 +165,8 @@ Task GamePlayScript::WaitWinCanTrue() {
     co_await waitSeconds(2.0);
     InterstitialPacing::countWin();
     play(&SoundManager::Win);
+    // The best result, the star total, the page and the groups it opens are saved together.
+    PlayerPrefs::Batch outcome;
     LevelResult::saveBest(SharedState::lvlselect, winCount);
     int level = SharedState::lvlselect;
     int total = SharedState::TotalLvlCount;
@@ -191,6 +193,7 @@ Task GamePlayScript::WaitLoseCanTrue() {
     MissedDifferences::reveal(MainOriginalImg, MissedOriginalImg, MissedDifferentImg);
     co_await waitSeconds(2.0);
     play(&SoundManager::Lose);
+    PlayerPrefs::Batch outcome;
     LevelResult::saveBest(SharedState::lvlselect, winCount);
     int level = SharedState::lvlselect;
     PlayerPrefs::setInt(SavedKeys::SelectPage, level);

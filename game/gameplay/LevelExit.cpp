@@ -37,7 +37,7 @@ void LevelExit::reload() { Engine::instance().loadScene(Engine::instance().activ
 bool LevelExit::ratingPromptStops(const char* button) {
     if (PlayerPrefs::getInt(SavedKeys::HideStore) != 0) return false;
     if (PlayerPrefs::getInt(SavedKeys::RateUs) != saturatingAdd(SharedState::lvlselect, 1)) return false;
-    PlayerPrefs::setInt(SavedKeys::RateUs, PlayerPrefs::getInt(SavedKeys::RateUs) + 40);
+    PlayerPrefs::setInt(SavedKeys::RateUs, saturatingAdd(PlayerPrefs::getInt(SavedKeys::RateUs), 40));
     if (play_.RateUsCan) play_.RateUsCan->setActive(true);
     if (play_.WinCan) play_.WinCan->setActive(false);
     isclickbtn = button;
@@ -112,8 +112,11 @@ void LevelExit::home() {
 // Leaving mid-level keeps the differences found so far when they beat the saved best.
 void LevelExit::back(int finds) {
     SoundManager::click();
-    LevelResult::saveBest(SharedState::lvlselect, finds);
-    PlayerPrefs::setInt(SavedKeys::SelectPage, SharedState::lvlselect);
+    {
+        PlayerPrefs::Batch together;
+        LevelResult::saveBest(SharedState::lvlselect, finds);
+        PlayerPrefs::setInt(SavedKeys::SelectPage, SharedState::lvlselect);
+    }
     Engine::instance().loadScene(SceneIndex::LevelSelect);
 }
 

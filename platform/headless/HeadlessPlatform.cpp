@@ -52,6 +52,11 @@ HeadlessPlatform::HeadlessPlatform(Options options) : options_(std::move(options
         error_ = "the data folder " + dataDir + " is in use by another copy of the game";
         return;
     }
+    if (store->outcome() == SqliteSettingsStore::OpenOutcome::LockFailed) {
+        error_ = "the data folder " + dataDir + " cannot be locked (" + store->refusal() +
+                 "), so another copy of the game may be using it";
+        return;
+    }
     store_ = std::move(store);
 #ifdef __EMSCRIPTEN__
     // A page runs its scenario in one go, so nothing from outside could answer during it:

@@ -53,10 +53,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
     p->audio_ = std::make_unique<LateAudioDevice>(SoundModule::defaultPaths());
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
     p->store_ = SqliteSettingsStore::open(p->options_.dataDir, SqliteSettingsStore::OpenSyncs::Later);
-    if (p->store_->outcome() == SqliteSettingsStore::OpenOutcome::FolderInUse) {
+    if (p->store_->refusesStart()) {
         // Two copies on one folder would overwrite each other's progress.
-        error = "Dapplewick is already running with the data folder " + p->options_.dataDir +
-                ".\nClose the other window first.";
+        error = p->store_->outcome() == SqliteSettingsStore::OpenOutcome::FolderInUse
+                    ? "Dapplewick is already running with the data folder " + p->options_.dataDir +
+                          ".\nClose the other window first."
+                    : "Dapplewick cannot lock its data folder " + p->options_.dataDir + " (" + p->store_->refusal() +
+                          "), so another copy may be using it.";
         // An automated run (--quit-after) never waits on a dialog.
         if (p->options_.quitAfter < 0) p->window_->showError(error);
         return nullptr;

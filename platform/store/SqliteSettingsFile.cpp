@@ -349,6 +349,14 @@ std::string SqliteSettingsFile::notRegular(const std::string& name) {
     return name + " is " + typeName(status.type());
 }
 
+std::string SqliteSettingsFile::asideName(const std::string& name) {
+    std::string target = name + ".broken-" + timestamp();
+    std::error_code ec;
+    for (int n = 2; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
+        target = name + ".broken-" + timestamp() + "-" + std::to_string(n);
+    return target;
+}
+
 bool SqliteSettingsFile::irregularCompanions(const std::string& path) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         if (!notRegular(path + suffix).empty()) return true;
@@ -362,10 +370,8 @@ bool SqliteSettingsFile::moveIrregularCompanionsAside(const std::string& path, s
         const std::string name = path + suffix;
         std::string why = notRegular(name);
         if (why.empty()) continue;
-        std::string target = name + ".broken-" + timestamp();
+        std::string target = asideName(name);
         std::error_code ec;
-        for (int n = 2; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
-            target = name + ".broken-" + timestamp() + "-" + std::to_string(n);
         fs::rename(name, target, ec);
         if (ec) {
             error = "cannot move " + name + " aside (" + ec.message() + ")";

@@ -56,6 +56,8 @@ public:
     // open() for ever, a device would be read as a database, a link may loop); empty when it
     // is a regular file or absent.
     static std::string notRegular(const std::string& name);
+    // A name beside `name` that nothing holds yet, for moving it aside: <name>.broken-<time>[-n].
+    static std::string asideName(const std::string& name);
     // Whether the -journal, -wal or -shm of `path` is there but not a regular file.
     static bool irregularCompanions(const std::string& path);
     // Renames each of those to <name>.broken-<time>[-n]; `moved` says what moved where.

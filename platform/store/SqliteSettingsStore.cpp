@@ -1,12 +1,16 @@
 #include "platform/store/SqliteSettingsStore.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "engine/Log.hpp"
+#include "engine/PrivateFolder.hpp"
 #include "platform/store/DataFolderLock.hpp"
 #include "platform/store/SqliteSettingsFile.hpp"
 
@@ -38,19 +42,37 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
         store->keepInMemory({}, "there is no data folder; this session's progress is kept in memory only");
         return store;
     }
-    std::error_code ec;
-    // A failure here shows up, with its reason, as a file that cannot be created.
-    fs::create_directories(folder, ec);
+    std::string folderError;
+    // A failure here shows up, with its reason, as a lock that cannot be taken.
+    makePrivateFolders(folder, folderError);
     std::unique_ptr<DataFolderLock> lock = DataFolderLock::take(folder);
     const std::string path = (fs::path(folder) / fileName).string();
-    if (lock->state() == DataFolderLock::State::Busy) {
-        // Its file stays closed: nothing this copy does may reach the owner's progress.
-        std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
-        store->outcome_ = OpenOutcome::FolderInUse;
-        Log::error("settings store: " + folder + " is in use by another copy of the game (" + lock->detail() + ")");
-        return store;
-    }
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
+    store->folder_ = folder;
+    if (!lock->movedAside().empty()) Log::warning("settings store: " + lock->movedAside());
+    switch (lock->state()) {
+        case DataFolderLock::State::Held:
+            break;
+        case DataFolderLock::State::Busy:
+            // Its file stays closed: nothing this copy does may reach the owner's progress.
+            store->outcome_ = OpenOutcome::FolderInUse;
+            store->refusal_ = lock->detail();
+            Log::error("settings store: " + folder + " is in use by another copy of the game (" + lock->detail() + ")");
+            return store;
+        case DataFolderLock::State::Failed:
+            // Without the lock nobody can tell whether another copy is playing on this folder,
+            // and two copies overwrite each other's stars: the same stop as a lock held.
+            store->outcome_ = OpenOutcome::LockFailed;
+            store->refusal_ = folderError.empty() ? lock->detail() : folderError;
+            Log::error("settings store: cannot lock " + folder + " (" + store->refusal_ +
+                       "); the game does not start on it");
+            return store;
+        case DataFolderLock::State::ReadOnly:
+            // Nothing can be saved here by this copy or another: what the file holds is read
+            // and the session is kept in memory.
+            store->loadWithoutWriting(lock->detail());
+            return store;
+    }
     store->lock_ = std::move(lock);
     store->deferOpenSyncs_ = syncs == OpenSyncs::Later;
     store->start();
@@ -265,6 +287,22 @@ void SqliteSettingsStore::keepInMemory(Values values, const std::string& message
     Log::error("settings store: " + message);
 }
 
+void SqliteSettingsStore::loadWithoutWriting(const std::string& why) {
+    SqliteSettingsFile::Check file = SqliteSettingsFile::readOnly(path_);
+    if (file.ok()) {
+        size_t count = file.values.size();
+        keepInMemory(std::move(file.values), "cannot write in " + folder_ + " (" + why +
+                                                 "); this session's progress is kept in memory only (" +
+                                                 valueCount(count) + " loaded from " + path_ + ")");
+        return;
+    }
+    SqliteSettingsFile::Check backup = SqliteSettingsFile::readOnly(backupPathFor(path_));
+    const std::string fromBackup = describeBackup(backup, backupPathFor(path_));
+    keepInMemory(backup.ok() ? std::move(backup.values) : Values{},
+                 "cannot write in " + folder_ + " (" + why + "); this session's progress is kept in memory only (" +
+                     path_ + ": " + file.problem + "; " + fromBackup + ")");
+}
+
 bool SqliteSettingsStore::adopt(SqliteSettingsFile::Check& check, std::string& error) {
     db_ = check.db;
     check.db = nullptr;
@@ -276,6 +314,7 @@ bool SqliteSettingsStore::adopt(SqliteSettingsFile::Check& check, std::string& e
         return false;
     }
     values_ = std::move(check.values);
+    rememberFile();
     // Made later, with the backup, when open was told so (finishOpening).
     if (!deferOpenSyncs_) primeLog();
     return true;
@@ -319,7 +358,16 @@ int SqliteSettingsStore::getInt(const std::string& key) const {
 void SqliteSettingsStore::setInt(const std::string& key, int value) {
     values_[key] = value;
     if (!db_) return;
+    if (batchDepth_ > 0) {
+        unsaved_.insert(key);
+        return;
+    }
     finishOpening();
+    if (!fileStillThere()) {
+        unsaved_.insert(key);
+        remakeFile();
+        return;
+    }
     if (unsaved_.empty() && !clearUnsaved_) {
         std::string error;
         if (writeOne(key, value, error)) {
@@ -344,12 +392,28 @@ void SqliteSettingsStore::setDefault(const std::string& key, int value) {
     if (values_.try_emplace(key, value).second && db_) unsaved_.insert(key);
 }
 
+void SqliteSettingsStore::beginBatch() { ++batchDepth_; }
+
+void SqliteSettingsStore::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
+    finishOpening();
+    if (!fileStillThere()) {
+        remakeFile();
+        return;
+    }
+    saveUnsaved();
+}
+
 void SqliteSettingsStore::deleteAll() {
     values_.clear();
     unsaved_.clear();
     if (!db_) return;
     finishOpening();
     clearUnsaved_ = true;
+    if (!fileStillThere()) {
+        remakeFile();
+        return;
+    }
     // Otherwise a later restore would hand back the progress the player chose to erase.
     if (saveUnsaved()) refreshBackup();
 }
@@ -357,6 +421,10 @@ void SqliteSettingsStore::deleteAll() {
 void SqliteSettingsStore::checkpoint() {
     if (!db_) return;
     finishOpening();
+    if (!fileStillThere()) {
+        remakeFile();
+        return;
+    }
     saveUnsaved();
     // On the calling thread, on purpose: at pause and quit the point is that the data is on
     // the disk when this returns (the system may end the process right after), and at a
@@ -378,6 +446,67 @@ void SqliteSettingsStore::checkpoint() {
                    "); the backup stays as it was at the last good checkpoint");
         return;
     }
+    refreshBackup();
+}
+
+void SqliteSettingsStore::rememberFile() {
+    struct stat info {};
+    fileDevice_ = fileInode_ = 0;
+    if (::stat(path_.c_str(), &info) != 0) return;
+    fileDevice_ = static_cast<unsigned long long>(info.st_dev);
+    fileInode_ = static_cast<unsigned long long>(info.st_ino);
+}
+
+// SQLite keeps writing to a file that was deleted, or whose folder was, and every commit
+// "succeeds" into an inode nobody will ever open again. One stat before a write tells.
+bool SqliteSettingsStore::fileStillThere() const {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) return errno != ENOENT && errno != ENOTDIR;
+    return static_cast<unsigned long long>(info.st_dev) == fileDevice_ &&
+           static_cast<unsigned long long>(info.st_ino) == fileInode_;
+}
+
+// Everything this session holds goes into a new file at the old place (the folder made
+// again if it went too), so the deletion costs nothing that was earned.
+void SqliteSettingsStore::remakeFile() {
+    closeDatabase();
+    const std::string folder = folder_.empty() ? fs::path(path_).parent_path().string() : folder_;
+    std::error_code ec;
+    const std::string gone = !folder.empty() && !fs::exists(folder, ec) ? "the data folder " + folder : path_;
+    const size_t count = values_.size();
+    std::string error;
+    if (!folder.empty() && !makePrivateFolders(folder, error)) {
+        const std::string message = path_ + " is gone and " + error + "; this session's progress (" +
+                                    valueCount(count) + ") is kept in memory only";
+        keepInMemory(std::move(values_), message);
+        return;
+    }
+    if (lock_ && !lock_->inPlace(folder_)) {
+        // The lock went with the old folder: the new one is taken before anything is written,
+        // or another copy started meanwhile could be overwritten.
+        lock_ = DataFolderLock::take(folder_);
+        if (lock_->state() != DataFolderLock::State::Held) {
+            const std::string message = gone + " was deleted while the game ran and its lock cannot be taken again (" +
+                                        lock_->detail() + "); this session's progress is kept in memory only";
+            keepInMemory(std::move(values_), message);
+            return;
+        }
+    }
+    SqliteSettingsFile::Check check;
+    Values copy = values_;
+    if (!SqliteSettingsFile::moveAside(path_, movedAside_, error) || !SqliteSettingsFile::create(path_, copy, error) ||
+        !(check = SqliteSettingsFile::openWritable(path_)).ok() || !adopt(check, error)) {
+        keepInMemory(std::move(copy), gone + " was deleted while the game ran and cannot be made again (" +
+                                          (check.problem.empty() ? error : check.problem) +
+                                          "); this session's progress is kept in memory only");
+        return;
+    }
+    unsaved_.clear();
+    clearUnsaved_ = false;
+    saveFailed_ = false;
+    walFrames_ = 0;
+    Log::error("settings store: " + gone + " was deleted while the game ran; made " + path_ + " again with the " +
+               valueCount(count) + " this session holds");
     refreshBackup();
 }
 

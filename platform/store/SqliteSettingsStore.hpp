@@ -43,6 +43,7 @@ public:
         MemoryOnly,          // nothing can be written: this session is kept in memory
         Repaired,            // the file's indexes were rebuilt; keys it lost came from the backup
         FolderInUse,         // another process owns the data folder: nothing was read or written
+        LockFailed,          // the data folder's lock could not be taken: nothing was read or written
     };
 
     // When open makes its syncs: the log's first frame (written so that no later write pays
@@ -54,7 +55,8 @@ public:
     static constexpr const char* fileName = "settings.db";
 
     // The store in `folder`/settings.db; the folder is created when missing, and this process
-    // takes its lock (FolderInUse when another holds it). An empty folder gives a store in
+    // takes its lock (FolderInUse when another holds it, LockFailed when it cannot be taken,
+    // memory only when the folder cannot be written). An empty folder gives a store in
     // memory only. Never null.
     static std::unique_ptr<SqliteSettingsStore> open(const std::string& folder, OpenSyncs syncs = OpenSyncs::Now);
     // The store in exactly this file, without the folder's lock. Never null.
@@ -70,6 +72,8 @@ public:
     void setInt(const std::string& key, int value) override;
     void setDefault(const std::string& key, int value) override;
     void deleteAll() override;
+    void beginBatch() override;
+    void endBatch() override;
     // Saves what a failed write left unsaved, then a TRUNCATE checkpoint on this thread.
     void checkpoint() override;
     // The open's syncs (the log's first frame, the backup of the file as found) when open was
@@ -77,6 +81,10 @@ public:
     void finishOpening();
 
     OpenOutcome outcome() const { return outcome_; }
+    // The game must not start on this folder: another copy owns it, or nobody can tell.
+    bool refusesStart() const { return outcome_ == OpenOutcome::FolderInUse || outcome_ == OpenOutcome::LockFailed; }
+    // Why it refuses: who owns the folder, or why its lock could not be taken.
+    const std::string& refusal() const { return refusal_; }
     bool persistent() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
     // Where a damaged file was moved to; empty when nothing was moved.
@@ -94,10 +102,14 @@ private:
     void startWithoutFile();
     void recoverDamaged(const std::string& problem);
     void keepInMemory(Values values, const std::string& message);
+    void loadWithoutWriting(const std::string& why);
     void restoreMissingFromBackup(const std::string& problem);
     bool adopt(SqliteSettingsFile::Check& check, std::string& error);
     bool prepareStatements(std::string& error);
     void closeDatabase();
+    void rememberFile();
+    bool fileStillThere() const;
+    void remakeFile();
 
     bool writeOne(const std::string& key, int value, std::string& error);
     bool saveUnsaved();
@@ -110,6 +122,7 @@ private:
 
     std::unique_ptr<DataFolderLock> lock_;  // released last, after the file is closed
     std::string path_;
+    std::string folder_;  // the data folder whose lock this store holds; empty for openFile
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
@@ -123,10 +136,14 @@ private:
     bool clearUnsaved_ = false;  // a deleteAll has not reached the disk yet
     bool saveFailed_ = false;    // since the last successful save
     int walFrames_ = 0;
+    int batchDepth_ = 0;
+    unsigned long long fileDevice_ = 0;  // the file adopted, to notice it deleted or replaced
+    unsigned long long fileInode_ = 0;
     bool deferOpenSyncs_ = false;  // open was told OpenSyncs::Later
     bool openSyncsDue_ = false;    // ... and they are still to make
     OpenOutcome outcome_ = OpenOutcome::MemoryOnly;
     std::string movedAside_;
+    std::string refusal_;
 };
 
 }  // namespace dw

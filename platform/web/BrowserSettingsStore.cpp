@@ -59,12 +59,17 @@ void BrowserSettingsStore::setInt(const std::string& key, int value) {
 }
 
 // Nothing reached the page's files yet: the next write or checkpoint hands them over.
-void BrowserSettingsStore::setDefault(const std::string& key, int value) {
-    sqlite_->setDefault(key, value);
-}
+void BrowserSettingsStore::setDefault(const std::string& key, int value) { sqlite_->setDefault(key, value); }
 
 void BrowserSettingsStore::deleteAll() {
     sqlite_->deleteAll();
+    dwSaveToBrowser();
+}
+
+void BrowserSettingsStore::beginBatch() { sqlite_->beginBatch(); }
+
+void BrowserSettingsStore::endBatch() {
+    sqlite_->endBatch();
     dwSaveToBrowser();
 }
 

@@ -25,6 +25,8 @@ public:
     void setInt(const std::string& key, int value) override;
     void setDefault(const std::string& key, int value) override;
     void deleteAll() override;
+    void beginBatch() override;
+    void endBatch() override;
     void checkpoint() override;
 
     // Saves to IndexedDB confirmed and failed since the page opened (for the browser tests).

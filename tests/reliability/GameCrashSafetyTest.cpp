@@ -4,7 +4,7 @@
 // After each kill the store must open cleanly (SQLite's own integrity check first, then the
 // game's store with no recovery and no error line), and the progress keys must never fall
 // from one kill to the next: "StarCount", "LvlCount" and every "LCoin" key. The star total
-// can never exceed the stars the levels hold, either.
+// is always the sum of the stars the levels hold.
 //
 // DW_GAME_KILLS=N kills the game N times (CI: 100); DW_GAME_KILLS_SEED picks other moments.
 #include <fcntl.h>
@@ -248,10 +248,14 @@ TEST(GameCrashSafety, ProgressNeverFallsAcrossSigkills) {
         fall("LvlCount", known.lvlCount, now.lvlCount);
         for (int level = 0; level < levelCount; ++level)
             fall("LCoin" + std::to_string(level), known.coins[level], now.coins[level]);
-        // A level's best result is saved just before the star total: a kill between the two
-        // leaves the total short (a gap), never above what the levels hold.
+        // A level's best result and the star total are saved in one commit: no kill can keep
+        // one without the other, so the stars the levels hold and the total move together.
         EXPECT_LE(now.stars, now.coinTotal()) << "round " << round << ": more stars than the levels hold";
-        if (now.coinTotal() - now.stars != known.coinTotal() - known.stars) ++starGaps;
+        if (now.coinTotal() - now.stars != known.coinTotal() - known.stars) {
+            ++starGaps;
+            ADD_FAILURE() << "round " << round << " (killed after " << delayMs << " ms): the star total is "
+                          << now.stars << " but the levels hold " << now.coinTotal();
+        }
         known = now;
         if (testing::Test::HasFailure()) break;
     }

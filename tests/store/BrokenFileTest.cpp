@@ -224,25 +224,6 @@ TEST(BrokenFiles, LeftoversOfAnInterruptedCopyOrCreationAreIgnored) {
     EXPECT_EQ(SqliteSettingsStore::openFile(backup)->getInt("StarCount"), starsInFile);
 }
 
-// Permissions only bind an ordinary user, and the tests may run as root. This runs `check` in
-// a child process that, when root, gives the folder to "nobody" and becomes nobody. The check
-// returns its failures as text; "skip" means permissions could not be made to bind here.
-std::string runUnprivileged(const std::string& folder, const std::function<std::string()>& check) {
-    return runInChild(0, [&]() -> std::string {
-        if (geteuid() == 0) {
-            const uid_t nobody = 65534;
-            bool owned = ::chown(folder.c_str(), nobody, nobody) == 0;
-            for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-                owned = owned && ::lchown(entry.path().c_str(), nobody, nobody) == 0;
-            }
-            if (!owned || setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) {
-                return "skip: cannot become an ordinary user";
-            }
-        }
-        return check();
-    });
-}
-
 // Collects failures inside the child, where gtest's own reporting does not reach the parent.
 class Findings {
 public:

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/store/DataFolderLock.hpp"
+#include "platform/store/SqliteSettingsFile.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/store/LogWatch.hpp"
 #include "tests/support/ChildCheck.hpp"
@@ -234,19 +235,198 @@ TEST(StoreSurroundings, OneProcessOwnsADataFolder) {
     EXPECT_EQ(third->getInt("StarCount"), 7);
 }
 
-TEST(StoreSurroundings, TheLockFileIsNeverFollowedOrBlockedOn) {
+// Whatever lies at the lock's name is moved aside and a real lock takes its place: a lock
+// taken through a link, or not taken at all, would let a second copy run on the same stars.
+struct OddLock {
+    const char* name;
+    void (*make)(const TempFolder& folder, const std::string& lockPath);
+    const char* said;  // what the warning calls it
+};
+
+const OddLock oddLocks[] = {
+    {"Fifo", [](const TempFolder&, const std::string& lock) { mkfifo(lock.c_str(), 0644); }, "a FIFO"},
+    {"Folder",
+     [](const TempFolder&, const std::string& lock) {
+         fs::create_directory(lock);
+         writeFile(lock + "/inside", "x");
+     },
+     "a folder"},
+    {"DanglingLink",
+     [](const TempFolder& folder, const std::string& lock) { fs::create_symlink(folder.file("nowhere"), lock); },
+     "a link that leads nowhere"},
+    {"LinkToAFile",
+     [](const TempFolder& folder, const std::string& lock) {
+         writeFile(folder.file("elsewhere"), "someone else's");
+         fs::create_symlink(folder.file("elsewhere"), lock);
+     },
+     "a link to another file"},
+};
+
+void PrintTo(const OddLock& odd, std::ostream* out) { *out << odd.name; }
+
+class OddLockFile : public testing::TestWithParam<OddLock> {};
+
+TEST_P(OddLockFile, IsMovedAsideAndTheFolderIsLockedForReal) {
     TempFolder folder;
+    SqliteSettingsStore::open(folder.path())->setInt("StarCount", 8);
     const std::string lockPath = folder.file(DataFolderLock::fileName);
-    ASSERT_EQ(mkfifo(lockPath.c_str(), 0644), 0);
+    fs::remove(lockPath);
+    GetParam().make(folder, lockPath);
+
     std::string result = runInChild(10, [&]() -> std::string {
-        auto lock = DataFolderLock::take(folder.path());
-        return lock->state() == DataFolderLock::State::Unavailable ? "" : "a FIFO was taken as the lock";
+        std::string failures;
+        auto fail = [&](const std::string& what) { failures += what + "\n"; };
+        LogWatch log;
+        auto first = SqliteSettingsStore::open(folder.path());
+        if (first->outcome() != Outcome::Opened) fail("outcome " + std::to_string(static_cast<int>(first->outcome())));
+        if (first->getInt("StarCount") != 8) fail("StarCount is not 8");
+        if (log.warnings().size() != 1 ||
+            log.warnings()[0].find(std::string(" was ") + GetParam().said + "; moved it to " + lockPath + ".broken-") ==
+                std::string::npos)
+            fail("no warning says what was moved aside");
+        if (!log.errors().empty()) fail("an error line");
+        if (!fs::is_regular_file(fs::symlink_status(lockPath))) fail("the lock is not a plain file");
+        if (SqliteSettingsStore::open(folder.path())->outcome() != Outcome::FolderInUse)
+            fail("a second copy was not stopped");
+        return failures.empty() ? "" : failures + log.dump();
     });
     EXPECT_EQ(result, "");
-    fs::remove(lockPath);
-    fs::create_symlink(folder.file("elsewhere"), lockPath);
-    EXPECT_EQ(DataFolderLock::take(folder.path())->state(), DataFolderLock::State::Unavailable);
-    EXPECT_FALSE(fs::exists(folder.file("elsewhere")));
+    int asideCount = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        asideCount +=
+            entry.path().filename().string().rfind(std::string(DataFolderLock::fileName) + ".broken-", 0) == 0;
+    EXPECT_EQ(asideCount, 1);
+    if (fs::exists(folder.file("elsewhere"))) {
+        EXPECT_EQ(contentOf(folder.file("elsewhere")), "someone else's");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddLockFile, testing::ValuesIn(oddLocks),
+                         [](const testing::TestParamInfo<OddLock>& param) { return param.param.name; });
+
+// A lock that cannot be taken in a folder that can be written stops the start, as one held
+// by another copy does. In a folder nobody can write, nobody can save either: the store reads
+// what is there and keeps the session in memory.
+TEST(StoreSurroundings, ALockThatCannotBeTakenStopsTheStart) {
+    TempFolder folder;
+    SqliteSettingsStore::open(folder.path())->setInt("StarCount", 8);
+    const std::string lockPath = folder.file(DataFolderLock::fileName);
+    std::string result = runUnprivileged(folder.path(), [&]() -> std::string {
+        std::string failures;
+        if (::chmod(lockPath.c_str(), 0) != 0) return "cannot chmod the lock";
+        LogWatch log;
+        auto store = SqliteSettingsStore::open(folder.path());
+        if (store->outcome() != Outcome::LockFailed)
+            failures += "outcome " + std::to_string(static_cast<int>(store->outcome())) + "\n";
+        if (!store->refusesStart() || store->persistent() || store->hasKey("StarCount"))
+            failures += "it did not stop\n";
+        if (log.errors().size() != 1 || log.errors()[0].find("cannot lock " + folder.path()) == std::string::npos)
+            failures += "no error line says why\n";
+        store.reset();
+
+        fs::remove(lockPath);
+        if (::chmod(folder.path().c_str(), 0555) != 0) return "cannot chmod the folder";
+        if (::access(folder.path().c_str(), W_OK) == 0) return "skip: the folder stays writable";
+        log.restart();
+        store = SqliteSettingsStore::open(folder.path());
+        if (store->outcome() != Outcome::MemoryOnly || store->getInt("StarCount") != 8)
+            failures += "a read-only folder was not read into memory\n";
+        ::chmod(folder.path().c_str(), 0755);
+        return failures.empty() ? "" : failures + log.dump();
+    });
+    if (result.rfind("skip", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+}
+
+// The folder (or the file) deleted while the game runs: SQLite would go on committing into
+// files nobody can open again. The store makes them again with everything it holds.
+struct Deletion {
+    const char* name;
+    bool wholeFolder;
+    bool atCheckpoint;  // noticed by a checkpoint (a default waiting for it) instead of a write
+};
+
+const Deletion deletions[] = {
+    {"FolderAtWrite", true, false},
+    {"FolderAtCheckpoint", true, true},
+    {"FileAtWrite", false, false},
+};
+
+void PrintTo(const Deletion& deletion, std::ostream* out) { *out << deletion.name; }
+
+class DeletedWhileRunning : public testing::TestWithParam<Deletion> {};
+
+TEST_P(DeletedWhileRunning, TheStoreIsMadeAgainWithEverythingItHolds) {
+    const Deletion& deletion = GetParam();
+    TempFolder top;
+    const std::string folder = top.file("data");
+    auto store = SqliteSettingsStore::open(folder);
+    ASSERT_EQ(store->outcome(), Outcome::Created);
+    for (int i = 0; i < 5; ++i) store->setInt("LCoin" + std::to_string(i), 8);
+    store->setInt("StarCount", 40);
+    store->checkpoint();
+    if (deletion.wholeFolder) {
+        fs::remove_all(folder);
+    } else {
+        fs::remove(folder + "/" + SqliteSettingsStore::fileName);
+    }
+
+    LogWatch log;
+    if (deletion.atCheckpoint) {
+        store->setDefault("Help", 1);
+        store->checkpoint();
+    } else {
+        store->setInt("Help", 1);
+    }
+    ASSERT_EQ(log.errors().size(), 1u) << log.dump();
+    EXPECT_NE(
+        log.errors()[0].find("was deleted while the game ran; made " + store->path() + " again with the 7 values"),
+        std::string::npos)
+        << log.dump();
+    store->setInt("StarCount", 48);
+    EXPECT_TRUE(fs::exists(store->path() + ".bak"));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    store.reset();
+
+    auto reopened = SqliteSettingsStore::open(folder);
+    EXPECT_EQ(reopened->outcome(), Outcome::Opened);
+    EXPECT_EQ(reopened->getInt("StarCount"), 48);
+    EXPECT_EQ(reopened->getInt("LCoin4"), 8);
+    EXPECT_EQ(reopened->getInt("Help"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DeletedWhileRunning, testing::ValuesIn(deletions),
+                         [](const testing::TestParamInfo<Deletion>& param) { return param.param.name; });
+
+// Whatever the umask, the folders made for the store are the player's alone.
+TEST(StoreSurroundings, FoldersAreMadePrivateWhateverTheUmask) {
+    TempFolder top;
+    mode_t before = ::umask(0);
+    auto store = SqliteSettingsStore::open(top.file("a/b/data"));
+    ::umask(before);
+    ASSERT_TRUE(store->persistent());
+    for (const char* made : {"a", "a/b", "a/b/data"})
+        EXPECT_EQ(fs::status(top.file(made)).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+}
+
+// Writes in one batch reach the file together, at its end; the outermost end commits.
+TEST(StoreSurroundings, ABatchCommitsOnceAtItsEnd) {
+    TempFolder folder;
+    auto store = SqliteSettingsStore::open(folder.path());
+    const std::string path = store->path();
+    auto onDisk = [&](const std::string& key) { return SqliteSettingsFile::readOnly(path).values.count(key) > 0; };
+    store->beginBatch();
+    store->setInt("LCoin0", 8);
+    store->beginBatch();
+    store->setInt("StarCount", 8);
+    store->endBatch();
+    EXPECT_EQ(store->getInt("LCoin0"), 8);
+    EXPECT_FALSE(onDisk("LCoin0"));
+    EXPECT_FALSE(onDisk("StarCount"));
+    store->endBatch();
+    EXPECT_TRUE(onDisk("LCoin0"));
+    EXPECT_TRUE(onDisk("StarCount"));
+    EXPECT_EQ(store->unsavedChanges(), 0u);
 }
 
 TEST(StoreSurroundings, WithoutADataFolderTheSessionIsKeptInMemory) {

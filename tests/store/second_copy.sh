@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # While another process owns a data folder, a second headless run (status 2) and a second
 # window (status 1) both stop with a message and touch nothing in the folder; once the owner
-# is gone the folder is usable again.
+# is gone the folder is usable again. A lock that cannot be taken at all (a lock file the
+# player may not open) stops both in the same way.
 # usage: second_copy.sh DAPPLEWICK SCRIPT
 set -u
 game=$1
@@ -29,6 +30,30 @@ status=$?
 [ ! -e "$folder/settings.db" ] || fail "the second copy created settings.db"
 
 exec 9>&-
+
+# As an ordinary user a lock file without permissions cannot be opened; root runs the game
+# as nobody for that.
+locked=$(mktemp -d)
+trap 'rm -rf "$folder" "$locked"' EXIT
+: >"$locked/dapplewick.lock"
+chmod 0 "$locked/dapplewick.lock"
+as_player=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody "$locked"
+    as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+message=$("${as_player[@]}" "$game" --headless --data-dir "$locked" --script "$script" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 2 ] || fail "unlockable, headless: status $status: $message"
+[[ "$message" == *"cannot be locked (cannot open $locked/dapplewick.lock (Permission denied))"* ]] ||
+    fail "unlockable, headless: message: $message"
+message=$("${as_player[@]}" env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$game" --data-dir "$locked" --quit-after 2 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 1 ] || fail "unlockable, window: status $status: $message"
+[[ "$message" == *"cannot lock its data folder"* ]] || fail "unlockable, window: message: $message"
+[ ! -e "$locked/settings.db" ] || fail "a copy without the lock created settings.db"
+
 "$game" --headless --data-dir "$folder" --script "$script" >/dev/null 2>&1 || fail "the folder stays locked after its owner ended"
 [ -e "$folder/settings.db" ] || fail "the run after the owner ended saved nothing"
 exit $failed

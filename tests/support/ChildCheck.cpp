@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
+
 #include <csignal>
+#include <filesystem>
 
 namespace dw {
 
@@ -36,6 +39,26 @@ std::string runInChild(unsigned alarmSeconds, const std::function<std::string()>
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         result += "\nthe check's process ended badly (status " + std::to_string(status) + ")";
     return result;
+}
+
+// Permissions only bind an ordinary user, and the tests may run as root. This runs `check` in
+// a child process that, when root, gives the folder to "nobody" and becomes nobody. The check
+// returns its failures as text; "skip" means permissions could not be made to bind here.
+std::string runUnprivileged(const std::string& folder, const std::function<std::string()>& check,
+                            unsigned alarmSeconds) {
+    return runInChild(alarmSeconds, [&]() -> std::string {
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            bool owned = ::chown(folder.c_str(), nobody, nobody) == 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+                owned = owned && ::lchown(entry.path().c_str(), nobody, nobody) == 0;
+            }
+            if (!owned || setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) {
+                return "skip: cannot become an ordinary user";
+            }
+        }
+        return check();
+    });
 }
 
 }  // namespace dw

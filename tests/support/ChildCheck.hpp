@@ -10,4 +10,10 @@ namespace dw {
 // answer is "blocked for N s"; a child that ends badly adds its status to the text.
 std::string runInChild(unsigned alarmSeconds, const std::function<std::string()>& check);
 
+// Permissions only bind an ordinary user, and the tests may run as root: `check` runs in a
+// child that, when root, gives `folder` and all in it to "nobody" and becomes nobody.
+// "skip: ..." means permissions could not be made to bind here.
+std::string runUnprivileged(const std::string& folder, const std::function<std::string()>& check,
+                            unsigned alarmSeconds = 0);
+
 }  // namespace dw
