@@ -101,7 +101,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool updates_ = true;  // until the default update() runs, or from the start for a kind without one
-    Calls calls_;           // what its kind declares
+    Calls calls_;          // what its kind declares
     long order_ = 0;       // when it was made: starts and updates keep this order
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     struct RunningTask {

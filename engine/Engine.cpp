@@ -342,8 +342,7 @@ void Engine::listActiveUpdaters() {
     activeUpdaters_.clear();
     for (size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i].get();
-        if (c->started_ && c->enabled() && shownAndAlive(&c->node()))
-            activeUpdaters_.push_back({updaters_[i], i});
+        if (c->started_ && c->enabled() && shownAndAlive(&c->node())) activeUpdaters_.push_back({updaters_[i], i});
     }
     activeListedAt_ = hierarchyChanges_;
 }

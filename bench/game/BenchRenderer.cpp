@@ -8,10 +8,12 @@ namespace dw {
 
 BenchRenderer::BenchRenderer(const char* title) {
     if (std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        window_ = SDL_CreateWindow(title, 0, 0, HeadlessPlatform::screenWidth / 2, HeadlessPlatform::screenHeight / 2, 0);
+        window_ =
+            SDL_CreateWindow(title, 0, 0, HeadlessPlatform::screenWidth / 2, HeadlessPlatform::screenHeight / 2, 0);
         if (window_) renderer_ = SdlRenderer::createForWindow(window_);
     }
-    if (!renderer_) renderer_ = SdlRenderer::createOffscreen(HeadlessPlatform::screenWidth, HeadlessPlatform::screenHeight);
+    if (!renderer_)
+        renderer_ = SdlRenderer::createOffscreen(HeadlessPlatform::screenWidth, HeadlessPlatform::screenHeight);
 }
 
 BenchRenderer::~BenchRenderer() {
