@@ -63,7 +63,7 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
         // written the first-run defaults and published the number of levels.
         Engine::instance().loadSceneNow(SceneIndex::Home);
         if (line.level >= 0) ScrollSnapRect::lvlselect = line.level;
-        Engine::instance().loadSceneNow(line.scene >= 0 ? line.scene : 3);
+        Engine::instance().loadSceneNow(line.scene >= 0 ? line.scene : SceneIndex::GamePlay);
     }
     loop.run();
     return 0;

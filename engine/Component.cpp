@@ -49,8 +49,6 @@ void Component::scheduleCall(std::function<void()> call, double seconds, const c
     Engine::instance().scheduleCall(life_, &node(), className() + "." + name, std::move(call), seconds);
 }
 
-void Component::cancelInvokes() { Engine::instance().cancelCalls(life_); }
-
 void Component::answer(std::string message, std::function<void()> handler) {
     answers_.emplace_back(std::move(message), std::move(handler));
 }

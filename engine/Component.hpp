@@ -39,9 +39,9 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    // The default does nothing, and says so: the engine then drops the component from its
-    // update list, so a screen of 3,000 cards updates only what has something to update.
-    virtual void update() { updates_ = false; }
+    // A kind that does not declare its own is in no update list (declaredCalls below), so a
+    // screen of 3,000 cards updates only what has something to update.
+    virtual void update() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
 
@@ -83,7 +83,6 @@ public:
         C* self = static_cast<C*>(this);
         scheduleCall([self, method] { (self->*method)(); }, seconds, name);
     }
-    void cancelInvokes();
 
     // Messages by name: a component declares the names it answers to.
     void answer(std::string message, std::function<void()> handler);
@@ -100,9 +99,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool updates_ = true;  // until the default update() runs, or from the start for a kind without one
-    Calls calls_;          // what its kind declares
-    long order_ = 0;       // when it was made: starts and updates keep this order
+    Calls calls_;     // what its kind declares
+    long order_ = 0;  // when it was made: starts and updates keep this order
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     struct RunningTask {
         Task task;

@@ -166,7 +166,6 @@ void Engine::registerComponent(Component* component) {
         component->order_ = ++componentsMade_;
         component->awoken_ = true;
         component->started_ = true;
-        component->updates_ = false;
         return;
     }
     if (!asideBuilds_.empty()) {
@@ -182,10 +181,7 @@ void Engine::enlist(Handle<Component> h) {
     component->order_ = ++componentsMade_;
     ++hierarchyChanges_;
     if (calls.onApplicationPause) components_.push_back(h);
-    if (calls.update)
-        updaters_.push_back(h);
-    else
-        component->updates_ = false;
+    if (calls.update) updaters_.push_back(h);
     if (calls.awake)
         awaitingAwake_.push_back(h);
     else
@@ -338,7 +334,7 @@ void Engine::runStartPhase() {
 
 void Engine::listActiveUpdaters() {
     std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
-    std::erase_if(updaters_, [](const Handle<Component>& h) { return !h || !h->updates_; });
+    std::erase_if(updaters_, [](const Handle<Component>& h) { return !h; });
     activeUpdaters_.clear();
     for (size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i].get();
@@ -357,15 +353,14 @@ void Engine::runUpdatePhase() {
     const size_t count = updaters_.size();
     for (size_t i = 0; i < activeUpdaters_.size(); ++i) {
         Component* c = activeUpdaters_[i].component.get();
-        if (c && c->started_ && c->updates_ && c->enabled() && shownAndAlive(&c->node()))
+        if (c && c->started_ && c->enabled() && shownAndAlive(&c->node()))
             guardComponent(c, "update", [c] { c->update(); });
         if (activeListedAt_ == hierarchyChanges_) continue;
         // An update showed or hid something: the rest of the pass goes over every component
         // after this one in order, as it stands now, so one shown here updates this frame.
         for (size_t j = activeUpdaters_[i].order + 1; j < count; ++j) {
             Component* later = updaters_[j].get();
-            if (!later || !later->started_ || !later->updates_ || !later->enabled() || !shownAndAlive(&later->node()))
-                continue;
+            if (!later || !later->started_ || !later->enabled() || !shownAndAlive(&later->node())) continue;
             guardComponent(later, "update", [later] { later->update(); });
         }
         break;
@@ -477,10 +472,6 @@ void Engine::destroyNode(Node* node, double delaySeconds) {
 void Engine::scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label,
                           std::function<void()> call, double seconds) {
     calls_.push_back({owner, node, std::move(label), std::move(call), time_ + seconds, frame_});
-}
-
-void Engine::cancelCalls(const std::shared_ptr<int>& owner) {
-    std::erase_if(calls_, [&owner](const DelayedCall& c) { return c.owner.lock() == owner; });
 }
 
 void Engine::waitSeconds(Task::Handle h, double seconds) {

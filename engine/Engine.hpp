@@ -16,9 +16,10 @@ namespace dw {
 
 // The frame loop, the scene list and the scheduler of sequences and delayed calls.
 //
-// One frame, in this order: input (set by the backend before runFrame), start() of new
-// components, UI events, update() in creation order, sequence and delayed-call resumption,
-// end-of-frame awaiters, the destroy sweep, the pending scene load. The backend renders after.
+// One frame, in this order: input (MainLoop hands over the platform's before runFrame), start()
+// of new components, UI events, update() in creation order, sequence and delayed-call
+// resumption, end-of-frame awaiters, the destroy sweep, the pending scene load. The backend
+// renders after.
 class Engine {
 public:
     static Engine& instance();
@@ -94,7 +95,6 @@ public:
     void destroyNode(Node* node, double delaySeconds);
     void scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label,
                       std::function<void()> call, double seconds);
-    void cancelCalls(const std::shared_ptr<int>& owner);
     void waitSeconds(Task::Handle h, double seconds);
     void waitNextFrame(Task::Handle h);
     void waitEndOfFrame(Task::Handle h);

@@ -17,7 +17,6 @@ public:
     float fillAmount = 1;
     bool raycastTarget = true;  // blocks and receives pointer presses
 
-    void setSprite(const Sprite& s) { sprite = s; }
     // Sizes the node to the sprite's pixels.
     void setNativeSize();
 };

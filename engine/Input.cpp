@@ -37,6 +37,5 @@ bool Input::pressTaken() { return current().pressTaken; }
 bool Input::releaseTaken() { return current().releaseTaken; }
 
 bool Input::getKey(const std::string& key) { return current().keysHeld.count(key) > 0; }
-bool Input::getKeyDown(const std::string& key) { return current().keysPressed.count(key) > 0; }
 
 }  // namespace dw

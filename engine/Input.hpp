@@ -47,7 +47,6 @@ public:
     static int touchCount();
     static const Touch& getTouch(int index);
     static bool getKey(const std::string& key);
-    static bool getKeyDown(const std::string& key);
 
     // The primary pointer's press and release of this frame, as events the UI can take: the
     // event system marks what it took, and the game's own touch handling reads what is left.

@@ -21,8 +21,6 @@ public:
     bool hasLanguage(const std::string& language, bool ignoreRegion = true) const;
     // Takes the name as matched by hasLanguage; false when there is no such language.
     bool setCurrentLanguage(const std::string& language, bool ignoreRegion = true);
-    const std::string& currentLanguage() const { return current_; }
-    const std::vector<std::string>& languages() const { return languages_; }
 
 private:
     std::string match(const std::string& language, bool ignoreRegion) const;

@@ -49,13 +49,6 @@ Node* Node::findPath(std::string_view path) const {
     return const_cast<Node*>(current);
 }
 
-int Node::siblingIndex() const {
-    if (!parent_) return Engine::instance().rootIndex(this);
-    for (size_t i = 0; i < parent_->children_.size(); ++i)
-        if (parent_->children_[i].get() == this) return static_cast<int>(i);
-    return -1;
-}
-
 void Node::setAsLastSibling() {
     if (!parent_) return;
     setSiblingIndex(parent_->childCount() - 1);
@@ -216,12 +209,6 @@ void Node::setAnchors(Vec2 min, Vec2 max) {
     anchorMin_ = min;
     anchorMax_ = max;
     setAnchoredPosition(anchored);
-}
-
-void Node::stretchToParent() {
-    setAnchors({0, 0}, {1, 1});
-    sizeDelta_ = {0, 0};
-    setAnchoredPosition({0, 0});
 }
 
 void Node::destroy(double delaySeconds) { Engine::instance().destroyNode(this, delaySeconds); }

@@ -38,7 +38,6 @@ public:
     Node* findChild(std::string_view name) const;  // a direct child by name
     // A path of names and child indexes below this node: "TopHeartObj/2".
     Node* findPath(std::string_view path) const;
-    int siblingIndex() const;
     void setAsLastSibling();
     void setSiblingIndex(int index);
     Node& addChild(std::unique_ptr<Node> child);
@@ -77,7 +76,6 @@ public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     void setAnchors(Vec2 min, Vec2 max);
-    void stretchToParent();  // anchors at the parent's corners, no size offset
     Vec2 rectSize() const;
     Rect localRect() const;  // in own units, relative to the pivot
 
@@ -97,13 +95,6 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
-    template <class T>
-    T* getComponentInChildren() const {
-        if (auto* t = getComponent<T>()) return t;
-        for (auto& ch : children_)
-            if (auto* t = ch->getComponentInChildren<T>()) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

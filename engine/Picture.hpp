@@ -14,8 +14,6 @@ struct Picture {
     bool bgra = false;
     std::vector<uint8_t> rgba;
 
-    void swapRedAndBlue();
-
     size_t bytes() const { return rgba.size(); }
 };
 

@@ -135,7 +135,7 @@ void Resources::insert(const std::string& name, std::shared_ptr<Picture> picture
 
 void Resources::evictOverBudget() {
     // Keep at least the newest entry, however large.
-    while (cachedBytes_ > budget_ && lru_.size() > 1) {
+    while (cachedBytes_ > cacheBudget && lru_.size() > 1) {
         Entry& last = lru_.back();
         cachedBytes_ -= last.picture->bytes();
         index_.erase(last.name);
@@ -344,11 +344,6 @@ std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
     return picture;
 }
 
-void Resources::setCacheBudget(size_t bytes) {
-    budget_ = bytes;
-    evictOverBudget();
-}
-
 void Resources::prefetch(const std::vector<std::string>& names) {
     for (auto& name : names) requestSprite(name);
 }
@@ -383,8 +378,6 @@ void Resources::evict(const std::string& name) {
 void Resources::registerTemplate(const std::string& name, TemplateFactory factory) {
     templates_[name] = std::move(factory);
 }
-
-bool Resources::hasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
 
 const Resources::TemplateFactory* Resources::findTemplate(const std::string& name) const {
     auto it = templates_.find(name);

@@ -73,7 +73,6 @@ public:
     DecodeTarget* decodeTarget() const { return target_; }
 
     // A cache of decoded pictures bounded by bytes; least recently used goes first.
-    void setCacheBudget(size_t bytes);
     size_t cachedBytes() const { return cachedBytes_; }
     size_t cachedCount() const { return lru_.size(); }
     void clearCache();
@@ -86,7 +85,6 @@ public:
 
     using TemplateFactory = std::function<std::unique_ptr<Node>()>;
     void registerTemplate(const std::string& name, TemplateFactory factory);
-    bool hasTemplate(const std::string& name) const;
     // A new scene root made from the template; its components wake when it is complete.
     Node* instantiate(const std::string& name);
     // The same tree made aside, outside every scene: nothing of it is known to the engine
@@ -119,7 +117,7 @@ private:
     std::list<Entry> lru_;  // front: most recently used
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     size_t cachedBytes_ = 0;
-    size_t budget_ = 96u << 20;
+    static constexpr size_t cacheBudget = 96u << 20;
     bool preferBgra_ = false;
     DecodeTarget* target_ = nullptr;
     std::unordered_map<std::string, TemplateFactory> templates_;

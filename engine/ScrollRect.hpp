@@ -21,8 +21,6 @@ public:
     float elasticity = 0.1f;          // seconds to spring back
     Vec2 velocity;                    // canvas units per second
 
-    bool dragging() const { return dragging_; }
-
     void onBeginDrag(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;

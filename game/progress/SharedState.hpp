@@ -12,7 +12,7 @@ namespace dw {
 struct SharedState {
     static inline int lvlselect = 0;      // the selected level, 0-based
     static inline int TotalLvlCount = 0;  // published by the home screen at its creation
-    static inline std::string GameUrl;    // the store page, published with it
+    static inline std::string GameUrl;    // the store page: the build's address, set as the game is configured
 
     static inline bool ishitsingle = false;     // a tap of the board is waiting to be scored
     static inline bool isStop = false;          // the level has ended; taps no longer count

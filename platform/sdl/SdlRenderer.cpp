@@ -249,7 +249,7 @@ void SdlRenderer::draw(const DrawList& list, const SDL_Rect* damage) {
     damage_ = damage ? ClipRect{damage->x, damage->y, damage->w, damage->h} : ClipRect{0, 0, width, height};
     SDL_RenderSetClipRect(renderer_, damage);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Color back = toSdl(backdrop_);
+    SDL_Color back = toSdl(backdrop);
     SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
     // Clearing ignores the clip; a damaged box is filled instead.
     if (damage)

@@ -71,11 +71,7 @@ public:
     std::string rendererName() const;
 
     // Around the letterboxed game area.
-    void setBackdrop(Color color) {
-        backdrop_ = color;
-        redrawDue_ = true;
-    }
-    static constexpr Color defaultBackdrop{0.06f, 0.06f, 0.08f, 1};
+    static constexpr Color backdrop{0.06f, 0.06f, 0.08f, 1};
 
     // Sprite textures kept on the card, least recently used dropped first.
     void setTextureBudget(size_t bytes);
@@ -124,7 +120,6 @@ private:
     std::vector<SDL_Texture*> spares_;                        // made ahead, holding no picture yet
     void makeSpare(int width, int height);
     SDL_Texture* takeSpare(int width, int height);
-    Color backdrop_ = defaultBackdrop;
     std::vector<std::string> roots_;  // the asset folders the textures came from
     DrawList last_;
     bool rendered_ = false;

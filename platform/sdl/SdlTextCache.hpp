@@ -54,7 +54,6 @@ public:
     void setBudget(size_t bytes, size_t maxCount) { textures_.setBudget(bytes, maxCount); }
     size_t textureBytes() const { return textures_.bytes(); }
     size_t textureCount() const { return textures_.count(); }
-    size_t fontCount() const { return fonts_.size(); }
     void clear();
 
 private:
