@@ -115,12 +115,31 @@ void Engine::loadSceneNow(int index) {
 
 Node& Engine::createRoot(std::string name) {
     roots_.push_back(std::make_unique<Node>(std::move(name)));
+    roots_.back()->sceneRoot_ = true;
+    ++hierarchyChanges_;
     return *roots_.back();
 }
 
 void Engine::addRoot(std::unique_ptr<Node> node) {
+    if (!node) return;
+    // Destroyed before it joined: it never joins, and goes at the sweep.
+    if (node->isDestroyed()) {
+        refuse(std::move(node));
+        return;
+    }
+    node->sceneRoot_ = true;
     roots_.push_back(std::move(node));
+    // What it holds may start and update now that it is in the scene.
+    ++hierarchyChanges_;
     joinIfMadeAside(*roots_.back());
+}
+
+Node& Engine::refuse(std::unique_ptr<Node> node) {
+    node->destroyed_ = true;
+    node->heldWaiting_.clear();
+    ++hierarchyChanges_;
+    refused_.push_back(std::move(node));
+    return *refused_.back();
 }
 
 std::unique_ptr<Node> Engine::takeRoot(const Node* node) {
@@ -128,6 +147,8 @@ std::unique_ptr<Node> Engine::takeRoot(const Node* node) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<Node> taken = std::move(*it);
     roots_.erase(it);
+    taken->sceneRoot_ = false;
+    ++hierarchyChanges_;
     return taken;
 }
 
@@ -224,18 +245,24 @@ void Engine::flushAwake() {
     awaitingAwake_.clear();
 }
 
-bool Engine::markedForDestroy(const Node* node) {
-    for (const Node* n = node; n; n = n->parent())
+bool Engine::outOfPlay(const Node* node) {
+    const Node* top = node;
+    for (const Node* n = node; n; n = n->parent()) {
         if (n->isDestroyed()) return true;
-    return false;
+        top = n;
+    }
+    return !top->sceneRoot_;
 }
 
-// Active in the hierarchy and not marked for destruction, in one walk up the parents: the
-// listing of 3,000 cards would otherwise walk each card's chain twice.
+// Active in the hierarchy, not marked for destruction and in a scene, in one walk up the
+// parents: the listing of 3,000 cards would otherwise walk each card's chain three times.
 bool Engine::shownAndAlive(const Node* node) {
-    for (const Node* n = node; n; n = n->parent())
+    const Node* top = node;
+    for (const Node* n = node; n; n = n->parent()) {
         if (!n->activeSelf() || n->isDestroyed()) return false;
-    return true;
+        top = n;
+    }
+    return top->sceneRoot_;
 }
 
 void Engine::runFrame(double deltaSeconds, double realtimeSeconds) {
@@ -291,14 +318,17 @@ void Engine::runStartPhase() {
     for (size_t i = 0; i < waiting.size(); ++i) {
         Component* c = waiting[i].get();
         if (!c || c->started_) continue;
-        // One walk up: the nearest hidden node, and whether any is marked for destruction.
+        // One walk up: the nearest hidden node, whether any is marked for destruction, and
+        // whether the top is a scene root (a tree taken out of the scene waits to return).
         const Node* hider = nullptr;
+        const Node* top = nullptr;
         bool dying = false;
         for (const Node* n = &c->node(); n && !dying; n = n->parent()) {
             dying = n->isDestroyed();
             if (!hider && !n->activeSelf()) hider = n;
+            top = n;
         }
-        if (!c->awoken_ || !c->enabled() || dying) {
+        if (!c->awoken_ || !c->enabled() || dying || !top->sceneRoot_) {
             unstarted_.push_back(std::move(waiting[i]));
             continue;
         }
@@ -367,12 +397,16 @@ void Engine::runUpdatePhase() {
     }
 }
 
+// Nothing of a node marked for destruction or out of every scene runs: its sequence stays
+// suspended, and goes with its component at the sweep or waits for the node's return.
+bool Engine::held(const Waiter& w) {
+    const Node* node = w.handle.promise().node;
+    return node && outOfPlay(node);
+}
+
 void Engine::resume(Waiter& w) {
     if (w.life.expired()) return;
     Task::Handle h = w.handle;
-    // Nothing of a node marked for destruction runs after the mark: the sequence stays
-    // suspended and goes with its component at the sweep.
-    if (h.promise().node && markedForDestroy(h.promise().node)) return;
     h.resume();
     if (h.done() && h.promise().error) {
         auto error = h.promise().error;
@@ -386,12 +420,20 @@ void Engine::runResumptionPhase() {
     std::vector<Waiter> waiting;
     for (auto& w : waiters_) {
         if (w.life.expired()) continue;
-        bool ready = w.frame < frame_ && (w.condition ? w.condition() : time_ + timeTolerance >= w.due);
+        // A condition is code of the sequence: it is not asked while the node is held.
+        bool ready = w.frame < frame_ && !held(w) && (w.condition ? w.condition() : time_ + timeTolerance >= w.due);
         (ready ? due : waiting).push_back(std::move(w));
     }
     waiters_ = std::move(waiting);
     std::stable_sort(due.begin(), due.end(), [](const Waiter& a, const Waiter& b) { return a.due < b.due; });
-    for (auto& w : due) resume(w);
+    // One resumed earlier may have destroyed or removed the node of a later one.
+    for (auto& w : due) {
+        if (w.life.expired()) continue;
+        if (held(w))
+            waiters_.push_back(std::move(w));
+        else
+            resume(w);
+    }
 
     std::vector<DelayedCall> dueCalls;
     std::vector<DelayedCall> later;
@@ -403,14 +445,27 @@ void Engine::runResumptionPhase() {
     calls_ = std::move(later);
     std::stable_sort(dueCalls.begin(), dueCalls.end(),
                      [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
-    for (auto& c : dueCalls)
-        if (!c.owner.expired() && !(c.node && markedForDestroy(c.node))) guard(c.label, c.call);
+    // A call of a node out of every scene waits for its return; one marked for destruction
+    // goes with its component at the sweep.
+    for (auto& c : dueCalls) {
+        if (c.owner.expired()) continue;
+        if (c.node && outOfPlay(c.node))
+            calls_.push_back(std::move(c));
+        else
+            guard(c.label, c.call);
+    }
 }
 
 void Engine::runEndOfFramePhase() {
     std::vector<Waiter> now = std::move(endOfFrameWaiters_);
     endOfFrameWaiters_.clear();
-    for (auto& w : now) resume(w);
+    for (auto& w : now) {
+        if (w.life.expired()) continue;
+        if (held(w))
+            endOfFrameWaiters_.push_back(std::move(w));
+        else
+            resume(w);
+    }
 }
 
 void Engine::runDestroySweep() {
@@ -426,9 +481,18 @@ void Engine::runDestroySweep() {
     destroys_ = std::move(keep);
     for (auto& h : now)
         if (Node* n = h.get()) destroyNow(n);
+    std::vector<std::unique_ptr<Node>> refused = std::move(refused_);
+    refused_.clear();
+    for (auto& r : refused) callOnDestroy(r.get());
 }
 
 void Engine::destroyNow(Node* node) {
+    // The top of a tree outside every scene belongs to whoever holds it: it stays marked, is
+    // refused if it is ever added (Node::addChild), and goes with its holder.
+    if (!node->parent() && !node->sceneRoot_) {
+        node->destroyed_ = true;
+        return;
+    }
     callOnDestroy(node);
     std::unique_ptr<Node> owned = node->detach();
     owned.reset();
@@ -511,7 +575,7 @@ void Engine::pauseApplication(bool paused) {
     std::vector<Handle<Component>> snapshot = components_;
     for (auto& h : snapshot) {
         Component* c = h.get();
-        if (!c) continue;
+        if (!c || outOfPlay(&c->node())) continue;
         guardComponent(c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
     }
 }

@@ -51,7 +51,11 @@ public:
 
     // Scene roots.
     Node& createRoot(std::string name);
+    // A tree already marked for destruction is refused as Node::addChild refuses it.
     void addRoot(std::unique_ptr<Node> node);
+    // Keeps a tree that was refused a place: marked for destruction, it is freed at the
+    // next sweep. Returns it, valid until then.
+    Node& refuse(std::unique_ptr<Node> node);
     std::unique_ptr<Node> takeRoot(const Node* node);
     int rootIndex(const Node* node) const;
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
@@ -141,10 +145,12 @@ private:
     void unloadScene();
     void destroyNow(Node* node);
     void callOnDestroy(Node* node);
+    static bool held(const Waiter& w);
     static void resume(Waiter& w);
     template <class Call>
     static void guardComponent(Component* c, const char* method, Call call);
-    static bool markedForDestroy(const Node* node);
+    // Marked for destruction or in no scene: nothing of the node may run.
+    static bool outOfPlay(const Node* node);
     static bool shownAndAlive(const Node* node);
 
     struct SceneEntry {
@@ -189,6 +195,7 @@ private:
     std::vector<Waiter> endOfFrameWaiters_;
     std::vector<DelayedCall> calls_;
     std::vector<PendingDestroy> destroys_;
+    std::vector<std::unique_ptr<Node>> refused_;  // freed at the next sweep
     std::function<void()> uiEvents_;
     int building_ = 0;
     // The components held by each aside build under way, the innermost last.

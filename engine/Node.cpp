@@ -66,6 +66,16 @@ void Node::setSiblingIndex(int index) {
 }
 
 Node& Node::addChild(std::unique_ptr<Node> child) {
+    // The tree given holds this node: under its own child it would leave every scene for a
+    // loop, and every walk up the parents would never end.
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == child.get()) {
+            Log::error("node " + child->name_ + " cannot be added under " +
+                       (n == this ? "itself" : "its own child " + name_));
+            return Engine::instance().refuse(std::move(child));
+        }
+    // Destroyed before it joined: it never joins, and goes at the sweep.
+    if (child->destroyed_) return Engine::instance().refuse(std::move(child));
     Engine::hierarchyChanged();
     child->parent_ = this;
     // Room for a few at once: most nodes hold one to four, and a 3,000-card list would
@@ -127,6 +137,12 @@ void Node::setActive(bool active) {
         Engine::nodeShown(this);
     else
         Engine::hierarchyChanged();
+}
+
+bool Node::inScene() const {
+    const Node* top = this;
+    while (top->parent_) top = top->parent_;
+    return top->sceneRoot_;
 }
 
 bool Node::activeInHierarchy() const {

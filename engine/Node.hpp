@@ -40,6 +40,10 @@ public:
     Node* findPath(std::string_view path) const;
     void setAsLastSibling();
     void setSiblingIndex(int index);
+    // Adds a tree under this node. A tree that holds this node (an ancestor of it, or the
+    // node itself) is refused, as is one already marked for destruction: the refusal is
+    // logged and the engine keeps the tree, inert, until the frame's sweep frees it, so the
+    // node handed back stays valid until then.
     Node& addChild(std::unique_ptr<Node> child);
     Node& createChild(std::string name);
     // Moves this node under another (nullptr: a scene root); keepWorld keeps its world
@@ -104,6 +108,8 @@ public:
     bool isDestroyed() const { return destroyed_; }
     void dontDestroyOnLoad();
     bool persistent() const { return persistent_; }
+    // Under one of the scene's roots, or one itself: only then does anything of it run.
+    bool inScene() const;
 
     // A tree made aside (Engine::beginAside) waits outside every scene with its components
     // unknown to the engine; adding it under a node or as a root registers the ones its
@@ -123,6 +129,7 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    bool sceneRoot_ = false;                      // held by the engine's list of scene roots
     std::vector<Handle<Component>> heldWaiting_;  // made aside in this tree, still to join
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};

@@ -391,7 +391,14 @@ Node* Resources::instantiate(const std::string& name) {
     if (!factory) return nullptr;
     Engine& engine = Engine::instance();
     engine.beginBuild();
-    std::unique_ptr<Node> node = (*factory)();
+    std::unique_ptr<Node> node;
+    try {
+        node = (*factory)();
+    } catch (...) {
+        // The build ends whatever happened, or no awake() would ever run again.
+        engine.endBuild();
+        throw;
+    }
     Node* raw = node.get();
     engine.addRoot(std::move(node));
     engine.endBuild();

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
+#include "engine/Resources.hpp"
 
 namespace dw {
 namespace {
@@ -514,6 +516,142 @@ TEST_F(EngineTest, MovingANodeUnderItselfOrItsOwnChildIsRefusedAndLogged) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "error: node top cannot be moved under its own child bottom"),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "error: node top cannot be moved under itself"), lines.end());
+}
+
+bool logged(const std::string& line) {
+    std::vector<std::string> lines = Log::lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(EngineTest, ATreeAddedUnderItselfOrItsOwnChildIsRefusedLoggedAndSwept) {
+    Log::clear();
+    auto top = std::make_unique<Node>("top");
+    Node* topRaw = top.get();
+    top->setLocalScale({2, 2, 1});
+    Node& bottom = top->createChild("middle").createChild("bottom");
+    Handle<Node> topHandle = topRaw->handle();
+    Node& back = bottom.addChild(std::move(top));
+    // Checked without a walk up the parents, which a loop would never end.
+    ASSERT_EQ(topRaw->parent(), nullptr);
+    EXPECT_EQ(&back, topRaw);
+    EXPECT_EQ(bottom.childCount(), 0);
+    EXPECT_EQ(bottom.worldScale().x, 2.0f);
+    EXPECT_TRUE(logged("error: node top cannot be added under its own child bottom"));
+
+    auto alone = std::make_unique<Node>("alone");
+    Node* aloneRaw = alone.get();
+    aloneRaw->addChild(std::move(alone));
+    ASSERT_EQ(aloneRaw->parent(), nullptr);
+    EXPECT_EQ(aloneRaw->childCount(), 0);
+    EXPECT_TRUE(logged("error: node alone cannot be added under itself"));
+    frame();
+    EXPECT_FALSE(topHandle);  // given up by its holder, freed at the sweep
+}
+
+TEST_F(EngineTest, NothingRunsOnANodeTakenOutOfTheSceneUntilItReturns) {
+    Engine& e = Engine::instance();
+    Node& scene = e.createRoot("scene");
+    scene.createChild("started").addComponent<Recorder>("S");
+    frame();
+    // S has started: its sequence waits a frame and its delayed call is due next frame.
+    // N never started: it was taken out before its first frame.
+    Node& fresh = scene.createChild("fresh");
+    fresh.addComponent<Recorder>("N");
+    std::unique_ptr<Node> started = scene.child(0)->detach();
+    std::unique_ptr<Node> unstarted = fresh.detach();
+    journal.clear();
+    frame();
+    frame();
+    e.pauseApplication(true);
+    EXPECT_EQ(journal, std::vector<std::string>{});
+
+    scene.addChild(std::move(started));
+    e.addRoot(std::move(unstarted));
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"N.start", "N.sequence begins", "S.update", "N.update",
+                                                 "S.after nextFrame", "S.delayed", "S.endOfFrame"}));
+}
+
+TEST_F(EngineTest, ATreeMadeAsideAndDestroyedBeforeItJoinsNeverJoinsAndIsSwept) {
+    struct Case {
+        const char* name;
+        bool sweptBeforeJoin;
+        bool asRoot;
+    };
+    for (Case c :
+         {Case{"under a node, marked this frame", false, false}, Case{"under a node, after a sweep", true, false},
+          Case{"as a root, marked this frame", false, true}, Case{"as a root, after a sweep", true, true}}) {
+        SCOPED_TRACE(c.name);
+        Engine::reset();
+        journal.clear();
+        Engine& e = Engine::instance();
+        Node& scene = e.createRoot("scene");
+        e.beginAside();
+        auto tree = std::make_unique<Node>("tree");
+        tree->addComponent<Recorder>("Tree");
+        tree->createChild("leaf").addComponent<Recorder>("Leaf");
+        tree->markMadeAside(e.endAside());
+        Handle<Node> handle = tree->handle();
+        tree->destroy();
+        if (c.sweptBeforeJoin) frame();
+        if (c.asRoot)
+            e.addRoot(std::move(tree));
+        else
+            scene.addChild(std::move(tree));
+        EXPECT_EQ(e.find("tree"), nullptr);
+        frame();
+        EXPECT_FALSE(handle);
+        EXPECT_EQ(journal, std::vector<std::string>{});
+    }
+}
+
+TEST_F(EngineTest, AWaitConditionIsNeverAskedOnceItsNodeIsMarkedOrOutOfTheScene) {
+    static int asked;
+    struct Poller : Component {
+        void start() override { startCoroutine(Wait(), "Wait"); }
+        static Task Wait() {
+            co_await waitUntil([] {
+                ++asked;
+                return false;
+            });
+        }
+    };
+    for (bool destroyIt : {true, false}) {
+        SCOPED_TRACE(destroyIt ? "marked for destruction" : "taken out of the scene");
+        Engine::reset();
+        asked = 0;
+        Node& node = Engine::instance().createRoot("poller");
+        Poller& poller = node.addComponent<Poller>();
+        frame();
+        frame();
+        const int polled = asked;
+        frame();
+        ASSERT_GT(asked, polled);  // asked every frame while the node is in play
+        const int beforeMark = asked;
+        std::unique_ptr<Node> out;
+        if (destroyIt)
+            node.destroy();
+        else
+            out = Engine::instance().takeRoot(&node);
+        Handle<Poller> handle = poller.handle<Poller>();
+        frame();
+        frame();
+        EXPECT_EQ(asked, beforeMark);
+        EXPECT_EQ(static_cast<bool>(handle), !destroyIt);
+    }
+}
+
+TEST_F(EngineTest, AThrowingTemplateFactoryStillEndsItsBuild) {
+    Resources::instance().registerTemplate("ThrowsHalfway", [] {
+        auto node = std::make_unique<Node>("half");
+        node->addComponent<Recorder>("Half");
+        throw std::runtime_error("factory failed");
+        return node;
+    });
+    EXPECT_THROW(Resources::instance().instantiate("ThrowsHalfway"), std::runtime_error);
+    // Outside a build a component wakes as it is made.
+    Engine::instance().createRoot("after").addComponent<Recorder>("After");
+    EXPECT_EQ(journal, std::vector<std::string>{"After.awake"});
 }
 
 }  // namespace
