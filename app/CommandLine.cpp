@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 
 #include <climits>
+#include <filesystem>
 #include <ostream>
 
 #include "engine/CommandOptions.hpp"
@@ -113,9 +114,14 @@ bool apply(int code, const std::string& value, CommandLine& o, std::string& erro
         case PrintFirstPresent:
             o.printFirstPresent = true;
             break;
-        case Assets:
+        case Assets: {
+            // A folder that is not there would be searched for nothing, and the run would go
+            // on with the installed assets as if it had been found.
+            std::error_code ec;
+            if (!std::filesystem::is_directory(value, ec)) return bad("a folder that exists");
             o.assetFolders.insert(o.assetFolders.begin(), value);
             break;
+        }
         case StoreUrl:
             o.storeUrl = value;
             break;

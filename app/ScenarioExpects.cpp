@@ -84,6 +84,9 @@ bool ScenarioRunner::expectInteractable(const ScenarioCommand& c, const Args& a)
 bool ScenarioRunner::expectClickable(const ScenarioCommand& c, const Args& a) {
     bool want = false;
     if (!parseBool(a[1], want)) return usage(c);
+    // A handler no button binds would never be clickable: a misspelt name must not pass as
+    // a button that is rightly out of reach.
+    if (!boundHandler(a[0])) return fail(c, "a handler bound to a button of this scene", quote(a[0]));
     Node* n = clickableButton(a[0]);
     bool got = n && n->getComponent<Button>()->interactable();
     if (got == want) return true;

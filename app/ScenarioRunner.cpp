@@ -1,5 +1,7 @@
 #include "app/ScenarioRunner.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +34,8 @@ namespace {
 constexpr int screenW = HeadlessPlatform::screenWidth;
 constexpr int screenH = HeadlessPlatform::screenHeight;
 
-// The "fixtures" folder beside the script, or beside one of the folders it is in.
+// The "fixtures" folder beside the script, or beside one of the folders it is in; "" when
+// there is none.
 std::string fixturesFor(const std::string& scriptPath) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(scriptPath, ec).parent_path();
@@ -40,19 +43,39 @@ std::string fixturesFor(const std::string& scriptPath) {
         if (std::filesystem::is_directory(at / "fixtures", ec)) return (at / "fixtures").string();
         if (at == at.parent_path()) break;
     }
-    return (folder / "fixtures").string();
+    return {};
 }
 
 // The words of a "#! ARGS" first line; @FIXTURES@ stands for the script's fixtures folder.
-std::vector<std::string> scriptArguments(const std::string& text, const std::string& scriptPath) {
-    if (text.rfind("#!", 0) != 0) return {};
+// A first line that cannot be read is an error: its arguments would be dropped unseen and
+// the script would run as another one.
+bool scriptArguments(const std::string& text, const std::string& scriptPath, std::vector<std::string>& words,
+                     std::string& error) {
+    words.clear();
+    if (text.rfind("#!", 0) != 0) return true;
     std::string line = text.substr(2, text.find('\n') - 2);
-    std::string fixtures = fixturesFor(scriptPath);
-    for (size_t at; (at = line.find("@FIXTURES@")) != std::string::npos;) line.replace(at, 10, fixtures);
+    if (line.find("@FIXTURES@") != std::string::npos) {
+        std::string fixtures = fixturesFor(scriptPath);
+        if (fixtures.empty()) {
+            error = "a fixtures folder beside the script or above it for @FIXTURES@";
+            return false;
+        }
+        for (size_t at; (at = line.find("@FIXTURES@")) != std::string::npos;) line.replace(at, 10, fixtures);
+    }
     std::vector<ScenarioCommand> parsed;
-    std::string error;
-    if (!ScenarioScript::parse(line, parsed, error) || parsed.empty()) return {};
-    return parsed[0].words;
+    std::string problem;
+    if (!ScenarioScript::parse(line, parsed, problem)) {
+        // The words are read as one line of their own: its number says nothing here.
+        if (problem.rfind("line 1: ", 0) == 0) problem.erase(0, 8);
+        error = "a first line '#! ARGS' that reads (" + problem + ")";
+        return false;
+    }
+    if (parsed.empty()) {
+        error = "arguments after '#!'";
+        return false;
+    }
+    words = parsed[0].words;
+    return true;
 }
 }  // namespace
 
@@ -172,7 +195,11 @@ bool ScenarioRunner::readScript(std::vector<ScenarioCommand>& out) {
         return false;
     }
     // The first line's arguments come first, so the command line overrides them.
-    std::vector<std::string> args = scriptArguments(text, path);
+    std::vector<std::string> args;
+    if (!scriptArguments(text, path, args, error)) {
+        std::cerr << path << ":1: expected " << error << ", got " << quote(text.substr(0, text.find('\n'))) << "\n";
+        return false;
+    }
     args.insert(args.end(), options_.gameArguments.begin(), options_.gameArguments.end());
     if (!readArguments(args, options_, error)) {
         std::cerr << path << ": " << error << "\n";
@@ -325,6 +352,12 @@ Node* ScenarioRunner::clickableButton(const std::string& handler) const {
     return nullptr;
 }
 
+bool ScenarioRunner::boundHandler(const std::string& handler) {
+    for (Node* n : allNodes())
+        if (auto* b = n->getComponent<Button>(); b && b->hasHandler(handler)) return true;
+    return false;
+}
+
 std::string ScenarioRunner::clipsSinceLastCheck() {
     int effects = SoundManager::instance && SoundManager::instance->As1 ? SoundManager::instance->As1->voice() : -1;
     std::string list;
@@ -463,8 +496,26 @@ bool ScenarioRunner::doTapMiss(const ScenarioCommand& c, const Args&) {
     return tapAt(c, p);
 }
 
+namespace {
+// The names the window gives the game's keys (the desktop's own key names).
+bool knownKeyName(const std::string& name) {
+    static const std::vector<std::string> names = {"Escape", "Return", "Delete", "Backspace", "Tab",
+                                                   "Space",  "Left",   "Right",  "Up",        "Down",
+                                                   "Home",   "End",    "PageUp", "PageDown",  "Insert"};
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    // Letters and digits, and F1 to F12.
+    if (name.size() == 1)
+        return std::isupper(static_cast<unsigned char>(name[0])) || std::isdigit(static_cast<unsigned char>(name[0]));
+    int f = 0;
+    return name.size() <= 3 && name[0] == 'F' && parseInt(name.substr(1), f) && f >= 1 && f <= 12 && name[1] != '0';
+}
+}  // namespace
+
 bool ScenarioRunner::doKey(const ScenarioCommand& c, const Args& a) {
     if (a[1] != "down" && a[1] != "up") return usage(c);
+    if (!knownKeyName(a[0]))
+        return fail(c, "a key name (Escape, Return, Delete, Left, Right, Space, A to Z, 0 to 9, F1 to F12, ...)",
+                    quote(a[0]));
     platform_->input().key(a[0], a[1] == "down");
     return advance(c, 1);
 }

@@ -68,6 +68,8 @@ private:
     Node* node(const std::string& path) const;
     Node* marker(int index, bool original) const;
     Node* clickableButton(const std::string& handler) const;
+    // Whether any button of the scene, shown or not, is bound to the handler.
+    static bool boundHandler(const std::string& handler);
     std::string clipsSinceLastCheck();
     bool tapAt(const ScenarioCommand& c, Vec2 point, int tapCount = 1);
 

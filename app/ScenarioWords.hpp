@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DecimalNumber.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Node.hpp"
 
@@ -15,18 +16,21 @@ namespace dw::scenario {
 // Reading and writing the words of a scenario line, and walking the scene for it.
 
 inline bool parseFloat(const std::string& s, float& out) {
+    if (!isDecimalNumber(s)) return false;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
     return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
 inline bool parseDouble(const std::string& s, double& out) {
+    if (!isDecimalNumber(s)) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
 inline bool parseInt(const std::string& s, int& out) {
+    if (!isDecimalNumber(s) || s.find_first_of(".eE") != std::string::npos) return false;
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);

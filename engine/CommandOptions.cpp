@@ -7,6 +7,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "engine/DecimalNumber.hpp"
 #include "engine/Log.hpp"
 
 namespace dw {
@@ -172,6 +173,7 @@ bool CommandOptions::readWhole(const std::string& text, long long low, long long
 }
 
 bool CommandOptions::readNumber(const std::string& text, double low, double high, double& out) {
+    if (!isDecimalNumber(text)) return false;
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
