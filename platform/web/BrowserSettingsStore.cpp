@@ -8,36 +8,20 @@ namespace dw {
 
 namespace {
 
-// One FS.syncfs at a time: IndexedDB would interleave two and could keep the older files.
+// The page's side of the store (its start-up script): hands the changed files to IndexedDB
+// once the current frame is done.
 EM_JS(void, dwSaveToBrowser, (), {
-    var s = Module.dwSaves || (Module.dwSaves = {busy : false, again : false, confirmed : 0, failed : 0});
-    if (s.busy) {
-        s.again = true;
-        return;
-    }
-    s.busy = true;
-    FS.syncfs(
-        false, function(err) {
-            s.busy = false;
-            if (err) {
-                s.failed++;
-                console.error("settings: the save to the browser's storage failed: " + err);
-            } else {
-                s.confirmed++;
-            }
-            if (s.again) {
-                s.again = false;
-                _dwSaveAgain();
-            }
-        });
+    if (Module.dwStore) Module.dwStore.saveSoon();
 });
 
-EM_JS(int, dwConfirmedSaves, (), { return Module.dwSaves ? Module.dwSaves.confirmed : 0; });
-EM_JS(int, dwSaving, (), { return Module.dwSaves && (Module.dwSaves.busy || Module.dwSaves.again) ? 1 : 0; });
+EM_JS(int, dwConfirmedSaves, (), { return Module.dwStore ? Module.dwStore.confirmed : 0; });
+EM_JS(int, dwSaving, (), { return Module.dwStore && Module.dwStore.saving() ? 1 : 0; });
+
+// Each commit adds to SQLite's write-ahead log, and the page hands the whole log over each
+// time it changed: a checkpoint now and then keeps that small.
+constexpr int writesBetweenCheckpoints = 32;
 
 }  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void dwSaveAgain() { dwSaveToBrowser(); }
 
 BrowserSettingsStore::BrowserSettingsStore(const std::string& folder) : sqlite_(SqliteSettingsStore::open(folder)) {
     // The open may have moved a damaged file aside or restored the backup: keep that too.
@@ -55,6 +39,10 @@ int BrowserSettingsStore::getInt(const std::string& key) const { return sqlite_-
 
 void BrowserSettingsStore::setInt(const std::string& key, int value) {
     sqlite_->setInt(key, value);
+    if (++writesSinceCheckpoint_ >= writesBetweenCheckpoints) {
+        writesSinceCheckpoint_ = 0;
+        sqlite_->checkpoint();
+    }
     dwSaveToBrowser();
 }
 
@@ -74,6 +62,7 @@ void BrowserSettingsStore::endBatch() {
 }
 
 void BrowserSettingsStore::checkpoint() {
+    writesSinceCheckpoint_ = 0;
     sqlite_->checkpoint();
     dwSaveToBrowser();
 }

@@ -10,11 +10,11 @@ class SqliteSettingsStore;
 
 // The desktop's SQLite store, in a folder that the page keeps in the browser's IndexedDB
 // (mounted and loaded before the game starts, see the page's start-up script). SQLite
-// commits each write into the page's memory before setInt returns; this store then hands the
-// changed files to IndexedDB at once. Saves never overlap: a write during one is carried by
-// the next, which starts as soon as the first is confirmed, so a reload or a closed tab keeps
-// the last confirmed write. A damaged or missing database is handled by the SQLite store
-// exactly as on the desktop.
+// commits each write into the page's memory before setInt returns; the page hands the changed
+// files to IndexedDB when the frame is done, in one transaction for all of the frame's writes,
+// so a tab closed right after a win keeps it. The page also makes the database again when the
+// browser drops it, and lets one tab own the saves at a time. A damaged or missing database
+// file is handled by the SQLite store exactly as on the desktop.
 class BrowserSettingsStore final : public SettingsStore {
 public:
     explicit BrowserSettingsStore(const std::string& folder);
@@ -35,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<SqliteSettingsStore> sqlite_;
+    int writesSinceCheckpoint_ = 0;
 };
 
 }  // namespace dw

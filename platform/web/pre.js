@@ -7,19 +7,289 @@
 // index.html?script=URL runs that scenario on the virtual clock instead of the game: the
 // script is fetched first and handed to the program as its --script argument.
 Module["preRun"] = Module["preRun"] || [];
-Module["preRun"].push(function () {
-  FS.mkdir("/save");
+
+// ---- The player's saves ----
+// The store's files live in the page's memory (/save); every change is handed to IndexedDB
+// in the same turn of the page, one transaction per frame at most, so a tab closed right
+// after a win keeps it. Only the files that changed since the last hand-over are written.
+// When the browser drops the database (site data cleared, storage evicted) it is made again
+// and everything the page holds is written to it. One tab owns the saves at a time: another
+// says so and offers to take over (two owners would each write their own memory over the
+// other's progress).
+var dwStore = Module["dwStore"] = {
+  folder: "/save", storeName: "FILE_DATA", version: 21,  // IDBFS's layout: its load reads it
+  db: null, opening: false, sent: {}, dirty: false, scheduled: false, inFlight: 0,
+  confirmed: 0, failed: 0, owner: false, loaded: false, retry: 0
+};
+
+// Path -> {mtime, size} of what /save holds now.
+dwStore.localFiles = function () {
+  var files = {};
+  var check = [dwStore.folder];
+  while (check.length) {
+    var dir = check.pop();
+    FS.readdir(dir).forEach(function (name) {
+      if (name === "." || name === "..") return;
+      var path = dir + "/" + name;
+      var stat = FS.stat(path);
+      if (FS.isDir(stat.mode)) check.push(path);
+      files[path] = { mtime: stat.mtime.getTime(), size: stat.size, mode: stat.mode, time: stat.mtime };
+    });
+  }
+  return files;
+};
+
+dwStore.open = function () {
+  if (dwStore.db || dwStore.opening) return;
+  dwStore.opening = true;
+  var request;
   try {
-    FS.mount(IDBFS, {}, "/save");
+    request = indexedDB.open(dwStore.folder, dwStore.version);
+  } catch (e) {
+    dwStore.opening = false;
+    console.error("settings: the browser's storage cannot be opened (" + e + "); saves stay in this page");
+    return;
+  }
+  request.onupgradeneeded = function (e) {
+    var db = e.target.result;
+    var store = db.objectStoreNames.contains(dwStore.storeName) ? e.target.transaction.objectStore(dwStore.storeName)
+                                                                : db.createObjectStore(dwStore.storeName);
+    if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", { unique: false });
+    if (e.oldVersion === 0 && dwStore.loaded) {
+      console.error("settings: the saves' database was gone from the browser; it is made again with everything this page holds");
+    }
+    // A new database holds nothing: every file goes to it.
+    dwStore.sent = {};
+  };
+  request.onsuccess = function () {
+    dwStore.opening = false;
+    var db = dwStore.db = request.result;
+    // The browser closes it under us when the site's data is cleared.
+    db.onclose = function () {
+      console.error("settings: the browser closed the saves' database (site data cleared?); making it again");
+      dwStore.lose(db);
+    };
+    db.onversionchange = function () { db.close(); dwStore.lose(db); };
+    dwStore.flush();
+  };
+  request.onerror = function (e) {
+    dwStore.opening = false;
+    e.preventDefault();
+    dwStore.failed++;
+    console.error("settings: the browser's storage cannot be opened (" + request.error + "); trying again");
+    dwStore.later();
+  };
+};
+
+// The connection is gone: the next flush opens the database again and writes every file.
+dwStore.lose = function (db) {
+  if (dwStore.db !== db) return;
+  dwStore.db = null;
+  dwStore.sent = {};
+  dwStore.dirty = true;
+  dwStore.flush();
+};
+
+// A failed hand-over is tried again after a pause that grows, up to half a minute.
+dwStore.later = function () {
+  var wait = Math.min(30000, 250 * Math.pow(2, dwStore.retry++));
+  setTimeout(function () { dwStore.dirty = true; dwStore.flush(); }, wait);
+};
+
+// Hands what changed in /save to IndexedDB now.
+dwStore.flush = function () {
+  if (!dwStore.owner || !dwStore.loaded) return;
+  if (!dwStore.db) { dwStore.open(); return; }
+  var local = dwStore.localFiles();
+  var puts = [], removes = [];
+  Object.keys(local).sort().forEach(function (path) {
+    var f = local[path], s = dwStore.sent[path];
+    if (!s || s.mtime !== f.mtime || s.size !== f.size) puts.push(path);
+  });
+  Object.keys(dwStore.sent).forEach(function (path) { if (!local[path]) removes.push(path); });
+  dwStore.dirty = false;
+  if (!puts.length && !removes.length) return;
+  var tx;
+  try {
+    tx = dwStore.db.transaction([dwStore.storeName], "readwrite");
+  } catch (e) {
+    // "The database connection is closing": the site's data was cleared.
+    console.error("settings: the saves' database cannot be written (" + e.message + "); making it again");
+    dwStore.lose(dwStore.db);
+    return;
+  }
+  var store = tx.objectStore(dwStore.storeName);
+  var undo = {};
+  puts.forEach(function (path) {
+    var f = local[path];
+    var entry = { timestamp: f.time, mode: f.mode };
+    if (FS.isFile(f.mode)) entry.contents = MEMFS.getFileDataAsTypedArray(FS.lookupPath(path).node).slice();
+    store.put(entry, path);
+    undo[path] = dwStore.sent[path];
+    dwStore.sent[path] = f;
+  });
+  removes.forEach(function (path) {
+    store.delete(path);
+    undo[path] = dwStore.sent[path];
+    delete dwStore.sent[path];
+  });
+  dwStore.inFlight++;
+  tx.oncomplete = function () {
+    dwStore.inFlight--;
+    dwStore.confirmed++;
+    dwStore.retry = 0;
+  };
+  tx.onabort = function () {
+    dwStore.inFlight--;
+    dwStore.failed++;
+    console.error("settings: the save to the browser's storage failed (" + (tx.error || "aborted") + "); trying again");
+    // What this one carried is not there: the next flush carries it again.
+    Object.keys(undo).forEach(function (path) {
+      if (undo[path]) dwStore.sent[path] = undo[path]; else delete dwStore.sent[path];
+    });
+    if (dwStore.db) dwStore.later();
+  };
+  // Sent to the database now, not when this turn of the page ends: a closing tab keeps it.
+  if (tx.commit) tx.commit();
+};
+
+// A write of the game: handed over once the current frame is done (one transaction for all
+// the frame's writes).
+dwStore.saveSoon = function () {
+  dwStore.dirty = true;
+  if (dwStore.scheduled) return;
+  dwStore.scheduled = true;
+  Promise.resolve().then(function () {
+    dwStore.scheduled = false;
+    dwStore.flush();
+  });
+};
+
+dwStore.saving = function () { return dwStore.dirty || dwStore.inFlight > 0 || dwStore.opening; };
+
+// The tab going away or out of sight: whatever is not handed over yet goes now.
+addEventListener("pagehide", function () { if (dwStore.dirty) dwStore.flush(); });
+document.addEventListener("visibilitychange", function () {
+  if (document.hidden && dwStore.dirty) dwStore.flush();
+});
+
+// ---- One tab at a time ----
+// The tab that holds the lock owns the saves. A tab that finds it taken offers to take over:
+// it asks the owner (BroadcastChannel) to hand its last writes over and let go, and takes the
+// lock when the owner has; an owner that does not answer (a frozen tab) has it taken from it.
+var dwOwner = Module["dwOwner"] = { lockName: "dapplewick-saves", release: null, held: false, stealAfterMs: 3000 };
+
+dwOwner.notice = function (text, button, action) {
+  var box = document.getElementById("dw-notice");
+  if (!box) return;
+  box.querySelector("p").textContent = text;
+  var b = box.querySelector("button");
+  b.textContent = button;
+  b.onclick = action;
+  box.hidden = false;
+};
+
+dwOwner.hideNotice = function () {
+  var box = document.getElementById("dw-notice");
+  if (box) box.hidden = true;
+};
+
+// This tab stops: its game, its sound and its saves; the page says where the game went.
+dwOwner.stop = function () {
+  if (!dwStore.owner) return;
+  dwStore.owner = false;
+  console.log("settings: the game is open in another tab; this one stops");
+  if (Module["pauseMainLoop"]) Module["pauseMainLoop"]();
+  if (Module["SDL2"] && Module["SDL2"].audioContext) Module["SDL2"].audioContext.suspend();
+  dwOwner.notice("Dapplewick is now open in another tab.", "Play here", function () {
+    sessionStorage.setItem("dw-take-over", "1");
+    location.reload();
+  });
+};
+
+dwOwner.take = function (then) {
+  var done = false;
+  function hold() {
+    if (done) return;
+    done = true;
+    dwOwner.held = true;
+    dwStore.owner = true;
+    dwOwner.hideNotice();
+    then();
+    return new Promise(function (release) { dwOwner.release = release; });
+  }
+  function lost(e) {
+    if (!dwOwner.held) {
+      console.error("settings: the saves cannot be owned by this tab (" + e + ")");
+      return;
+    }
+    dwOwner.held = false;
+    dwOwner.stop();
+  }
+  var steal = null;
+  // Queued behind the owner: granted when it lets go, or when its tab closes.
+  function wait() {
+    navigator.locks.request(dwOwner.lockName, function () {
+      clearTimeout(steal);
+      return hold();
+    }).catch(lost);
+  }
+  function takeOver() {
+    sessionStorage.removeItem("dw-take-over");
+    dwOwner.hideNotice();
+    console.log("settings: taking the game over from the other tab");
+    if (dwOwner.channel) dwOwner.channel.postMessage("take-over");
+    steal = setTimeout(function () {
+      if (!done) navigator.locks.request(dwOwner.lockName, { steal: true }, hold).catch(lost);
+    }, dwOwner.stealAfterMs);
+  }
+  if ("BroadcastChannel" in window) {
+    dwOwner.channel = new BroadcastChannel(dwOwner.lockName);
+    dwOwner.channel.onmessage = function (e) {
+      if (e.data !== "take-over" || !dwOwner.held) return;
+      // The last writes are handed over before the lock goes: the new owner reads after them.
+      dwStore.flush();
+      dwOwner.held = false;
+      dwOwner.stop();
+      if (dwOwner.release) dwOwner.release();
+    };
+  }
+  navigator.locks.request(dwOwner.lockName, { ifAvailable: true }, function (lock) {
+    if (lock) return hold();
+    wait();
+    if (sessionStorage.getItem("dw-take-over")) return takeOver();
+    console.log("settings: the game is open in another tab");
+    dwOwner.notice("Dapplewick is open in another tab.", "Play here", takeOver);
+  }).catch(lost);
+};
+
+Module["preRun"].push(function () {
+  // A scenario keeps its own folder: it owns nothing of the player's.
+  if (new URLSearchParams(location.search).get("script")) return;
+  FS.mkdir(dwStore.folder);
+  try {
+    FS.mount(IDBFS, {}, dwStore.folder);
   } catch (e) {
     console.error("settings: the browser's storage cannot be used (" + e + "); nothing is kept after this visit");
     return;
   }
   addRunDependency("dw-saves");
-  FS.syncfs(true, function (err) {
-    if (err) console.error("settings: the saved settings could not be read (" + err + "); this visit starts fresh");
-    removeRunDependency("dw-saves");
-  });
+  function load() {
+    FS.syncfs(true, function (err) {
+      if (err) console.error("settings: the saved settings could not be read (" + err + "); this visit starts fresh");
+      // What was read is what the database holds.
+      dwStore.sent = err ? {} : dwStore.localFiles();
+      dwStore.loaded = true;
+      removeRunDependency("dw-saves");
+    });
+  }
+  if (navigator.locks) {
+    dwOwner.take(load);
+  } else {
+    console.error("settings: this browser cannot tell the game's tabs apart; two tabs would overwrite each other's saves");
+    dwStore.owner = true;
+    load();
+  }
 });
 
 Module["preRun"].push(function () {

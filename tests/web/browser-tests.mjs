@@ -298,33 +298,134 @@ check('a reload keeps "StarCount" after a won level', async () => {
   if (after !== won) throw new Error(`StarCount was ${won} before the reload and ${after} after it`);
 });
 
+// The saved files as IndexedDB holds them, changed from a page of the site while the game is
+// closed, as a crash mid-write or a cleared site would leave them for its next start (the
+// running game would make a deleted file again itself).
+async function spoilSaves(spoil) {
+  const page = await browser.newPage();
+  await page.goto(base + 'scenario-fixtures/files.txt');
+  await page.evaluate((f) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      (0, eval)('(' + f + ')')(tx.objectStore('FILE_DATA'));
+      tx.oncomplete = () => { db.close(); resolve(); };
+      tx.onabort = () => reject(tx.error);
+    };
+  }), spoil.toString());
+  await page.close();
+}
+
 check('a damaged or missing save file is handled as on the desktop', async () => {
   const cases = [
-    ['damaged', () => FS.writeFile('/save/settings.db', 'this is not a database, only words in its place')],
-    ['missing', () => { for (const f of ['settings.db', 'settings.db-wal', 'settings.db-shm']) try { FS.unlink('/save/' + f); } catch (e) {} }],
+    ['damaged', (files) => {
+      const get = files.get('/save/settings.db');
+      get.onsuccess = () => {
+        const entry = get.result;
+        entry.contents = new TextEncoder().encode('this is not a database, only words in its place');
+        entry.timestamp = new Date();
+        files.put(entry, '/save/settings.db');
+      };
+    }],
+    ['missing', (files) => { for (const f of ['settings.db', 'settings.db-wal', 'settings.db-shm']) files.delete('/save/' + f); }],
   ];
   for (const [name, spoil] of cases) {
     const opened = await atHome();
-    const { page, lines, waitLine } = opened;
-    await until('the saves', async () => (await probe(page, 'dwSavesOut', 'number')) === 0, 10000);
-    // Spoilt in the page's files and in IndexedDB at once, as a crash mid-write or a
-    // cleared site would leave them; the game's next start finds it so.
-    await page.evaluate((f) => new Promise((resolve, reject) => {
-      (0, eval)('(' + f + ')')();
-      FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-    }), spoil.toString());
-    const mark = lines.length;
-    await page.reload({ waitUntil: 'load' });
-    await waitLine(/^scene loaded: 1$/, 20000, mark);
-    const said = lines.slice(mark).filter((l) => /^(\w+: )?settings store:/.test(l));
-    await probe(page, 'dwSetSavedInt', null, ['string', 'number'], ['WebCheck', 7]);
-    const kept = await probe(page, 'dwSavedInt', 'number', ['string'], ['WebCheck']);
+    await savesIn(opened.page);
+    await opened.page.close();
+    await spoilSaves(spoil);
+    const { page, lines, waitLine } = await atHome();
+    const said = lines.filter((l) => /^(\w+: )?settings store:/.test(l));
+    await setSaved(page, 'WebCheck', 7);
+    const kept = await saved(page, 'WebCheck');
     await page.close();
     if (!said.length || said.some((l) => /settings store: opened /.test(l)))
-      throw new Error(`${name}: the store said ${JSON.stringify(said)}; the page said:\n  ` + lines.slice(mark, mark + 12).join("\n  "));
+      throw new Error(`${name}: the store said ${JSON.stringify(said)}; the page said:\n  ` + lines.slice(0, 12).join("\n  "));
     if (kept !== 7) throw new Error(`${name}: the store did not keep a write afterwards (${kept})`);
     console.log(`     ${name}: ${said.join(' | ')}`);
   }
+});
+
+const saved = (page, key) => probe(page, 'dwSavedInt', 'number', ['string'], [key]);
+const setSaved = (page, key, value) => probe(page, 'dwSetSavedInt', null, ['string', 'number'], [key, value]);
+const savesIn = (page) => until('the saves in IndexedDB', async () => (await probe(page, 'dwSavesOut', 'number')) === 0, 10000);
+const noticeShown = (page) => page.evaluate(() => {
+  const box = document.getElementById('dw-notice');
+  return box && !box.hidden ? box.querySelector('p').textContent : '';
+});
+
+check('a second tab says the game is open elsewhere; taking over carries the first tab\'s last write', async () => {
+  const first = await atHome();
+  await setSaved(first.page, 'WebCheck', 5);
+  await savesIn(first.page);
+  const second = await openPage('index.html');
+  await second.waitLine(/^settings: the game is open in another tab$/, 20000);
+  const said = await noticeShown(second.page);
+  // The second tab's game waits for the saves: it has not started.
+  const started = second.lines.some((l) => /^scene loaded/.test(l));
+  // The first tab plays on meanwhile; the second must start from this.
+  await setSaved(first.page, 'WebCheck', 6);
+  await second.page.click('#dw-notice button');
+  await first.waitLine(/this one stops$/, 10000);
+  const firstSays = await noticeShown(first.page);
+  await second.waitLine(/^scene loaded: 1$/, 20000);
+  const taken = await saved(second.page, 'WebCheck');
+  // A write in the stopped tab stays there.
+  await setSaved(first.page, 'WebCheck', 99);
+  await sleep(500);
+  await first.page.close();
+  const mark = second.lines.length;
+  await second.page.reload({ waitUntil: 'load' });
+  await second.waitLine(/^scene loaded: 1$/, 20000, mark);
+  const after = await saved(second.page, 'WebCheck');
+  await second.page.close();
+  if (!/open in another tab/.test(said) || started) throw new Error(`the second tab said "${said}" and started: ${started}`);
+  if (!/now open in another tab/.test(firstSays)) throw new Error(`the first tab said "${firstSays}" once taken over`);
+  if (taken !== 6) throw new Error(`the tab that took over read WebCheck ${taken}, not the first tab's last write 6`);
+  if (after !== 6) throw new Error(`after the stopped tab wrote 99, a reload read WebCheck ${after}`);
+});
+
+check('site data cleared while the game is open: the next write makes the database again with everything', async () => {
+  const opened = await atHome();
+  const { page, lines, waitLine } = opened;
+  await savesIn(page);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Storage.clearDataForOrigin', { origin: new URL(base).origin, storageTypes: 'indexeddb' });
+  await cdp.detach();
+  await waitLine(/^settings: .*making it again/, 10000);
+  await setSaved(page, 'WebCheck', 8);
+  await savesIn(page);
+  const mark = lines.length;
+  await page.reload({ waitUntil: 'load' });
+  await waitLine(/^scene loaded: 1$/, 20000, mark);
+  const kept = await saved(page, 'WebCheck');
+  // Not only the new write: what the page held before the database went (a first-run default).
+  const levels = await saved(page, 'LvlCount');
+  await page.close();
+  if (kept !== 8 || levels !== 309) throw new Error(`after the reload WebCheck read ${kept} and LvlCount ${levels}`);
+});
+
+check('a tab closed right after a win keeps the win', async () => {
+  const opened = await atHome();
+  await startLevel(opened);
+  const { page } = opened;
+  const before = await saved(page, 'StarCount');
+  for (let i = 0; i < 8; i++) {
+    await touch(page, await cssPoint(page, await probe(page, 'dwMarkerPoint', 'number', ['number'], [i])));
+    await until(`marker ${i} found`, async () => (await probe(page, 'dwMarkerFound', 'number', ['number'], [i])) === 1, 5000);
+  }
+  const won = await until('the stars of the won level', async () => {
+    const v = await saved(page, 'StarCount');
+    return v > before ? v : 0;
+  }, 10000);
+  // Closed at once, no wait for the save.
+  await page.close();
+  const again = await atHome();
+  const after = await saved(again.page, 'StarCount');
+  await again.page.close();
+  if (after !== won) throw new Error(`StarCount was ${won} when the tab closed and ${after} when it opened again`);
 });
 
 // A closed port on this machine: a listener opened and shut again.
