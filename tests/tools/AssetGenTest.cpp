@@ -51,7 +51,7 @@ const std::map<std::string, std::pair<int, int>>& expectedSprites() {
 
 struct Rendered {
     cairo_surface_t* surface;
-    explicit Rendered(const SpriteSpec& spec) : surface(SpriteFactory::render(spec)) {}
+    explicit Rendered(const SpriteDrawing& sprite) : surface(SpriteFactory::render(sprite)) {}
     ~Rendered() { cairo_surface_destroy(surface); }
     uint32_t at(int x, int y) const {
         const uint8_t* data = cairo_image_surface_get_data(surface);
@@ -60,43 +60,43 @@ struct Rendered {
     int alpha(int x, int y) const { return int(at(x, y) >> 24); }
 };
 
-const SpriteSpec& spec(const std::vector<SpriteSpec>& all, const std::string& name) {
-    for (const SpriteSpec& s : all) {
+const SpriteDrawing& sprite(const std::vector<SpriteDrawing>& all, const std::string& name) {
+    for (const SpriteDrawing& s : all) {
         if (s.name == name) return s;
     }
     throw std::runtime_error("no sprite " + name);
 }
 
 TEST(SpriteFactory, EverySpriteTheGameNamesExistsAtItsLayoutSize) {
-    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
+    std::vector<SpriteDrawing> all = SpriteFactory::catalogue();
     std::map<std::string, std::pair<int, int>> made;
-    for (const SpriteSpec& s : all) made[s.name] = {s.width, s.height};
+    for (const SpriteDrawing& s : all) made[s.name] = {s.width, s.height};
     EXPECT_EQ(made, expectedSprites());
 }
 
 TEST(SpriteFactory, TransparencyWhereTheGameDrawsThroughIt) {
-    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
-    Rendered ring(spec(all, "CircleRing"));
+    std::vector<SpriteDrawing> all = SpriteFactory::catalogue();
+    Rendered ring(sprite(all, "CircleRing"));
     EXPECT_EQ(ring.alpha(60, 60), 0);         // centre open for the radial fill
     EXPECT_EQ(ring.alpha(60 + 52, 60), 255);  // on the ring
-    Rendered frame(spec(all, "PictureFrame"));
+    Rendered frame(sprite(all, "PictureFrame"));
     EXPECT_EQ(frame.alpha(531, 391), 0);  // the picture shows through
     EXPECT_EQ(frame.alpha(10, 10), 0);    // the hole starts 10 px in
     EXPECT_EQ(frame.alpha(5, 391), 255);
-    Rendered card(spec(all, "LvlCard"));
+    Rendered card(sprite(all, "LvlCard"));
     EXPECT_EQ(card.alpha(400, 300), 0);
-    Rendered magnifier(spec(all, "Magnifier"));
+    Rendered magnifier(sprite(all, "Magnifier"));
     EXPECT_LT(magnifier.alpha(100, 100), 64);  // lens mostly clear
     EXPECT_EQ(magnifier.alpha(100 + 76, 100), 255);
     EXPECT_GT(magnifier.alpha(225, 225), 200);  // handle towards the bottom right
-    Rendered backdrop(spec(all, "Backdrop"));
+    Rendered backdrop(sprite(all, "Backdrop"));
     EXPECT_EQ(backdrop.at(8, 8), 0xffffffffu);
     for (const char* opaque : {"Splash", "Background"}) {
-        Rendered r(spec(all, opaque));
+        Rendered r(sprite(all, opaque));
         EXPECT_EQ(r.alpha(0, 0), 255) << opaque;
         EXPECT_EQ(r.alpha(1079, 1919), 255) << opaque;
     }
-    Rendered icon(spec(all, "IconClose"));
+    Rendered icon(sprite(all, "IconClose"));
     EXPECT_EQ(icon.alpha(0, 0), 0);
     EXPECT_EQ(icon.at(48, 48) & 0xffffffu, 0xffffffu);  // white glyph
 }
@@ -139,13 +139,13 @@ double worstDelta(Rgb a, Rgb b) {
 }
 
 TEST(SpriteFactory, BoardMarksStayApartUnderEveryColourVision) {
-    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
-    Rendered ring(spec(all, "CircleRing"));
-    Rendered cross(spec(all, "WrongCross"));
-    Rendered heart(spec(all, "HeartRed"));
-    Rendered lost(spec(all, "HeartWhite"));
-    Rendered dot(spec(all, "DotBlack"));
-    Rendered found(spec(all, "Dotwhite"));
+    std::vector<SpriteDrawing> all = SpriteFactory::catalogue();
+    Rendered ring(sprite(all, "CircleRing"));
+    Rendered cross(sprite(all, "WrongCross"));
+    Rendered heart(sprite(all, "HeartRed"));
+    Rendered lost(sprite(all, "HeartWhite"));
+    Rendered dot(sprite(all, "DotBlack"));
+    Rendered found(sprite(all, "Dotwhite"));
     Rgb band = pixel(ring, 60 + 52, 60);
     Rgb edge = pixel(ring, 60 + 59, 60);
     EXPECT_GE(worstDelta(band, edge), 40);
@@ -197,9 +197,9 @@ TEST(SpriteFactory, MissedOutlineIsDashedWhereTheFoundRingIsSolid) {
 }
 
 TEST(SpriteFactory, RenderingIsDeterministic) {
-    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
-    Rendered a(spec(all, "TitleDefault"));
-    Rendered b(spec(all, "TitleDefault"));
+    std::vector<SpriteDrawing> all = SpriteFactory::catalogue();
+    Rendered a(sprite(all, "TitleDefault"));
+    Rendered b(sprite(all, "TitleDefault"));
     size_t bytes = size_t(cairo_image_surface_get_stride(a.surface)) * 320;
     EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(a.surface), cairo_image_surface_get_data(b.surface), bytes));
 }

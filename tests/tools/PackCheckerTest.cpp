@@ -204,7 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Broken, PackCheckerRejects, ::testing::Range(size_t(0),
 // The rules over many levels, judged from the changes alone.
 std::vector<LevelFacts> levelsWith(int count, const std::function<std::vector<ChangeNote>(int)>& changesOf) {
     std::vector<LevelFacts> out;
-    for (int level = 1; level <= count; ++level) out.push_back({level, changesOf(level), {}});
+    for (int level = 1; level <= count; ++level) {
+        LevelFacts f;
+        f.level = level;
+        f.changes = changesOf(level);
+        out.push_back(f);
+    }
     return out;
 }
 
@@ -240,6 +245,32 @@ TEST(PackReport, JudgesTheCurveAndTheShareOfClouds) {
             EXPECT_EQ(faults, "") << c.name;
         }
         EXPECT_NE(report.text().find("change kinds per band of 31 levels"), std::string::npos);
+    }
+}
+
+// The fixture's squares stand for mirrored objects: a square that fills its object's box
+// turned round for all to see; the same square in a box five times its side is a highlight
+// that swapped sides on a near-symmetric drawing.
+TEST(PackChecker, AMirrorMustChangeMoreThanAHighlight) {
+    for (int grow : {0, 80}) {
+        PackFixture pack(1);
+        PackFixture::Spot s = PackFixture::spots()[0];
+        std::string box = std::to_string(s.col - s.half - grow) + "," + std::to_string(s.row - s.half - grow) + "," +
+                          std::to_string(s.col + s.half + 1 + grow) + "," + std::to_string(s.row + s.half + 1 + grow);
+        std::string record =
+            "{\"level\":1,\"theme\":\"town\",\"stage\":0,\"skyBottom\":300,\"horizon\":380,"
+            "\"seaTop\":0,\"objects\":[],\"changes\":[{\"kind\":\"mirrored\",\"index\":0,\"after\":"
+            "{\"object\":\"bird\",\"zone\":\"sky\",\"box\":[" +
+            box + "],\"main\":\"#5bc0eb\",\"second\":\"#5bc0eb\",\"accent\":\"#5bc0eb\",\"hidden\":false}}]}";
+        std::string path = pack.dir() + "/scenes.jsonl";
+        std::ofstream(path) << record << "\n";
+        PackChecker checker(pack.dir());
+        std::vector<std::string> faults;
+        ASSERT_TRUE(checker.loadInfo(faults));
+        checker.loadScenes(path, faults);
+        std::string all = joined(checker.checkRange(1, 1, 1));
+        bool flagged = all.find("change 0: mirrored bird changes only") != std::string::npos;
+        EXPECT_EQ(flagged, grow > 0) << all;
     }
 }
 

@@ -8,10 +8,11 @@
 namespace dw {
 namespace {
 
+// `extra`: more keys of the object, each written with its leading comma.
 std::string object(const std::string& name, const std::string& zone, const std::string& box,
-                   const std::string& main = "#f9d648", bool hidden = false) {
+                   const std::string& main = "#f9d648", bool hidden = false, const std::string& extra = "") {
     return "{\"object\":\"" + name + "\",\"zone\":\"" + zone + "\",\"box\":[" + box + "],\"main\":\"" + main +
-           "\",\"second\":\"#e8505b\",\"accent\":\"#a8734a\",\"hidden\":" + (hidden ? "true" : "false") + "}";
+           "\",\"second\":\"#e8505b\",\"accent\":\"#a8734a\",\"hidden\":" + (hidden ? "true" : "false") + extra + "}";
 }
 
 // A town scene: the sun and a cloud in the sky (which ends at y 300), a house on the ground.
@@ -23,6 +24,23 @@ std::string record(const std::string& objects, const std::string& changes) {
 const std::string sun = object("sun", "sky", "100,50,200,150");
 const std::string house = object("house", "ground", "400,300,560,460", "#fff3d6");
 const std::string cloud = object("cloud", "sky", "600,60,760,160", "#ffffff");
+
+// `count` birds in a row across the sky, the sun first.
+std::string birds(int count) {
+    std::string out = sun;
+    for (int i = 0; i < count; ++i) {
+        int left = 220 + 110 * i;
+        out +=
+            "," + object("bird", "sky", std::to_string(left) + ",40," + std::to_string(left + 60) + ",80", "#5bc0eb");
+    }
+    return out;
+}
+const std::string removedSun =
+    "{\"kind\":\"removed\",\"index\":0,\"after\":" + object("sun", "sky", "100,50,200,150", "#f9d648", true) + "}";
+const std::string removedBird =
+    "{\"kind\":\"removed\",\"index\":1,\"after\":" + object("bird", "sky", "220,40,280,80", "#5bc0eb", true) + "}";
+const std::string addedBird =
+    "{\"kind\":\"added\",\"index\":-1,\"after\":" + object("bird", "sky", "300,200,360,240", "#5bc0eb") + "}";
 
 struct Case {
     const char* name;
@@ -64,7 +82,32 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
                 "{\"kind\":\"removed\",\"index\":0,\"after\":" +
                     object("house", "ground", "400,300,560,460", "#fff3d6", true) + "}"),
          {{"removed", "house"}},
-         "object 0 (house) is hidden 50 %"},
+         "object 0 (house) in the original is hidden 50 %"},
+        {"a moved house hidden behind a tree in the altered picture",
+         record(house + "," + object("tree", "ground", "700,300,860,460", "#4caf6a"),
+                "{\"kind\":\"moved\",\"index\":0,\"after\":" + object("house", "ground", "660,300,820,460", "#fff3d6") +
+                    "}"),
+         {{"moved", "house"}},
+         "object 0 (house) in the altered picture is hidden 75 %"},
+        {"an added house drawn under the tree it lands behind",
+         record(object("tree", "ground", "700,300,860,460", "#4caf6a"),
+                "{\"kind\":\"added\",\"index\":-1,\"after\":" +
+                    object("house", "ground", "660,300,820,460", "#fff3d6", false, ",\"depth\":-1") + "}"),
+         {{"added", "house"}},
+         "object 1 (house) in the altered picture is hidden 75 %"},
+        {"seven fillers in one sky",
+         record(birds(7), removedSun),
+         {{"removed", "sun"}},
+         "7 sky fillers in the original (6 at most)"},
+        {"a whole bird changed among six",
+         record(birds(6), removedBird),
+         {{"removed", "bird"}},
+         "a whole-object change on one of 6 birds"},
+        {"a whole bird changed among five", record(birds(5), removedBird), {{"removed", "bird"}}, ""},
+        {"a bird added to five",
+         record(birds(5), addedBird),
+         {{"added", "bird"}},
+         "a whole-object change on one of 6 birds"},
         {"a record that disagrees with the level line",
          record(sun + "," + cloud, "{\"kind\":\"removed\",\"index\":1,\"after\":" +
                                        object("cloud", "sky", "600,60,760,160", "#ffffff", true) + "}"),
@@ -95,6 +138,24 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
         EXPECT_TRUE(found) << c.name << ": expected \"" << c.fault << "\", got " << faults.size() << " faults"
                            << (faults.empty() ? "" : ": " + faults.front());
     }
+}
+
+TEST(SceneCheck, APartGoesWithThePartItRestsOn) {
+    auto iceCream = [](const std::string& hidden) {
+        return record(house, "{\"kind\":\"count\",\"index\":0,\"after\":" +
+                                 object("ice cream", "ground", "400,300,560,460", "#fff3d6", false,
+                                        ",\"hiddenParts\":[" + hidden + "]") +
+                                 "}");
+    };
+    auto floating = [](const std::vector<std::string>& faults) {
+        for (const std::string& f : faults) {
+            if (f.find("floats where") != std::string::npos) return f;
+        }
+        return std::string();
+    };
+    EXPECT_NE(floating(SceneCheck::check(1, iceCream("\"scoop-3\""), {{"count", "ice cream"}})), "");
+    EXPECT_EQ(floating(SceneCheck::check(1, iceCream("\"scoop-3\",\"cherry\""), {{"count", "ice cream"}})), "");
+    EXPECT_EQ(floating(SceneCheck::check(1, iceCream("\"scoop-1\""), {{"count", "ice cream"}})), "");
 }
 
 }  // namespace

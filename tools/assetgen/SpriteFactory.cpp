@@ -962,8 +962,8 @@ void appIcon(cairo_t* cr, int w, int h) {
 
 }  // namespace
 
-std::vector<SpriteSpec> SpriteFactory::catalogue() {
-    std::vector<SpriteSpec> list;
+std::vector<SpriteDrawing> SpriteFactory::catalogue() {
+    std::vector<SpriteDrawing> list;
     auto add = [&](const char* name, int w, int h, std::function<void(cairo_t*, int, int)> f) {
         list.push_back({name, w, h, std::move(f)});
     };
@@ -1072,28 +1072,28 @@ std::vector<SpriteSpec> SpriteFactory::catalogue() {
     return list;
 }
 
-cairo_surface_t* SpriteFactory::render(const SpriteSpec& spec) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.width, spec.height);
+cairo_surface_t* SpriteFactory::render(const SpriteDrawing& sprite) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sprite.width, sprite.height);
     cairo_t* cr = cairo_create(surface);
-    spec.draw(cr, spec.width, spec.height);
+    sprite.draw(cr, sprite.width, sprite.height);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     return surface;
 }
 
-cairo_surface_t* SpriteFactory::overview(const std::vector<SpriteSpec>& specs,
+cairo_surface_t* SpriteFactory::overview(const std::vector<SpriteDrawing>& sprites,
                                          const std::vector<cairo_surface_t*>& rendered) {
     const int cell = 280;
     const int label = 24;
     const int columns = 8;
-    int rows = int((specs.size() + columns - 1) / columns);
+    int rows = int((sprites.size() + columns - 1) / columns);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * cell, rows * (cell + label));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.55, 0.6, 0.68);
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 15);
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
         double x = double(i % columns) * cell;
         double y = double(i / columns) * (cell + label);
         for (int cy = 0; cy < cell; cy += 20) {
@@ -1104,14 +1104,16 @@ cairo_surface_t* SpriteFactory::overview(const std::vector<SpriteSpec>& specs,
                 cairo_fill(cr);
             }
         }
-        double scale = std::min(1.0, (cell - 10.0) / std::max(specs[i].width, specs[i].height));
+        double scale = std::min(1.0, (cell - 10.0) / std::max(sprites[i].width, sprites[i].height));
         cairo_save(cr);
-        cairo_translate(cr, x + (cell - specs[i].width * scale) / 2, y + label + (cell - specs[i].height * scale) / 2);
+        cairo_translate(cr, x + (cell - sprites[i].width * scale) / 2,
+                        y + label + (cell - sprites[i].height * scale) / 2);
         cairo_scale(cr, scale, scale);
         cairo_set_source_surface(cr, rendered[i], 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
-        std::string text = specs[i].name + " " + std::to_string(specs[i].width) + "x" + std::to_string(specs[i].height);
+        std::string text =
+            sprites[i].name + " " + std::to_string(sprites[i].width) + "x" + std::to_string(sprites[i].height);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_move_to(cr, x + 6, y + 18);
         cairo_show_text(cr, text.c_str());

@@ -7,7 +7,7 @@
 
 namespace dw {
 
-struct SpriteSpec {
+struct SpriteDrawing {
     std::string name;
     int width;
     int height;
@@ -18,12 +18,12 @@ struct SpriteSpec {
 // units the game lays it out at.
 class SpriteFactory {
 public:
-    static std::vector<SpriteSpec> catalogue();
+    static std::vector<SpriteDrawing> catalogue();
     // Renders a sprite into a new transparent ARGB32 surface (caller destroys it).
-    static cairo_surface_t* render(const SpriteSpec& spec);
+    static cairo_surface_t* render(const SpriteDrawing& sprite);
     // One overview picture of rendered sprites, each scaled into a cell over a checkerboard
     // (so transparency shows) with its name: for looking at the whole set at once.
-    static cairo_surface_t* overview(const std::vector<SpriteSpec>& specs,
+    static cairo_surface_t* overview(const std::vector<SpriteDrawing>& sprites,
                                      const std::vector<cairo_surface_t*>& rendered);
 };
 

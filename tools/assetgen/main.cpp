@@ -50,17 +50,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<dw::SpriteSpec> sprites = dw::SpriteFactory::catalogue();
+    std::vector<dw::SpriteDrawing> sprites = dw::SpriteFactory::catalogue();
     std::vector<dw::SoundClip> sounds = dw::SoundSynth::all();
     dw::ProgressBar progress("assetgen", int(sprites.size() + sounds.size()));
     int failures = 0;
     std::vector<cairo_surface_t*> rendered;
-    for (const dw::SpriteSpec& spec : sprites) {
-        cairo_surface_t* surface = dw::SpriteFactory::render(spec);
+    for (const dw::SpriteDrawing& sprite : sprites) {
+        cairo_surface_t* surface = dw::SpriteFactory::render(sprite);
         std::string error;
-        std::string path = (fs::path(out) / "Sprites" / (spec.name + ".png")).string();
+        std::string path = (fs::path(out) / "Sprites" / (sprite.name + ".png")).string();
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            dw::Log::error("assetgen: drawing " + spec.name +
+            dw::Log::error("assetgen: drawing " + sprite.name +
                            " failed: " + cairo_status_to_string(cairo_surface_status(surface)));
             ++failures;
         } else if (!dw::PngFile::writeSurface(path, surface, true, 6, error)) {

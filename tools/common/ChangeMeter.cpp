@@ -96,7 +96,11 @@ void ChangeMeter::add(int col, int row, uint8_t r1, uint8_t g1, uint8_t b1, uint
     const std::array<Lab, 4>& after = labsOf(r2, g2, b2);
     double normal = distance(before[Normal], after[Normal]);
     if (normal < perceptible) return;
-    if (count_ == 0) {
+    ++count_;
+    sums_[Normal] += normal;
+    for (int v = Protan; v < Visions; ++v) sums_[size_t(v)] += distance(before[size_t(v)], after[size_t(v)]);
+    if (normal < visible) return;
+    if (visible_ == 0) {
         left_ = right_ = col;
         top_ = bottom_ = row;
     } else {
@@ -105,13 +109,11 @@ void ChangeMeter::add(int col, int row, uint8_t r1, uint8_t g1, uint8_t b1, uint
         top_ = std::min(top_, row);
         bottom_ = std::max(bottom_, row);
     }
-    ++count_;
-    sums_[Normal] += normal;
-    for (int v = Protan; v < Visions; ++v) sums_[size_t(v)] += distance(before[size_t(v)], after[size_t(v)]);
+    ++visible_;
 }
 
 const char* ChangeMeter::fault(int pictureWidth, int pictureHeight) const {
-    if (double(count_) < minAreaShare * pictureWidth * pictureHeight) return "smaller than 0.11 % of the picture";
+    if (double(visible_) < minAreaShare * pictureWidth * pictureHeight) return "smaller than 0.11 % of the picture";
     if (std::min(width(), height()) < minSide) return "shorter side under 26 px";
     if (meanDelta(Normal) < minMeanDelta) return "mean CIE76 difference under 15";
     for (int v = Protan; v < Visions; ++v) {

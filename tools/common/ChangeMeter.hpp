@@ -19,15 +19,25 @@ public:
     static constexpr int minSide = 26;              // pixels, the shorter side of the change
     static constexpr double minMeanDelta = 15;      // CIE76, normal sight
     static constexpr double minMeanDeltaCvd = 10;   // CIE76, under each simulation
-    // A pixel counts as changed when it moved at least this far in CIE76 for normal sight.
+    // A mirrored object must change visibly over at least this share of its drawn box: a
+    // near-symmetric drawing passes the floors yet only swaps a highlight from side to side.
+    static constexpr double minMirrorShare = 0.15;
+    // A pixel counts as changed when it moved at least this far in CIE76 for normal sight;
+    // the mean differences are taken over those pixels.
     static constexpr double perceptible = 2.3;
+    // Only a pixel that moved at least this far counts towards the area and side floors: an
+    // anti-aliased fringe or a faint shade changes pixels a player never sees.
+    static constexpr double visible = 10;
 
     // Adds one pixel pair (8-bit sRGB); ignored when the change is below `perceptible`.
     void add(int col, int row, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t r2, uint8_t g2, uint8_t b2);
 
-    long count() const { return count_; }
-    int width() const { return count_ ? right_ - left_ + 1 : 0; }
-    int height() const { return count_ ? bottom_ - top_ + 1 : 0; }
+    // The visible pixels (at least `visible` apart) and their extent: what the floors judge.
+    long count() const { return visible_; }
+    int width() const { return visible_ ? right_ - left_ + 1 : 0; }
+    int height() const { return visible_ ? bottom_ - top_ + 1 : 0; }
+    // Every perceptible pixel, faint ones included.
+    long perceptibleCount() const { return count_; }
     double meanDelta(int vision = Normal) const { return count_ ? sums_[size_t(vision)] / double(count_) : 0; }
     // Empty when every floor holds for a picture of that size, else the first that fails.
     const char* fault(int pictureWidth, int pictureHeight) const;
@@ -37,6 +47,7 @@ public:
 
 private:
     long count_ = 0;
+    long visible_ = 0;
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     std::array<double, Visions> sums_{};
 };

@@ -7,7 +7,7 @@
 namespace dw {
 
 // A small deterministic random source (xoshiro256**). The standard distributions are not
-// specified bit for bit, so the pack would change with the library; this one never does.
+// fixed bit for bit, so the pack would change with the library; this one never does.
 class Rng {
 public:
     explicit Rng(uint64_t seed);

@@ -6,6 +6,8 @@
 #include "tools/common/PngFile.hpp"
 #include "tools/common/WorkerPool.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -330,6 +332,49 @@ void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& 
     if (reported > 6) faults.push_back(p + std::to_string(reported - 6) + " more clusters of unmarked changes");
 }
 
+void PackChecker::checkRecordPixels(const PackLevel& level, const std::string& record, std::vector<std::string>& faults,
+                                    LevelFacts& facts) const {
+    nlohmann::json doc = nlohmann::json::parse(record, nullptr, false);
+    // A malformed record is already a fault of the scene check.
+    if (doc.is_discarded() || !doc.is_object()) return;
+    try {
+        facts.theme = doc.at("theme").get<std::string>();
+        facts.stage = doc.value("stage", -1);
+        for (const nlohmann::json& o : doc.at("objects")) facts.objects.push_back(o.at("object").get<std::string>());
+        if (!level.picturesOk || !level.changesOk) return;
+        const nlohmann::json& changes = doc.at("changes");
+        for (size_t i = 0; i < changes.size(); ++i) {
+            if (changes[i].at("kind") != "mirrored") continue;
+            const nlohmann::json& box = changes[i].at("after").at("box");
+            int left = std::max(0, box.at(0).get<int>());
+            int top = std::max(0, box.at(1).get<int>());
+            int right = std::min(level.original.width, box.at(2).get<int>());
+            int bottom = std::min(level.original.height, box.at(3).get<int>());
+            long area = long(std::max(0, right - left)) * std::max(0, bottom - top);
+            long visible = 0;
+            for (int row = top; row < bottom; ++row) {
+                for (int col = left; col < right; ++col) {
+                    const uint8_t* p = level.original.at(col, row);
+                    const uint8_t* q = level.different.at(col, row);
+                    if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+                    visible += ChangeMeter::delta(ChangeMeter::Normal, p[0], p[1], p[2], q[0], q[1], q[2]) >=
+                               ChangeMeter::visible;
+                }
+            }
+            if (area > 0 && double(visible) < ChangeMeter::minMirrorShare * double(area)) {
+                char share[200];
+                std::snprintf(share, sizeof share,
+                              "mirrored %s changes only %.1f %% of its box (%.0f %% at least): it is near-symmetric",
+                              changes[i].at("after").at("object").get<std::string>().c_str(),
+                              100.0 * double(visible) / double(area), 100 * ChangeMeter::minMirrorShare);
+                faults.push_back(prefix(level.level) + "change " + std::to_string(i) + ": " + share);
+            }
+        }
+    } catch (const nlohmann::json::exception&) {
+        // Reported by the scene check with its own words.
+    }
+}
+
 std::vector<std::string> PackChecker::checkLevel(int level) const {
     LevelFacts facts;
     return checkLevel(level, facts);
@@ -351,6 +396,9 @@ std::vector<std::string> PackChecker::checkLevel(int level, LevelFacts& facts) c
         }
     }
     if (data.markersOk && data.picturesOk) checkPixels(data, faults, facts);
+    if (haveScenes_ && level <= int(scenes_.size())) {
+        checkRecordPixels(data, scenes_[size_t(level - 1)], faults, facts);
+    }
     return faults;
 }
 

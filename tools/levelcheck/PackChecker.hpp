@@ -27,6 +27,11 @@ struct LevelFacts {
     int level = 0;
     std::vector<ChangeNote> changes;
     std::vector<ChangeMeter> meters;  // per marker
+    // From the scene record, when there is one: the theme, the stage it was set on, and
+    // the kinds of the original's objects, one name per object.
+    std::string theme;
+    int stage = -1;
+    std::vector<std::string> objects;
     // The tightest floor of the level as a ratio (1 = exactly on a floor, below 1 fails).
     double margin() const;
 };
@@ -36,6 +41,8 @@ struct PackReport {
     std::vector<LevelFacts> levels;
     int packLevels = 0;    // lines in LevelInfo.txt
     bool judgeEnd = true;  // whether the last band must reach 40 % part-level changes
+    // The picture's width on a common phone, for the phone view of each change.
+    static constexpr int phoneWidth = 412;
     // Faults of the rules over many levels: the share of clouds, the difficulty curve.
     std::vector<std::string> packFaults() const;
     std::string text() const;
@@ -75,6 +82,10 @@ private:
     void checkMarkers(const PackLevel& level, std::vector<std::string>& faults) const;
     void checkPixels(const PackLevel& level, std::vector<std::string>& faults, LevelFacts& facts) const;
     void checkChanges(const PackLevel& level, std::vector<std::string>& faults) const;
+    // The rules that need both the record and the pixels (mirrors that show), and the
+    // record's facts for the report.
+    void checkRecordPixels(const PackLevel& level, const std::string& record, std::vector<std::string>& faults,
+                           LevelFacts& facts) const;
     std::vector<std::string> checkLevel(int level, LevelFacts& facts) const;
     std::string picturePath(int level, bool original) const;
 

@@ -49,6 +49,87 @@ std::vector<Band> bands(const PackReport& r) {
     return out;
 }
 
+// Each theme as the player meets it over the pack: how many of its stages appear, how many
+// kinds of object, and how much of the picture its three commonest kinds make.
+std::string themeTable(const PackReport& r) {
+    struct Theme {
+        std::map<int, int> stages;
+        std::map<std::string, long> kinds;
+        long objects = 0;
+        int levels = 0;
+    };
+    std::map<std::string, Theme> themes;
+    for (const LevelFacts& f : r.levels) {
+        if (f.theme.empty()) continue;
+        Theme& t = themes[f.theme];
+        ++t.levels;
+        ++t.stages[f.stage];
+        for (const std::string& o : f.objects) {
+            ++t.kinds[o];
+            ++t.objects;
+        }
+    }
+    if (themes.empty()) return "";
+    std::string out = "themes (levels, stages used, kinds used, share of the three commonest kinds):\n";
+    for (const auto& [name, t] : themes) {
+        std::vector<std::pair<long, std::string>> byCount;
+        for (const auto& [kind, n] : t.kinds) byCount.push_back({n, kind});
+        std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        long top = 0;
+        std::string names;
+        for (size_t i = 0; i < byCount.size() && i < 3; ++i) {
+            top += byCount[i].first;
+            names += (i ? ", " : "") + byCount[i].second;
+        }
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-14s %3d levels  %d stages  %3zu kinds  top three %s (%s)\n", name.c_str(),
+                      t.levels, int(t.stages.size()), t.kinds.size(), percent(top, t.objects).c_str(), names.c_str());
+        out += line;
+    }
+    return out;
+}
+
+// What a phone shows of each change: its visible pixels at the size the picture has on a
+// 412-px-wide phone, per band of levels, and the ten smallest.
+std::string phoneView(const PackReport& r) {
+    const double scale = double(PackReport::phoneWidth) / PackGeometry::pictureWidth;
+    std::map<int, std::vector<double>> perBand;
+    std::vector<std::pair<double, std::string>> all;
+    for (const LevelFacts& f : r.levels) {
+        for (size_t i = 0; i < f.meters.size(); ++i) {
+            double px = double(f.meters[i].count()) * scale * scale;
+            perBand[(f.level - 1) / PackChecker::bandSize].push_back(px);
+            std::string what = std::to_string(f.level) + "/" + std::to_string(i);
+            if (i < f.changes.size()) what += " " + f.changes[i].kind + " " + f.changes[i].object;
+            all.push_back({px, what});
+        }
+    }
+    if (all.empty()) return "";
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "phone view (visible pixels of each change on a %d-px-wide picture): smallest, tenth "
+                  "percentile, median per band\n",
+                  PackReport::phoneWidth);
+    std::string out = line;
+    for (auto& [band, list] : perBand) {
+        std::sort(list.begin(), list.end());
+        int first = band * PackChecker::bandSize + 1;
+        std::snprintf(line, sizeof line, "  %4d-%-4d %6.0f %6.0f %6.0f\n", first, first + PackChecker::bandSize - 1,
+                      list.front(), list[list.size() / 10], list[list.size() / 2]);
+        out += line;
+    }
+    std::sort(all.begin(), all.end());
+    out += "  smallest:";
+    for (size_t i = 0; i < all.size() && i < 10; ++i) {
+        std::snprintf(line, sizeof line, " %s (%.0f px)%s", all[i].second.c_str(), all[i].first,
+                      i + 1 < all.size() && i < 9 ? ";" : "");
+        out += line;
+    }
+    return out + "\n";
+}
+
 }  // namespace
 
 std::vector<std::string> PackReport::packFaults() const {
@@ -144,6 +225,8 @@ std::string PackReport::text() const {
         if (a->margin() != b->margin()) return a->margin() < b->margin();
         return a->level < b->level;
     });
+    out += themeTable(*this);
+    out += phoneView(*this);
     out += "worst ten levels (tightest floor as a multiple of it):";
     for (size_t i = 0; i < order.size() && i < 10; ++i) {
         std::snprintf(line, sizeof line, " %d (%.2f)", order[i]->level, order[i]->margin());

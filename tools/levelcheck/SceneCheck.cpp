@@ -1,6 +1,10 @@
 #include "tools/levelcheck/SceneCheck.hpp"
 
+#include "tools/levelcheck/PackChecker.hpp"
+
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/Coverage.hpp"
+#include "tools/levelgen/DifferencePlanner.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
@@ -8,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <numeric>
 
 namespace dw {
 
@@ -44,9 +50,9 @@ long overlap(const Box& a, const Box& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-const ThemeSpec* themeNamed(const std::string& name) {
+const Theme* themeNamed(const std::string& name) {
     for (int t = 0; t < ThemeCatalogue::count(); ++t) {
-        if (name == ThemeCatalogue::spec(ThemeId(t)).name) return &ThemeCatalogue::spec(ThemeId(t));
+        if (name == ThemeCatalogue::theme(ThemeId(t)).name) return &ThemeCatalogue::theme(ThemeId(t));
     }
     return nullptr;
 }
@@ -86,7 +92,10 @@ public:
             }
         }
         celestials(altered, "the altered picture");
-        hiddenShare(objects);
+        hiddenShare(objects, "the original");
+        hiddenShare(altered, "the altered picture");
+        fillers(objects, "the original");
+        fillers(altered, "the altered picture");
         for (size_t i = 0; i < objects.size(); ++i) inZone("object " + std::to_string(i), objects[i]);
         for (size_t i = 0; i < changes.size(); ++i) change(i, changes[i], objects);
     }
@@ -126,20 +135,65 @@ private:
         if (count > 1) fault(std::to_string(count) + " suns and moons in " + picture + " (one at most)");
     }
 
-    // Objects are listed in drawing order: each is covered by those after it.
-    void hiddenShare(const Json& objects) {
-        std::vector<Box> boxes;
-        for (const Json& o : objects) boxes.push_back(boxOf(o));
-        for (size_t i = 0; i < boxes.size(); ++i) {
+    // Objects are drawn by depth, ties in list order (an added object comes last); each
+    // is covered by those drawn after it. Removed objects are not drawn.
+    void hiddenShare(const Json& objects, const std::string& picture) {
+        std::vector<size_t> order(objects.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return objects[a].value("depth", 0.0) < objects[b].value("depth", 0.0);
+        });
+        order.erase(
+            std::remove_if(order.begin(), order.end(), [&](size_t i) { return objects[i].at("hidden").get<bool>(); }),
+            order.end());
+        for (size_t k = 0; k < order.size(); ++k) {
+            Box own = boxOf(objects[order[k]]);
             long covered = 0;
-            for (size_t j = i + 1; j < boxes.size(); ++j) covered += overlap(boxes[i], boxes[j]);
-            if (boxes[i].area() > 0 && covered > SceneCheck::mostHidden * boxes[i].area()) {
+            for (size_t j = k + 1; j < order.size(); ++j) covered += overlap(own, boxOf(objects[order[j]]));
+            if (own.area() > 0 && covered > SceneCheck::mostHidden * own.area()) {
                 char share[16];
-                std::snprintf(share, sizeof share, "%.0f %%", 100.0 * covered / boxes[i].area());
-                fault("object " + std::to_string(i) + " (" + objects[i].at("object").get<std::string>() +
-                      ") is hidden " + share + " by objects drawn over it (a quarter at most)");
+                std::snprintf(share, sizeof share, "%.0f %%", 100.0 * covered / own.area());
+                fault("object " + std::to_string(order[k]) + " (" + objects[order[k]].at("object").get<std::string>() +
+                      ") in " + picture + " is hidden " + share + " by objects drawn over it (a quarter at most)");
             }
         }
+    }
+
+    // A few clouds, birds or stars dress a sky; more turn it into wallpaper.
+    void fillers(const Json& objects, const std::string& picture) {
+        int count = 0;
+        for (const Json& o : objects) {
+            if (o.at("hidden").get<bool>() || o.at("zone").get<std::string>() != "sky") continue;
+            const KindInfo* info = ObjectCatalogue::byName(o.at("object").get<std::string>());
+            count += info && info->filler;
+        }
+        if (count > SceneBuilder::mostFillers) {
+            fault(std::to_string(count) + " sky fillers in " + picture + " (" +
+                  std::to_string(SceneBuilder::mostFillers) + " at most)");
+        }
+    }
+
+    // A part that rests on another goes with it: a cherry never floats over a gone cake.
+    void riders(const std::string& what, const Json& o) {
+        if (!o.contains("hiddenParts")) return;
+        const ArtKind* art = ObjectCatalogue::drawingByName(o.at("object").get<std::string>());
+        if (!art) return fault(what + ": hidden parts on a kind without a drawing");
+        std::vector<std::string> hidden = o.at("hiddenParts").get<std::vector<std::string>>();
+        auto gone = [&](const std::string& id) { return std::find(hidden.begin(), hidden.end(), id) != hidden.end(); };
+        for (const std::string& id : hidden) {
+            if (art->partIndex(id) < 0) fault(what + ": the drawing has no part " + id);
+        }
+        for (const ArtPart& p : art->parts) {
+            if (!p.restsOn.empty() && gone(p.restsOn) && !gone(p.id)) {
+                fault(what + ": its " + p.id + " floats where its " + p.restsOn + " was");
+            }
+        }
+    }
+
+    int copies(const Json& objects, const std::string& name) const {
+        int n = 0;
+        for (const Json& o : objects) n += !o.at("hidden").get<bool>() && o.at("object").get<std::string>() == name;
+        return n;
     }
 
     void change(size_t i, const Json& c, const Json& objects) {
@@ -176,6 +230,15 @@ private:
                 }
             }
         }
+        // One whole star among a dozen is found by luck, not by looking.
+        if (!PackChecker::partLevel(kind)) {
+            int n = copies(objects, name) + (kind == "added" ? 1 : 0);
+            if (n >= SceneBuilder::crowdedKind) {
+                fault(what + ": a whole-object change on one of " + std::to_string(n) + " " + name + "s (fewer than " +
+                      std::to_string(SceneBuilder::crowdedKind) + " copies)");
+            }
+        }
+        riders(what, after);
         if (kind == "added") {
             if (info->celestial) fault(what + ": a sun or moon is never added");
             inZone(what, after);
@@ -206,7 +269,7 @@ private:
 
     std::string p_;
     const Json& r_;
-    const ThemeSpec* theme_ = nullptr;
+    const Theme* theme_ = nullptr;
 };
 
 }  // namespace

@@ -137,6 +137,7 @@ void walk(xmlNode* node, Walk& w) {
                 w.error = "part " + id + ": unknown data-part \"" + role + "\"";
                 return;
             }
+            part.restsOn = attribute(n, "data-on");
             w.kind.parts.push_back(part);
         }
         walk(n->children, w);
@@ -150,6 +151,24 @@ int ArtKind::partIndex(const std::string& id) const {
         if (parts[i].id == id) return int(i);
     }
     return -1;
+}
+
+uint32_t ArtKind::withRiders(size_t part) const {
+    uint32_t set = 1u << part;
+    // Riders of riders too: a pass adds every part resting on one already in the set, until
+    // a pass adds nothing (a loop of data-on ends there as well).
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < parts.size() && i < 32; ++i) {
+            if ((set >> i) & 1u || parts[i].restsOn.empty()) continue;
+            int host = partIndex(parts[i].restsOn);
+            if (host >= 0 && host < 32 && ((set >> host) & 1u)) {
+                set |= 1u << i;
+                grew = true;
+            }
+        }
+    }
+    return set;
 }
 
 void ArtLibrary::setFolder(const std::string& folder) { folderSetting = folder; }
@@ -279,6 +298,7 @@ bool ArtLibrary::parseKind(const std::string& file, const std::string& text, Art
         if (!most.empty()) out.maxCount = std::atoi(most.c_str());
         out.mirrorable = attribute(root, "data-mirror") == "yes";
         out.celestial = attribute(root, "data-celestial") == "yes";
+        out.filler = attribute(root, "data-filler") == "yes";
         if (!colours(attribute(root, "data-main"), out.mains) || out.mains.empty() ||
             !colours(attribute(root, "data-second"), out.seconds) ||
             !colours(attribute(root, "data-accent"), out.accents)) {
@@ -298,6 +318,10 @@ bool ArtLibrary::parseKind(const std::string& file, const std::string& text, Art
         for (const ArtPart& p : out.parts) {
             if (p.role == PartRole::Rotate && occurrences(text, "id=\"" + p.id + "\"") != 1) {
                 error = "part " + p.id + ": write its id as id=\"" + p.id + "\" exactly once";
+                break;
+            }
+            if (!p.restsOn.empty() && (out.partIndex(p.restsOn) < 0 || p.restsOn == p.id)) {
+                error = "part " + p.id + ": data-on names no other part (" + p.restsOn + ")";
                 break;
             }
             if (p.role == PartRole::Face && !w.ids.count(p.alternate)) {

@@ -21,6 +21,9 @@ struct ArtPart {
     double turnMax = 140;
     std::string alternate;  // Face: the id of the other expression
     std::string row;        // Member: the row it belongs to ("window" for window-2)
+    // The part it rests on (a cherry on its cake, a label on its crate): when that part
+    // goes, this one goes with it instead of floating. Empty for parts of the body.
+    std::string restsOn;
     // Where the part's ink lies, in the drawing's own units (a face: both expressions), so
     // the planner can tell before drawing whether a change to it is big enough to see.
     double boxWidth = 0;
@@ -44,12 +47,15 @@ struct ArtKind {
     int maxCount = 4;
     bool mirrorable = false;
     bool celestial = false;
+    bool filler = false;                            // a sky filler, like the clouds and birds
     std::vector<uint32_t> mains, seconds, accents;  // plausible colours of classes main, second, accent
     std::vector<ArtPart> parts;
 
     double aspect() const { return viewHeight / viewWidth; }
     bool grounded() const { return zone != Zone::Sky && zone != Zone::Water && zone != Zone::Wall; }
     int partIndex(const std::string& id) const;
+    // Bit per part: `part` and every part resting on it, however indirectly.
+    uint32_t withRiders(size_t part) const;
 };
 
 // Every drawing the pack can use, read once from a folder of SVG files in name order.

@@ -65,6 +65,8 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
     const SceneObject& before = scene.objects[size_t(index)];
     const KindInfo& info = ObjectCatalogue::info(before);
     SceneObject after = before;
+    // One whole star among a dozen is found by luck, not by looking.
+    if (wholeObject(type) && SceneBuilder::copies(scene, before) >= SceneBuilder::crowdedKind) return false;
     // Drawings address their parts by id; painted kinds have detail bits and part colours.
     // A painted kind's parts (a bird's wing, a flower's heart) are too small to see on a
     // phone unless the whole object is large.
@@ -200,7 +202,8 @@ bool DifferencePlanner::changeDrawnPart(const SceneObject& before, ChangeType ty
     switch (type) {
         case ChangeType::PartRemoved:
         case ChangeType::PartCount:
-            after.hiddenParts |= 1u << pick;
+            // What rests on the part goes with it: no cherry hangs where its cake was.
+            after.hiddenParts |= art.withRiders(pick);
             return true;
         case ChangeType::PartRecoloured: {
             Colour now = before.tintPart == int(pick) ? before.tint : Colour::hex(part.colours.front());

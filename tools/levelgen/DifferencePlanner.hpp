@@ -47,6 +47,8 @@ public:
     static Scene apply(const Scene& original, const std::vector<Difference>& differences);
     static const char* name(ChangeType type);
     static bool partLevel(ChangeType type);
+    // Changes to a whole object (it goes, comes, moves, grows, turns round, takes a colour).
+    static bool wholeObject(ChangeType type) { return !partLevel(type); }
 
 private:
     bool modify(const Scene& scene, int index, ChangeType type, Rng& rng, Difference& out) const;

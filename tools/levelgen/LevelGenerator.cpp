@@ -2,8 +2,10 @@
 
 #include "tools/common/ChangeMeter.hpp"
 #include "tools/common/PackGeometry.hpp"
+#include "tools/levelgen/Coverage.hpp"
 #include "tools/levelgen/MarkerFitter.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
+#include "tools/levelgen/ObjectPainter.hpp"
 
 #include <algorithm>
 #include <array>
@@ -117,7 +119,7 @@ LevelPictures LevelGenerator::generate(int level) const {
             }
         }
     }
-    out.error = std::string(ThemeCatalogue::spec(out.theme).name) + " scene: no valid set of differences after " +
+    out.error = std::string(ThemeCatalogue::theme(out.theme).name) + " scene: no valid set of differences after " +
                 std::to_string(out.attempts) + " scenes (last: " + out.error + ")";
     return out;
 }
@@ -158,6 +160,16 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         }
         return false;
     };
+    auto changesBox = [](ChangeType type) {
+        return type == ChangeType::Moved || type == ChangeType::Resized || type == ChangeType::Added;
+    };
+    auto fairWith = [&](const Difference& d) {
+        std::vector<Difference> applied;
+        for (const Accepted& a : chosen) applied.push_back(a.difference);
+        applied.push_back(d);
+        Scene altered = DifferencePlanner::apply(scene, applied);
+        return Coverage::fair(altered) && SceneBuilder::fillers(altered) <= SceneBuilder::mostFillers;
+    };
     auto refill = [&] {
         while (int(chosen.size()) < PackGeometry::differencesPerLevel &&
                (next < wholeStart || nextWhole < pool.size())) {
@@ -192,6 +204,10 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
             // rays reach past the box the planner kept inside the sky's band.
             if (!builder.keepsToSky(d.after)) continue;
             if (conflicts(d, predictedMarker(geometry, d.region))) continue;
+            // Whatever moves, grows or comes in leaves every object of the altered picture
+            // at least three quarters in view, itself included; and two added birds must
+            // not crowd a sky that had room for one.
+            if (changesBox(d.type) && !fairWith(d)) continue;
             chosen.push_back({d, {}, false});
         }
     };
@@ -221,6 +237,13 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
             ChangeMeasure m = MarkerFitter::measure(pixels, a.difference.region);
             ChangeMeter meter = meterOf(pixels, a.difference.region);
             bool visible = *meter.fault(pixels.width, pixels.height) == '\0';
+            // A drawing that looks the same mirrored (a cloud, a flower) only moves a
+            // highlight: too little of it changes for a player to call it turned round.
+            if (a.difference.type == ChangeType::Mirrored &&
+                double(meter.count()) <
+                    ChangeMeter::minMirrorShare * ObjectPainter::bounds(a.difference.after).area()) {
+                visible = false;
+            }
             Marker marker;
             if (!visible || !fitter.fit(pixels, m.changed, marker)) continue;
             bool clash = false;
@@ -231,6 +254,18 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         bool complete = kept.size() == chosen.size();
         chosen = std::move(kept);
         if (!complete) continue;
+        // A difference dropped above may have been a removal that uncovered something:
+        // the whole altered picture is judged again, and the last change that moved or
+        // grew a box goes when it fails.
+        if (!Coverage::fair(DifferencePlanner::apply(scene, applied))) {
+            for (size_t k = chosen.size(); k-- > 0;) {
+                if (changesBox(chosen[k].difference.type)) {
+                    chosen.erase(chosen.begin() + long(k));
+                    break;
+                }
+            }
+            continue;
+        }
 
         // Every changed pixel must lie under a marker; anything else is a drawing that
         // strayed outside its bounds, and the scene is not used.

@@ -21,7 +21,7 @@ std::array<KindInfo, size_t(ObjectKind::Count)> makeTable() {
     set(ObjectKind::House, {"house",
                             1.05,
                             true,
-                            true,
+                            false,
                             0xf,
                             {cream, yellow, pink, sky, mint, lilac},
                             {red, blue, brown, purple, orange},
@@ -31,10 +31,10 @@ std::array<KindInfo, size_t(ObjectKind::Count)> makeTable() {
     set(ObjectKind::PineTree,
         {"pine tree", 1.6, true, false, 0x3, {darkGreen, green, teal}, {brown}, {red, yellow, sky, pink}});
     set(ObjectKind::Flower,
-        {"flower", 1.6, true, true, 0x1, {red, pink, purple, yellow, orange, sky}, {green}, {yellow, orange, white}});
+        {"flower", 1.6, true, false, 0x1, {red, pink, purple, yellow, orange, sky}, {green}, {yellow, orange, white}});
     set(ObjectKind::Bush,
         {"bush", 0.7, true, false, 0x1, {green, lime, darkGreen}, {green}, {red, purple, pink, yellow}});
-    set(ObjectKind::Cloud, {"cloud", 0.6, false, true, 0, {white, 0xf2f6ff}, {white}, {white}});
+    set(ObjectKind::Cloud, {"cloud", 0.6, false, false, 0, {white, 0xf2f6ff}, {white}, {white}});
     set(ObjectKind::Sun, {"sun", 1.0, false, false, 0x1, {yellow}, {orange}, {orange, 0xffb347}});
     set(ObjectKind::Bird,
         {"bird", 0.7, false, true, 0x1, {sky, red, yellow, blue, pink, orange}, {blue, purple, teal, brown}, {orange}});
@@ -157,7 +157,7 @@ std::array<KindInfo, size_t(ObjectKind::Count)> makeTable() {
     set(ObjectKind::Ball,
         {"ball", 1.0, true, false, 0x1, {red, blue, yellow, green, purple, orange}, {white, yellow}, {sky, red, blue}});
     set(ObjectKind::ToyBlock,
-        {"toy block", 1.0, true, true, 0x1, {red, blue, yellow, green, orange, purple}, {white}, {white, yellow}});
+        {"toy block", 1.0, true, false, 0x1, {red, blue, yellow, green, orange, purple}, {white}, {white, yellow}});
     set(ObjectKind::Duck, {"duck", 0.9, true, true, 0x1, {yellow, 0xffe066, white}, {orange}, {red, blue, pink}});
     set(ObjectKind::Boat,
         {"boat", 1.1, false, true, 0x3, {red, blue, yellow, teal, orange}, {white, cream}, {red, yellow, green}});
@@ -203,6 +203,9 @@ std::array<KindInfo, size_t(ObjectKind::Count)> makeTable() {
     set(ObjectKind::Satellite, {"satellite", 0.6, false, false, 0x1, {grey, 0xc0cad8, yellow}, {blue, teal}, {red}});
     t[size_t(ObjectKind::Sun)].celestial = true;
     t[size_t(ObjectKind::Moon)].celestial = true;
+    for (ObjectKind k : {ObjectKind::Cloud, ObjectKind::Bird, ObjectKind::Star, ObjectKind::Snowflake}) {
+        t[size_t(k)].filler = true;
+    }
     return t;
 }
 
@@ -222,6 +225,7 @@ const KindInfo& ObjectCatalogue::info(ObjectKind kind, int art) {
             if (i.seconds.empty()) i.seconds = {a.mains.front()};
             if (i.accents.empty()) i.accents = {a.mains.front()};
             i.celestial = a.celestial;
+            i.filler = a.filler;
             out.push_back(std::move(i));
         }
         return out;

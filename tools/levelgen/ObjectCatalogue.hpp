@@ -20,6 +20,8 @@ struct KindInfo {
     std::vector<uint32_t> seconds;
     std::vector<uint32_t> accents;
     bool celestial = false;  // the sun and the moon: one a picture, in the sky only
+    // Sky filler (clouds, birds, stars): a few dress a sky, a dozen turn it into wallpaper.
+    bool filler = false;
 };
 
 class ObjectCatalogue {

@@ -30,7 +30,7 @@ uint32_t pick(const std::vector<uint32_t>& list, Rng& rng) {
 SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int layout)
     : theme_(theme),
       layout_(layout),
-      spec_(ThemeCatalogue::layout(theme, layout)),
+      setting_(ThemeCatalogue::layout(theme, layout)),
       difficulty_(difficulty),
       width_(width),
       height_(height) {}
@@ -43,7 +43,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
     double w = rng.range(spawn.minWidth, spawn.maxWidth) * (parts ? 1 + 0.15 * difficulty_.t : difficulty_.objectScale);
     if (focal) w *= 1.3;
     double h = w * info.aspect;
-    double horizon = spec_.horizon * height_;
+    double horizon = setting_.horizon * height_;
     const double margin = 6;
     o.kind = spawn.kind;
     o.art = spawn.art;
@@ -62,8 +62,8 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
         }
         case Zone::Ground:
         case Zone::Road: {
-            double roadTop = spec_.roadTop * height_;
-            double roadBottom = spec_.roadBottom * height_;
+            double roadTop = setting_.roadTop * height_;
+            double roadBottom = setting_.roadBottom * height_;
             // The focal object stands in the front half of the ground, where the eye lands.
             double nearest = focal ? horizon + 0.5 * (height_ - horizon) : horizon + 14;
             double base = spawn.zone == Zone::Road ? rng.range(roadTop + 0.55 * (roadBottom - roadTop), roadBottom + 4)
@@ -83,7 +83,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
             break;
         }
         case Zone::Sea: {
-            double seaTop = spec_.seaTop * height_;
+            double seaTop = setting_.seaTop * height_;
             double base = rng.range(seaTop + 34, horizon + 4);
             double f = 0.8 + 0.25 * (base - seaTop) / std::max(1.0, horizon - seaTop);
             w *= f;
@@ -93,8 +93,8 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
             break;
         }
         case Zone::Shelf: {
-            if (spec_.shelves.empty()) return false;
-            double base = spec_.shelves[size_t(rng.between(0, int(spec_.shelves.size()) - 1))] * height_ + 4;
+            if (setting_.shelves.empty()) return false;
+            double base = setting_.shelves[size_t(rng.between(0, int(setting_.shelves.size()) - 1))] * height_ + 4;
             o.cy = base - h / 2;
             o.depth = 200 + base;
             break;
@@ -114,7 +114,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
     }
     if (o.cy - h / 2 < margin || o.cy + h / 2 > height_ - 2) return false;
     if (spawn.zone == Zone::Wall) {
-        for (double shelf : spec_.shelves) {
+        for (double shelf : setting_.shelves) {
             double y = shelf * height_;
             if (o.cy - h / 2 < y + 20 && o.cy + h / 2 > y - 4) return false;
         }
@@ -131,13 +131,13 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
 }
 
 void SceneBuilder::band(Zone zone, double& top, double& bottom) const {
-    double horizon = spec_.horizon * height_;
+    double horizon = setting_.horizon * height_;
     top = zone == Zone::Wall ? 12 : 6;
     bottom = height_ - 2;
     if (zone == Zone::Water) bottom = horizon + 20;
     if (zone == Zone::Wall) bottom = horizon - 24;
     // The sky ends where the sea begins: a sun among the boats is no sky object.
-    if (zone == Zone::Sky) bottom = (spec_.seaTop > 0 ? spec_.seaTop * height_ : horizon) - 16;
+    if (zone == Zone::Sky) bottom = (setting_.seaTop > 0 ? setting_.seaTop * height_ : horizon) - 16;
 }
 
 double SceneBuilder::skyBottom() const {
@@ -173,7 +173,7 @@ void SceneBuilder::dress(const Spawn& spawn, Rng& rng, SceneObject& o) const {
     for (int bit = 0; bit < 8; ++bit) {
         if (((info.detailMask >> bit) & 1u) && rng.chance(0.75)) o.details |= 1u << bit;
     }
-    if (spec_.snowy && spawn.kind == ObjectKind::PineTree) o.details |= 2u;
+    if (setting_.snowy && spawn.kind == ObjectKind::PineTree) o.details |= 2u;
     if (theme_ == ThemeId::CityNight && spawn.kind == ObjectKind::StreetLamp) o.details |= 1u;
     o.variant = rng.between(0, 1 << 20);
 }
@@ -188,11 +188,11 @@ Scene SceneBuilder::build(Rng& rng) const {
     int target = std::clamp(difficulty_.objectCount + rng.between(-2, 2), 25, 60);
     // Later scenes favour drawings with addressable parts: the subtle differences live there.
     std::vector<double> weights;
-    for (const Spawn& s : spec_.spawns) {
+    for (const Spawn& s : setting_.spawns) {
         bool parts = s.art >= 0 && !ArtLibrary::instance().kind(s.art).parts.empty();
         weights.push_back(s.weight * (parts ? 1 + 5 * difficulty_.t : 1));
     }
-    std::vector<int> counts(spec_.spawns.size(), 0);
+    std::vector<int> counts(setting_.spawns.size(), 0);
     std::vector<PixelBox> boxes;
     const double hiddenShare = 0.24;  // the checker allows a quarter; boxes round outwards
     // What the checker measures: each object's drawn extent, and how much of it the objects
@@ -232,11 +232,12 @@ Scene SceneBuilder::build(Rng& rng) const {
     // that cannot take more objects on those terms stays as full as it is.
     const double allowed = 0.2;
     bool celestial = false;
+    int fillersPlaced = 0;
     // The focal object goes first, so the rest of the scene arranges itself around it.
     int focal = pickFocal(rng);
     for (int attempt = 0; focal >= 0 && attempt < 40; ++attempt) {
         SceneObject o;
-        if (!place(spec_.spawns[size_t(focal)], rng, o, true) || !fitsOver(o)) continue;
+        if (!place(setting_.spawns[size_t(focal)], rng, o, true) || !fitsOver(o)) continue;
         boxes.push_back(boxOf(o));
         keep(o);
         scene.objects.push_back(o);
@@ -244,10 +245,11 @@ Scene SceneBuilder::build(Rng& rng) const {
         break;
     }
     // Then a group or two: kinds that belong together, side by side on one base line.
-    if (!spec_.groups.empty()) {
+    if (!setting_.groups.empty()) {
         int wanted = 1 + (rng.chance(0.3 + 0.5 * difficulty_.t) ? 1 : 0);
         for (int g = 0; g < wanted; ++g) {
-            const std::vector<std::string>& group = spec_.groups[size_t(rng.between(0, int(spec_.groups.size()) - 1))];
+            const std::vector<std::string>& group =
+                setting_.groups[size_t(rng.between(0, int(setting_.groups.size()) - 1))];
             for (int attempt = 0; attempt < 12; ++attempt) {
                 std::vector<std::pair<SceneObject, int>> members;
                 double base = -1;
@@ -256,7 +258,7 @@ Scene SceneBuilder::build(Rng& rng) const {
                     int index = groundSpawn(name);
                     if (index < 0) continue;
                     SceneObject o;
-                    if (!place(spec_.spawns[size_t(index)], rng, o, false, base, left)) break;
+                    if (!place(setting_.spawns[size_t(index)], rng, o, false, base, left)) break;
                     if (base < 0) base = o.cy + o.h / 2;
                     left = o.cx + o.w / 2 + rng.range(0.02, 0.15) * o.w;
                     members.push_back({o, index});
@@ -280,10 +282,12 @@ Scene SceneBuilder::build(Rng& rng) const {
     }
     for (int attempt = 0; attempt < 3000 && int(scene.objects.size()) < target; ++attempt) {
         int index = rng.weighted(weights);
-        const Spawn& spawn = spec_.spawns[size_t(index)];
+        const Spawn& spawn = setting_.spawns[size_t(index)];
         // One sun or moon in a picture, never both.
         bool isCelestial = ObjectCatalogue::info(spawn.kind, spawn.art).celestial;
         if (isCelestial && celestial) continue;
+        bool isFiller = spawn.zone == Zone::Sky && ObjectCatalogue::info(spawn.kind, spawn.art).filler;
+        if (isFiller && fillersPlaced >= mostFillers) continue;
         // Denser late scenes allow more of each kind, but a one-of-a-kind (the sun, the
         // moon, the barn) stays single.
         int cap = spawn.maxCount == 1 ? 1 : int(std::ceil(spawn.maxCount * (1 + difficulty_.t)));
@@ -306,6 +310,7 @@ Scene SceneBuilder::build(Rng& rng) const {
         boxes.push_back(box);
         keep(o);
         celestial = celestial || isCelestial;
+        fillersPlaced += isFiller;
         scene.objects.push_back(o);
         ++counts[size_t(index)];
     }
@@ -314,9 +319,22 @@ Scene SceneBuilder::build(Rng& rng) const {
     return scene;
 }
 
+int SceneBuilder::copies(const Scene& scene, const SceneObject& object) {
+    int id = ObjectCatalogue::id(object);
+    int n = 0;
+    for (const SceneObject& o : scene.objects) n += !o.hidden && ObjectCatalogue::id(o) == id;
+    return n;
+}
+
+int SceneBuilder::fillers(const Scene& scene) {
+    int n = 0;
+    for (const SceneObject& o : scene.objects) n += !o.hidden && o.zone == Zone::Sky && ObjectCatalogue::info(o).filler;
+    return n;
+}
+
 int SceneBuilder::groundSpawn(const std::string& name) const {
-    for (size_t i = 0; i < spec_.spawns.size(); ++i) {
-        const Spawn& s = spec_.spawns[i];
+    for (size_t i = 0; i < setting_.spawns.size(); ++i) {
+        const Spawn& s = setting_.spawns[i];
         if (s.zone == Zone::Ground && name == ObjectCatalogue::info(s.kind, s.art).name) return int(i);
     }
     return -1;
@@ -327,9 +345,9 @@ int SceneBuilder::pickFocal(Rng& rng) const {
     // it is the biggest thing in the picture and carries subtle changes well.
     std::vector<double> weights;
     bool any = false;
-    for (const Spawn& s : spec_.spawns) {
+    for (const Spawn& s : setting_.spawns) {
         bool parts = s.art >= 0 && ArtLibrary::instance().kind(s.art).parts.size() >= 3;
-        bool fits = s.zone == Zone::Ground || (spec_.horizon >= 1.0 && s.zone == Zone::Sky);
+        bool fits = s.zone == Zone::Ground || (setting_.horizon >= 1.0 && s.zone == Zone::Sky);
         weights.push_back(parts && fits ? s.weight : 0);
         any = any || (parts && fits);
     }
@@ -337,12 +355,24 @@ int SceneBuilder::pickFocal(Rng& rng) const {
 }
 
 bool SceneBuilder::placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng, SceneObject& out) const {
-    // An added sun or moon would make two in the sky, so they are never added.
+    // An added sun or moon would make two in the sky, so they are never added; nor is a
+    // filler to a full sky, or one more copy of a kind the picture is already full of.
     std::vector<double> weights;
-    for (const Spawn& s : spec_.spawns)
-        weights.push_back(ObjectCatalogue::info(s.kind, s.art).celestial ? 0 : s.weight);
+    bool skyFull = fillers(scene) >= mostFillers;
+    bool any = false;
+    for (const Spawn& s : setting_.spawns) {
+        const KindInfo& info = ObjectCatalogue::info(s.kind, s.art);
+        SceneObject probe;
+        probe.kind = s.kind;
+        probe.art = s.art;
+        bool crowded = copies(scene, probe) + 1 >= crowdedKind;
+        bool allowed = !info.celestial && !(info.filler && s.zone == Zone::Sky && skyFull) && !crowded;
+        weights.push_back(allowed ? s.weight : 0);
+        any = any || allowed;
+    }
+    if (!any) return false;
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const Spawn& spawn = spec_.spawns[size_t(rng.weighted(weights))];
+        const Spawn& spawn = setting_.spawns[size_t(rng.weighted(weights))];
         SceneObject o;
         if (!place(spawn, rng, o)) continue;
         PixelBox b = ObjectPainter::bounds(o);

@@ -17,6 +17,15 @@ public:
     // `avoid`: the "added" kind of difference.
     bool placeFree(const Scene& scene, const std::vector<PixelBox>& avoid, Rng& rng, SceneObject& out) const;
 
+    // At most this many sky fillers (clouds, birds, stars) in either picture.
+    static constexpr int mostFillers = 6;
+    // A kind with this many copies in a picture is wallpaper: changing one whole copy is a
+    // needle in a haystack, so only its parts may change.
+    static constexpr int crowdedKind = 6;
+    // How many objects of `object`'s kind `scene` shows; how many fillers stand in its sky.
+    static int copies(const Scene& scene, const SceneObject& object);
+    static int fillers(const Scene& scene);
+
     // Whether the object still stands inside the band of its zone (moves and resizes).
     bool inZone(const SceneObject& object) const;
     // Whether a sun or moon, as drawn with its rays and glow, stays above the sky's end
@@ -24,8 +33,8 @@ public:
     bool keepsToSky(const SceneObject& object) const;
     // Where the sky ends, the horizon and the sea's far edge, in pixels (the scene record).
     double skyBottom() const;
-    double horizon() const { return spec_.horizon * height_; }
-    double seaTop() const { return spec_.seaTop * height_; }
+    double horizon() const { return setting_.horizon * height_; }
+    double seaTop() const { return setting_.seaTop * height_; }
 
 private:
     void band(Zone zone, double& top, double& bottom) const;
@@ -39,7 +48,7 @@ private:
 
     ThemeId theme_;
     int layout_;
-    ThemeSpec spec_;  // the theme in its layout
+    Theme setting_;  // the theme in its layout
     Difficulty difficulty_;
     int width_;
     int height_;

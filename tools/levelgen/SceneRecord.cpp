@@ -41,7 +41,20 @@ nlohmann::json objectJson(const SceneObject& o) {
                         {"main", o.main.css()},
                         {"second", o.second.css()},
                         {"accent", o.accent.css()},
-                        {"hidden", o.hidden}};
+                        {"hidden", o.hidden},
+                        {"depth", o.depth}};
+    if (o.art >= 0 && o.hiddenParts) {
+        const ArtKind& art = ArtLibrary::instance().kind(o.art);
+        nlohmann::json parts = nlohmann::json::array();
+        for (size_t i = 0; i < art.parts.size() && i < 32; ++i) {
+            if ((o.hiddenParts >> i) & 1u) parts.push_back(art.parts[i].id);
+        }
+        j["hiddenParts"] = parts;
+    }
+    if (o.art >= 0 && o.turnPart >= 0) {
+        j["turnPart"] = ArtLibrary::instance().kind(o.art).parts[size_t(o.turnPart)].id;
+        j["turn"] = o.turn;
+    }
     if (o.art >= 0 && o.tintPart >= 0) {
         j["tintPart"] = ArtLibrary::instance().kind(o.art).parts[size_t(o.tintPart)].id;
         j["tint"] = o.tint.css();
@@ -65,10 +78,11 @@ std::string SceneRecord::line(int level, const LevelPictures& p) {
         changes.push_back(c);
     }
     nlohmann::json j = {{"level", level},
-                        {"theme", ThemeCatalogue::spec(p.theme).name},
+                        {"theme", ThemeCatalogue::theme(p.theme).name},
                         {"skyBottom", std::lround(p.skyBottom)},
                         {"horizon", std::lround(p.horizon)},
                         {"seaTop", std::lround(p.seaTop)},
+                        {"stage", p.scene.layout},
                         {"objects", objects},
                         {"changes", changes}};
     return j.dump();

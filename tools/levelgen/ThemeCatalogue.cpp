@@ -13,8 +13,8 @@ namespace {
 using K = ObjectKind;
 using Z = Zone;
 
-std::array<ThemeSpec, size_t(ThemeId::Count)> makeThemes() {
-    std::array<ThemeSpec, size_t(ThemeId::Count)> t;
+std::array<Theme, size_t(ThemeId::Count)> makeThemes() {
+    std::array<Theme, size_t(ThemeId::Count)> t;
     t[size_t(ThemeId::Town)] = {"town",
                                 0.50,
                                 0,
@@ -295,8 +295,8 @@ std::array<ThemeSpec, size_t(ThemeId::Count)> makeThemes() {
 
 }  // namespace
 
-ThemeSpec ThemeCatalogue::layout(ThemeId theme, int layout) {
-    ThemeSpec t = spec(theme);
+Theme ThemeCatalogue::layout(ThemeId theme, int layout) {
+    Theme t = ThemeCatalogue::theme(theme);
     // Space has no ground; under the sea and indoors the floor line moves less, so the
     // shelves and the sea floor keep their room.
     double shift = 0;
@@ -316,16 +316,16 @@ ThemeSpec ThemeCatalogue::layout(ThemeId theme, int layout) {
 }
 
 std::string ThemeCatalogue::key(ThemeId theme) {
-    static const std::array<ThemeSpec, size_t(ThemeId::Count)> painted = makeThemes();
+    static const std::array<Theme, size_t(ThemeId::Count)> painted = makeThemes();
     std::string name = painted[size_t(theme)].name;
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     return name;
 }
 
-const ThemeSpec& ThemeCatalogue::spec(ThemeId theme) {
+const Theme& ThemeCatalogue::theme(ThemeId which) {
     // The painted kinds, then every drawing that names the theme.
-    static const std::array<ThemeSpec, size_t(ThemeId::Count)> themes = [] {
-        std::array<ThemeSpec, size_t(ThemeId::Count)> t = makeThemes();
+    static const std::array<Theme, size_t(ThemeId::Count)> themes = [] {
+        std::array<Theme, size_t(ThemeId::Count)> t = makeThemes();
         const std::vector<ArtKind>& kinds = ArtLibrary::instance().kinds();
         for (int id = 0; id < count(); ++id) {
             std::string k = key(ThemeId(id));
@@ -338,7 +338,7 @@ const ThemeSpec& ThemeCatalogue::spec(ThemeId theme) {
         }
         return t;
     }();
-    return themes[size_t(theme)];
+    return themes[size_t(which)];
 }
 
 }  // namespace dw

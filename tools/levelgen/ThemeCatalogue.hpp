@@ -36,7 +36,7 @@ struct Spawn {
     int art = -1;  // a drawing of the art library instead of a painted kind
 };
 
-struct ThemeSpec {
+struct Theme {
     const char* name;
     double horizon;               // fraction of the height where the ground starts
     double seaTop;                // Sea zone base lines run from seaTop to horizon
@@ -52,12 +52,12 @@ struct ThemeSpec {
 
 class ThemeCatalogue {
 public:
-    static const ThemeSpec& spec(ThemeId theme);
+    static const Theme& theme(ThemeId which);
     // The theme seen in one of its layouts: 0 as designed, 1 a higher horizon in morning
     // light, 2 a lower horizon at evening, 3 far mountains (or the indoor and sky themes'
     // own fourth look). Every zone line moves with the horizon, so objects stay in place.
     static constexpr int layouts = 4;
-    static ThemeSpec layout(ThemeId theme, int layout);
+    static Theme layout(ThemeId theme, int layout);
     static int count() { return int(ThemeId::Count); }
     // The theme's name as drawings list it in data-themes: its name without spaces.
     static std::string key(ThemeId theme);
