@@ -174,9 +174,9 @@ double openShare(const Rendered& s, double centre, double radius) {
 }
 
 TEST(SpriteFactory, MissedOutlineIsDashedWhereTheFoundRingIsSolid) {
-    std::vector<SpriteSpec> all = SpriteFactory::catalogue();
-    Rendered missed(spec(all, "MissedRing"));
-    Rendered ring(spec(all, "CircleRing"));
+    std::vector<SpriteDrawing> all = SpriteFactory::catalogue();
+    Rendered missed(sprite(all, "MissedRing"));
+    Rendered ring(sprite(all, "CircleRing"));
     EXPECT_EQ(openShare(ring, 60, 52), 0);
     double gaps = openShare(missed, 80, 68);
     EXPECT_GT(gaps, 0.25);
