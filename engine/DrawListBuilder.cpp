@@ -44,6 +44,11 @@ struct Walk {
         return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
 
+    // Whether two boxes share some area: an item that only touches its mask's edge shows nothing.
+    static bool overlaps(Rect a, Rect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+
     static Color buttonTint(const Node& node) {
         auto* button = node.getComponent<Button>();
         if (!button || !button->enabled()) return {};
@@ -58,12 +63,12 @@ struct Walk {
         if (alpha <= 0.001f) return;
         Vec2 c[4];
         corners(node, c);
-        // Nothing off the screen is listed (a pager of 310 cards draws only the one or two
-        // in view); children are still visited, they may lie elsewhere.
+        // Nothing off the screen or outside its mask is listed (a pager of 3,000 cards draws
+        // only the one or two in its view); children are still visited, they may lie elsewhere.
         Rect box = bounds(c);
         bool onScreen = box.x < static_cast<float>(list.width) && box.y < static_cast<float>(list.height) &&
                         box.x + box.w > 0 && box.y + box.h > 0;
-        if (!onScreen) {
+        if (!onScreen || (clipped && !overlaps(box, clip))) {
             visitChildren(node, alpha, clipped, clip, c);
             return;
         }

@@ -49,19 +49,30 @@ bool MainLoop::step() {
     notePause();
     if (paused_) return true;
     Input::setFrame(std::move(frame.input));
+    const long loadsBefore = Engine::instance().sceneLoads();
     Engine::instance().runFrame(frame.deltaSeconds, frame.realtimeSeconds);
     platform_.afterFrame();
     deliverJavaMessages();
-    platform_.present();
+    // A scene loaded at the end of this frame has not run its start yet: shown now, it would
+    // be a blank board (white pictures, no labels) for one frame. The next frame, run at once,
+    // is the first one shown. Never two frames in a row go unshown, so a scene that loads
+    // another every frame still reaches the screen.
+    const bool loaded = Engine::instance().sceneLoads() != loadsBefore;
+    if (loaded && lastPresented_) {
+        lastPresented_ = false;
+    } else {
+        platform_.present();
+        lastPresented_ = true;
+    }
     checkpointAfterSceneShown();
     return !(Services::device && Services::device->quitRequested());
 }
 
 // A scene load is a natural pause in play, where what was saved is made durable (the
-// store's checkpoint, a few fsyncs). It waits until the new scene's first full frame is on
-// screen: the frame of the load shows the new layout, the next one has run its start (the
-// level's pictures), and only after presenting that one does the checkpoint take its
-// milliseconds, where the player waits for nothing.
+// store's checkpoint, a few fsyncs). It waits until the new scene's first frame is on
+// screen: the frame of the load is not shown, the next one has run its start (the level's
+// pictures), and only after presenting that one does the checkpoint take its milliseconds,
+// where the player waits for nothing.
 void MainLoop::checkpointAfterSceneShown() {
     long loads = Engine::instance().sceneLoads();
     if (loads != scenesSeen_) {

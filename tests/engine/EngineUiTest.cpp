@@ -5,6 +5,7 @@
 #include "engine/Button.hpp"
 #include "engine/Camera.hpp"
 #include "engine/CircleCollider2D.hpp"
+#include "engine/DrawListBuilder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Image.hpp"
@@ -132,6 +133,29 @@ TEST_F(UiTest, AMaskClipsRaycastsToItsRect) {
     big.addComponent<Image>();
     EXPECT_EQ(EventSystem::raycast(screen(540, 960)), &big);
     EXPECT_EQ(EventSystem::raycast(screen(540 + 300, 960)), nullptr);
+}
+
+// A row of cards under a mask narrower than the screen: only those that reach into the mask
+// are listed, with the mask as their clip; a card outside it lists nothing, but its children
+// are still visited (one hangs back inside the view), and an item touching the mask's edge
+// only is left out.
+TEST_F(UiTest, TheDrawListHoldsOnlyWhatReachesIntoItsMask) {
+    Node& mask = box(*canvas, "mask", {0, 0}, {400, 400});
+    mask.addComponent<RectMask>();
+    Node& row = box(mask, "row", {0, 0}, {0, 0});
+    const float xs[] = {0, 300, 400, 1200};  // inside, across the edge, touching it, far off
+    for (float x : xs) box(row, "card", {x, 0}, {400, 400}).addComponent<Image>().color = {1, 0, 0, 1};
+    Node& back = box(*row.child(3), "back", {-1200, 0}, {100, 100});
+    back.addComponent<Image>().color = {0, 0, 1, 1};
+    DrawList list = DrawListBuilder::build();
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(list.items[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(list.items[1].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(list.items[2].color, (Color{0, 0, 1, 1})) << "a child of a card outside the mask may lie inside it";
+    for (const DrawItem& item : list.items) {
+        EXPECT_TRUE(item.clipped);
+        EXPECT_FLOAT_EQ(item.clip.w, 400 * Camera::main().pixelsPerCanvasUnit());
+    }
 }
 
 TEST_F(UiTest, APressThatBecomesADragScrollsAndNeverClicks) {

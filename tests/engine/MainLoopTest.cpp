@@ -2,6 +2,7 @@
 // platform runs no frame; a run starts on a clean engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,16 +113,17 @@ TEST_F(MainLoopTest, AFrameRunsItsPhasesInOrderBetweenThePlatformsSteps) {
                                                    "present"}));
         trail.clear();
         ASSERT_TRUE(loop.step());
+        // The frame that loaded a scene is not shown: the scene's start has not run yet.
         EXPECT_EQ(trail, (std::vector<std::string>{"input", "start", "UI events", "update", "coroutine", "late",
-                                                   "destroy", "scene load", "after frame", "present"}));
+                                                   "destroy", "scene load", "after frame"}));
         EXPECT_EQ(Engine::instance().activeSceneName(), "Next");
         trail.clear();
     }
     EXPECT_EQ(trail, (std::vector<std::string>{"platform end"}));
 }
 
-// A scene load's checkpoint waits until the new scene's first full frame was presented:
-// the frame of the load shows the layout, the next one the scene as its start made it.
+// A scene load's checkpoint waits until the new scene's first frame was presented: the frame
+// of the load is not shown, the next one shows the scene as its start made it.
 TEST_F(MainLoopTest, ASceneLoadCheckpointsTheStoreOnlyAfterItsFirstFullFrameIsPresented) {
     RecordingStore store;
     RecordingPlatform platform;
@@ -137,12 +139,32 @@ TEST_F(MainLoopTest, ASceneLoadCheckpointsTheStoreOnlyAfterItsFirstFullFrameIsPr
     };
     loop.step();  // the first frame of scene 0, loaded before it
     EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"present"}));
-    loop.step();  // scene 1 is loaded at the end of this frame: one checkpoint serves both
-    EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"scene load", "present"}));
-    loop.step();  // scene 1's first full frame
+    loop.step();  // scene 1 is loaded at the end of this frame, which is not shown
+    EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"scene load"}));
+    loop.step();  // scene 1's first frame
     EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"present", "checkpoint"}));
     loop.step();
     EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"present"}));
+}
+
+// A scene whose start asks for another load every frame still reaches the screen every
+// other frame: no two frames in a row go unshown.
+TEST_F(MainLoopTest, ScenesLoadedEveryFrameStillPresentEveryOtherFrame) {
+    struct Reloader : Component {
+        void start() override { Engine::instance().loadScene(0); }
+    };
+    RecordingPlatform platform;
+    MainLoop loop(platform);
+    Engine& e = Engine::instance();
+    e.registerScene(0, "Reloading", [&e] { e.createRoot("Reloader").addComponent<Reloader>(); });
+    e.loadSceneNow(0);
+    std::vector<bool> shown;
+    for (int i = 0; i < 4; ++i) {
+        trail.clear();
+        loop.step();
+        shown.push_back(std::find(trail.begin(), trail.end(), "present") != trail.end());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
 }
 
 TEST_F(MainLoopTest, APausedPlatformRunsNoFrameAndTheGameHearsOfBothChanges) {
