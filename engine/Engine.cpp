@@ -415,6 +415,12 @@ void Engine::resume(Waiter& w) {
     }
 }
 
+bool Engine::resumesNextFrame() const {
+    for (const Waiter& w : waiters_)
+        if (!w.life.expired() && !w.condition && time_ + timeTolerance >= w.due) return true;
+    return false;
+}
+
 void Engine::runResumptionPhase() {
     std::vector<Waiter> due;
     std::vector<Waiter> waiting;

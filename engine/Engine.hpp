@@ -66,6 +66,9 @@ public:
     // Time.
     void runFrame(double deltaSeconds, double realtimeSeconds);
     long frameCount() const { return frame_; }
+    // A sequence waits to resume on the next frame, however short it is (a wait of 0 s, the
+    // next frame).
+    bool resumesNextFrame() const;
     double time() const { return time_; }
     float deltaTime() const { return delta_; }
     double realtime() const { return realtime_; }

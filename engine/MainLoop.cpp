@@ -48,6 +48,8 @@ bool MainLoop::step() {
     if (!platform_.beginFrame(frame)) return false;
     notePause();
     if (paused_) return true;
+    const bool answersInput =
+        frame.input.pointerPressed || frame.input.pointerReleased || !frame.input.keysPressed.empty();
     Input::setFrame(std::move(frame.input));
     const long loadsBefore = Engine::instance().sceneLoads();
     Engine::instance().runFrame(frame.deltaSeconds, frame.realtimeSeconds);
@@ -61,6 +63,10 @@ bool MainLoop::step() {
     if (loaded && lastPresented_) {
         lastPresented_ = false;
     } else {
+        // A press or release that started a sequence resuming on the next frame whatever its
+        // delta (the start button's wait of 0 s before the level loads): the player waits for
+        // what it does, so that frame runs at once instead of a refresh later. Once per input.
+        if (answersInput && Engine::instance().resumesNextFrame()) platform_.runNextFrameAtOnce();
         platform_.present();
         lastPresented_ = true;
     }

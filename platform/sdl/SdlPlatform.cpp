@@ -1,6 +1,10 @@
 #include "platform/sdl/SdlPlatform.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -119,12 +123,46 @@ void SdlPlatform::present() {
         std::fflush(stdout);
     }
     startAfterFirstPresent();
-    // At most one frame per refresh of the display: without vsync (a software renderer, a
-    // virtual display) the loop would otherwise spin a whole core. With vsync the present has
-    // waited already and the deadline has passed.
-    double frameSeconds = window_->refreshSeconds();
-    double spent = seconds() - last_;
-    if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
+    waitForNextFrame();
+}
+
+namespace {
+// A press, a release, a key or a change of the window: what a player waits to see answered.
+// Pointer motion and the wheel are not (they come in streams and keep to the refresh rate).
+bool answersAtOnce(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_WINDOWEVENT:
+        case SDL_QUIT:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+// At most one frame per refresh of the display: without vsync (a software renderer, a
+// virtual display) the loop would otherwise spin a whole core. With vsync the present has
+// waited already and the deadline has passed. The wait is on the window's events, not a
+// sleep: a press or release that comes meanwhile starts the next frame at once instead of
+// waiting out the rest of the refresh, so the input is read as late as it can be.
+void SdlPlatform::waitForNextFrame() {
+    if (nextAtOnce_) {
+        nextAtOnce_ = false;
+        return;
+    }
+    const double deadline = last_ + window_->refreshSeconds();
+    for (double left = deadline - seconds(); left > 0; left = deadline - seconds()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(left * 1000)))) == 0) break;
+        input_->handle(event);
+        if (answersAtOnce(event)) break;
+    }
 }
 
 // What the first frame does not show waits until it is on screen, one piece after each of the

@@ -40,6 +40,7 @@ public:
     bool beginFrame(FrameStart& frame) override;
     void afterFrame() override;
     void present() override;
+    void runNextFrameAtOnce() override { nextAtOnce_ = true; }
     bool paused() const override;
     void waitWhilePaused() override;
     void endRun() override;
@@ -52,6 +53,7 @@ private:
     void fitScreen();
     void startAfterFirstPresent();
     void applyWindowIcon();
+    void waitForNextFrame();
 
     Options options_;
     std::unique_ptr<SdlWindow> window_;
@@ -67,6 +69,7 @@ private:
     double last_ = 0;       // when the current frame began
     double lastDrawn_ = 0;  // when the screen last changed
     bool presented_ = false;
+    bool nextAtOnce_ = false;      // the next frame does not wait for the refresh
     int startedAfterPresent_ = 0;  // how many of startAfterFirstPresent's pieces have run
     std::string iconPath_;
     bool iconDue_ = false;  // setWindowIcon was called and the icon is not applied yet

@@ -45,6 +45,7 @@ public:
     }
     void afterFrame() override { trail.push_back("after frame"); }
     void present() override { trail.push_back("present"); }
+    void runNextFrameAtOnce() override { trail.push_back("at once"); }
     bool paused() const override { return pausedNow; }
     void endRun() override { trail.push_back("platform end"); }
 };
@@ -165,6 +166,54 @@ TEST_F(MainLoopTest, ScenesLoadedEveryFrameStillPresentEveryOtherFrame) {
         shown.push_back(std::find(trail.begin(), trail.end(), "present") != trail.end());
     }
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+}
+
+// A release that starts a wait of 0 s has the next frame run at once; a release that starts
+// nothing, and a wait started without input, keep to the platform's pace.
+TEST_F(MainLoopTest, OnlyAReleaseThatStartsAnImmediateWaitHurriesTheNextFrame) {
+    static bool waitOnRelease = false, waitEveryFrame = false;
+    static int releaseAt = 0;
+    struct Waiting : Component {
+        void update() override {
+            if ((waitOnRelease && Input::getMouseButtonUp(0)) || waitEveryFrame) startCoroutine(Zero(), "Zero");
+        }
+        static Task Zero() { co_await waitSeconds(0); }
+    };
+    struct ReleasingPlatform : RecordingPlatform {
+        int frames = 0;
+        bool beginFrame(FrameStart& frame) override {
+            frame.deltaSeconds = 1.0 / 60;
+            frame.input.pointerReleased = ++frames == releaseAt;
+            return true;
+        }
+    };
+    const struct {
+        const char* name;
+        bool onRelease, everyFrame;
+        int releaseAt;
+        std::vector<bool> hurried;  // frames 2 to 4
+    } cases[] = {
+        {"a release that starts a wait", true, false, 3, {false, true, false}},
+        {"a release that starts nothing", false, false, 3, {false, false, false}},
+        {"waits without input", false, true, 0, {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        waitOnRelease = c.onRelease;
+        waitEveryFrame = c.everyFrame;
+        releaseAt = c.releaseAt;
+        ReleasingPlatform platform;
+        MainLoop loop(platform);
+        Engine::instance().createRoot("Waiting").addComponent<Waiting>();
+        loop.step();
+        std::vector<bool> hurried;
+        for (int i = 0; i < 3; ++i) {
+            trail.clear();
+            loop.step();
+            auto atOnce = std::find(trail.begin(), trail.end(), "at once");
+            hurried.push_back(atOnce != trail.end() && atOnce + 1 != trail.end() && *(atOnce + 1) == "present");
+        }
+        EXPECT_EQ(hurried, c.hurried) << c.name;
+    }
 }
 
 TEST_F(MainLoopTest, APausedPlatformRunsNoFrameAndTheGameHearsOfBothChanges) {
