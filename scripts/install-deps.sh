@@ -8,7 +8,9 @@
 #   bash scripts/install-deps.sh --browser-tests  # everything, and what tests/web drives Chromium with
 set -euo pipefail
 
-# The game, the tools that draw its assets, and what the typefaces and the package need.
+# The game, the tools that draw its assets, and what the typefaces and the package need;
+# a player's photo comes as JPEG (libjpeg-turbo), WebP (libwebp) or PNG, turned by its EXIF
+# orientation (libexif).
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libspng-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -17,6 +19,7 @@ packages=(
   libcairo2-dev
   librsvg2-dev
   libxml2-dev
+  libturbojpeg0-dev libwebp-dev libexif-dev
 )
 # Tests, benchmarks, fuzzers, the code formatter, the Java test SDK, the desktop-file checks
 # and what cpack reads the binaries with.

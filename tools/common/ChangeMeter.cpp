@@ -90,6 +90,13 @@ double ChangeMeter::delta(int vision, uint8_t r1, uint8_t g1, uint8_t b1, uint8_
     return distance(labOf(vision, r1, g1, b1), labOf(vision, r2, g2, b2));
 }
 
+void ChangeMeter::lab(int vision, uint8_t r, uint8_t g, uint8_t b, double out[3]) {
+    Lab l = labOf(vision, r, g, b);
+    out[0] = l.l;
+    out[1] = l.a;
+    out[2] = l.b;
+}
+
 void ChangeMeter::add(int col, int row, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t r2, uint8_t g2, uint8_t b2) {
     if (r1 == r2 && g1 == g2 && b1 == b2) return;
     const std::array<Lab, 4> before = labsOf(r1, g1, b1);

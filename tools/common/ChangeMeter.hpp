@@ -44,6 +44,9 @@ public:
 
     // CIE76 distance between two sRGB colours as seen with the given vision.
     static double delta(int vision, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t r2, uint8_t g2, uint8_t b2);
+    // CIE L*a*b* of an sRGB colour as seen with the given vision, the space every floor is
+    // measured in.
+    static void lab(int vision, uint8_t r, uint8_t g, uint8_t b, double out[3]);
 
 private:
     long count_ = 0;
