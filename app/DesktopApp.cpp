@@ -9,6 +9,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
+#include "engine/PrivateFolder.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SceneIndex.hpp"
@@ -20,8 +21,8 @@ namespace {
 // (tests and second profiles keep their logs apart).
 void openLog(const std::string& dataDir) {
     std::string folder = dataDir.empty() ? dw::SdlDevice::stateFolder() : dataDir + "/";
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (!folder.empty()) dw::makePrivateFolders(folder.substr(0, folder.size() - 1), error);
     if (!folder.empty() && dw::Log::openFile(folder + "dapplewick.log")) return;
     // With no file to write, the log goes to stderr so that no failure is lost.
     if (!folder.empty()) std::cerr << "the log file in " << folder << " could not be opened\n";
@@ -38,8 +39,7 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
     options.quitAfter = line.quitAfter;
     options.screenshot = line.screenshot;
     options.printFirstPresent = line.printFirstPresent;
-    std::error_code ec;
-    if (!options.dataDir.empty()) std::filesystem::create_directories(options.dataDir, ec);
+    // The store makes its folder (private to the player) when it opens.
 
     std::string error;
     auto platform = SdlPlatform::create(options, error);

@@ -16,6 +16,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::deque<std::string> lines;  // the newest `tailLines` of them
+    size_t keptBytes = 0;           // the bytes of `lines`
     size_t firstKept = 0;           // the number of the oldest line still in `lines`
     std::FILE* file = nullptr;
     std::string path;
@@ -34,28 +35,25 @@ LogState& state() {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
-// The game's own lines may break with a newline; no other control character belongs in
-// them, and a terminal escape would rewrite the terminal, so those are written as escapes.
+// A control character is escaped wherever it stands; a terminal escape would rewrite the
+// terminal, a line break would start a line of its own.
 bool needsEscaping(std::string_view text) {
     for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (isControl(c) && c != '\n') return true;
+        if (isControl(static_cast<unsigned char>(ch))) return true;
     }
     return false;
 }
 
-// Escaped piece by piece, so that the game's own line breaks stay.
-std::string escapedKeepingLineBreaks(std::string_view raw) {
-    std::string text;
-    size_t start = 0;
-    for (size_t end = raw.find('\n');; end = raw.find('\n', start)) {
-        text += Log::escape(raw.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        text += '\n';
-        start = end + 1;
-    }
-    return text;
+std::string escapedIfNeeded(std::string_view text) {
+    return needsEscaping(text) ? Log::escape(text) : std::string(text);
 }
+
+std::string bounded(std::string text) {
+    if (text.size() <= Log::maxLineBytes) return text;
+    std::string kept(Log::clip(text, Log::maxLineBytes));
+    return kept + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 // UTC, to the millisecond: 2026-12-23T21:09:58.042Z.
 std::string timestamp(std::chrono::system_clock::time_point when) {
     using namespace std::chrono;
@@ -86,15 +84,34 @@ std::FILE* openRegularForAppending(const std::string& path) {
     return file;
 }
 
-void openSink(LogState& s) {
+// Moves the full file to PATH.1. When that cannot be done (a folder, or a file we may not
+// replace, lies at PATH.1) the file starts over instead: its cap holds whatever lies around.
+// Returns why the older lines were dropped, or nothing.
+std::string rotate(LogState& s) {
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path + ".1", ec);
+    if (!ec) return {};
+    std::string why = ec.message();
+    // truncate() never opens the file, so nothing at the name can make it wait.
+    std::filesystem::resize_file(s.path, 0, ec);
+    return "log: the full log could not be moved to " + s.path + ".1 (" + why + "); started it again";
+}
+
+void openSink(LogState& s, bool full) {
     std::error_code ec;
     auto size = std::filesystem::file_size(s.path, ec);
-    if (!ec && size >= s.maxBytes) std::filesystem::rename(s.path, s.path + ".1", ec);
+    std::string note;
+    if (full || (!ec && size >= s.maxBytes)) note = rotate(s);
     s.file = openRegularForAppending(s.path);
     s.fileBytes = 0;
     if (s.file) {
         long at = std::ftell(s.file);
         s.fileBytes = at > 0 ? size_t(at) : 0;
+        if (!note.empty()) {
+            note = escapedIfNeeded(note) + "\n";
+            std::fwrite(note.data(), 1, note.size(), s.file);
+            s.fileBytes += note.size();
+        }
     }
 }
 }  // namespace
@@ -106,9 +123,7 @@ void Log::writeToFile(std::string_view text) {
     if (s.fileBytes > 0 && s.fileBytes + stamped.size() > s.maxBytes) {
         std::fclose(s.file);
         s.file = nullptr;
-        std::error_code ec;
-        std::filesystem::rename(s.path, s.path + ".1", ec);
-        openSink(s);
+        openSink(s, true);
         if (!s.file) return;
     }
     std::fwrite(stamped.data(), 1, stamped.size(), s.file);
@@ -138,29 +153,48 @@ std::string Log::escape(std::string_view text) {
     return out;
 }
 
-void Log::write(std::string_view raw) {
-    const std::string text = needsEscaping(raw) ? escapedKeepingLineBreaks(raw) : std::string(raw);
+void Log::write(std::string text) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.lines.push_back(text);
-    if (s.lines.size() > tailLines) {
+    s.keptBytes += text.size();
+    s.lines.push_back(std::move(text));
+    while (s.lines.size() > tailLines || (s.keptBytes > tailBytes && s.lines.size() > 1)) {
+        s.keptBytes -= s.lines.front().size();
         s.lines.pop_front();
         ++s.firstKept;
     }
+    const std::string& kept = s.lines.back();
     if (s.echo) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fwrite(kept.data(), 1, kept.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (s.file) writeToFile(text);
+    if (s.file) writeToFile(kept);
 }
 
-void Log::line(std::string_view text) { write(text); }
+void Log::line(std::string_view text) { write(bounded(escapedIfNeeded(text))); }
 
 // The game's own lines carry no level; warnings and errors say what they are only on the
 // stderr/file copy would be confusing, so the prefix is part of the line everywhere.
-void Log::warning(std::string_view text) { write(std::string("warning: ").append(text)); }
+void Log::warning(std::string_view text) { write(bounded("warning: " + escapedIfNeeded(text))); }
 
-void Log::error(std::string_view text) { write(std::string("error: ").append(text)); }
+void Log::error(std::string_view text) { write(bounded("error: " + escapedIfNeeded(text))); }
+
+void Log::lineWithBreak(std::string_view first, std::string_view second) {
+    write(bounded(escapedIfNeeded(first) + "\n" + escapedIfNeeded(second)));
+}
+
+std::string_view Log::clip(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t end = maxBytes;
+    // A continuation byte (10xxxxxx) is the middle of a character: step back to its start.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+std::string Log::preview(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return escape(text);
+    return escape(clip(text, maxBytes)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 bool Log::openFile(const std::string& path, size_t maxBytes) {
     LogState& s = state();
@@ -173,7 +207,7 @@ bool Log::openFile(const std::string& path, size_t maxBytes) {
     if (path.empty()) return true;
     s.maxBytes = maxBytes;
     s.runStart = timestamp(std::chrono::system_clock::now());
-    openSink(s);
+    openSink(s, false);
     return s.file != nullptr;
 }
 
@@ -215,6 +249,7 @@ void Log::clear() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.lines.clear();
+    s.keptBytes = 0;
     s.firstKept = 0;
 }
 

@@ -7,8 +7,10 @@
 namespace dw {
 
 // The game's diagnostic log: plain text lines, in order, to stderr and to a log file.
-// Control characters other than a line break are written as escapes (\x1b, \r); text that
-// comes from outside goes through escape() first, so that it cannot break a line either.
+// Every control character of a line is written as an escape (\n, \x1b, \r), so nothing in
+// it, a path or a reply from outside included, can start a line that looks like the game's
+// own; the one line that breaks on purpose says where (lineWithBreak). A line longer than
+// maxLineBytes keeps its beginning and says how long it was.
 // Tests and the scenario runner read the lines back from memory. Safe to call from any thread,
 // because the web client's and the Java bridge's threads report failures through it too.
 class Log {
@@ -16,6 +18,17 @@ public:
     static void line(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);
+    // `first`, a line break, then `second`: one entry of the log that spans two lines.
+    static void lineWithBreak(std::string_view first, std::string_view second);
+
+    static constexpr size_t maxLineBytes = 16 * 1024;
+
+    // The longest beginning of `text` of at most `maxBytes` bytes that ends between two
+    // UTF-8 characters, never inside one.
+    static std::string_view clip(std::string_view text, size_t maxBytes);
+    // For a long text from outside: its escaped beginning of at most `maxBytes` bytes, and,
+    // when that is not all of it, "... (N bytes)".
+    static std::string preview(std::string_view text, size_t maxBytes);
 
     // `text` with every control character, line breaks included, written as an escape (\n,
     // \t, \x1b): for callback names, addresses and server replies, which must not be able
@@ -31,10 +44,12 @@ public:
     static bool openFile(const std::string& path, size_t maxBytes = defaultMaxFileBytes);
     static void setEchoToStderr(bool echo);
 
-    // Memory keeps only the newest lines (a flood must not grow the process); the file and
-    // stderr get every line. Lines are numbered from the start (or the last clear), so a
-    // number taken earlier still names the same line.
+    // Memory keeps only the newest lines, at most tailLines of them and tailBytes in all (a
+    // flood must not grow the process); the file and stderr get every line. Lines are
+    // numbered from the start (or the last clear), so a number taken earlier still names the
+    // same line.
     static constexpr size_t tailLines = 20000;
+    static constexpr size_t tailBytes = 4 * 1024 * 1024;
 
     // The lines still kept, oldest first, for tests and scenarios.
     static std::vector<std::string> lines();
@@ -48,7 +63,7 @@ public:
     static void clear();
 
 private:
-    static void write(std::string_view text);
+    static void write(std::string text);
     static void writeToFile(std::string_view text);
 };
 

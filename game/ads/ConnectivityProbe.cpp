@@ -73,10 +73,8 @@ Task ConnectivityProbe::run(std::string url, Handle<Button> button, std::functio
         if (onFailure) onFailure();
         Log::line(tag + ": Error: " + Log::escape(error));
     } else {
-        std::string body = request->body();
-        if (body.size() > maxLoggedBody) body.resize(maxLoggedBody);
         if (onSuccess) onSuccess();
-        Log::line(tag + ":\nReceived: " + Log::escape(body));
+        Log::lineWithBreak(tag + ":", "Received: " + Log::preview(request->body(), maxLoggedBody));
     }
     request.reset();
 }

@@ -33,8 +33,9 @@ namespace dw {
 class ConnectivityProbe {
 public:
     static constexpr int timeoutSeconds = 3;
-    // Only the log line reads the body; a huge reply must not make a huge line.
-    static constexpr std::size_t maxLoggedBody = 1024 * 1024;
+    // Only the log line reads the body: a longer one is logged as its beginning and its
+    // length, so a shop opened again and again against big replies cannot grow the log.
+    static constexpr std::size_t maxLoggedBody = 256;
 
     // The starter's steps: plays Click on the effects channel (unless the starter already
     // has), makes the button non-interactable, and reads the reachability state. When the

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/Log.hpp"
+#include "engine/PrivateFolder.hpp"
 #include "engine/RandomRange.hpp"
 
 namespace dw {
@@ -114,14 +115,25 @@ void SdlDevice::share(const std::string& subject, const std::string& text) {
     toast_ = copiedToast;
 }
 
+// $XDG_DATA_HOME/Dapplewick/, by default ~/.local/share/Dapplewick/ (where the store has
+// always been). A value that is empty or relative is invalid and ignored, as the base
+// directory rules say: taken as given it would put the store at the root or under whatever
+// folder the game was started from.
 std::string SdlDevice::userDataFolder() {
-    char* path = SDL_GetPrefPath("", "Dapplewick");
-    if (!path) {
-        Log::error(std::string("user data folder: none could be made: ") + SDL_GetError());
+    std::string base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+        base = data;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        base = std::string(home) + "/.local/share";
+    } else {
         return "";
     }
-    std::string folder = path;
-    SDL_free(path);
+    const std::string folder = base + "/Dapplewick/";
+    std::string error;
+    if (!makePrivateFolders(folder.substr(0, folder.size() - 1), error)) {
+        Log::error("user data folder: " + error);
+        return "";
+    }
     return folder;
 }
 

@@ -162,12 +162,11 @@ SdlTextCache::Label SdlTextCache::label(const std::string& text, int pixels, boo
 // minute. No label of the game comes near the cap; a longer text (from a file or a server)
 // shows its beginning, cut at a character boundary.
 std::string SdlTextCache::cut(const std::string& text) {
-    size_t end = maxLabelBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string kept(Log::clip(text, maxLabelBytes));
     logOnce("cut " + std::to_string(text.size()) + " " + text.substr(0, 64),
-            "text: a label of " + std::to_string(text.size()) + " bytes is cut to its first " + std::to_string(end) +
-                " (\"" + Log::escape(text.substr(0, 40)) + "...\")");
-    return text.substr(0, end);
+            "text: a label of " + std::to_string(text.size()) + " bytes is cut to its first " +
+                std::to_string(kept.size()) + " (\"" + Log::escape(Log::clip(text, 40)) + "...\")");
+    return kept;
 }
 
 void SdlTextCache::clear() {

@@ -213,10 +213,20 @@ std::string uriFor(const std::string& path) {
     return uri;
 }
 
+// SQLite as Debian builds it reads any name that starts with "file:" as a URI, with or
+// without SQLITE_OPEN_URI: a data folder called "file:saves" would name some other file, or
+// none. The same file, named so that it cannot be taken for one.
+std::string plainName(const std::string& path) { return path.rfind("file:", 0) == 0 ? "./" + path : path; }
+
+// Opens `name` (a URI when `flags` says so, else a plain path).
+int openDatabase(const std::string& name, sqlite3** db, int flags) {
+    return sqlite3_open_v2((flags & SQLITE_OPEN_URI) ? name.c_str() : plainName(name).c_str(), db, flags, nullptr);
+}
+
 SqliteSettingsFile::Check readWith(const std::string& name, int flags, std::uintmax_t size) {
     SqliteSettingsFile::Check check;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    int rc = openDatabase(name, &db, flags);
     if (rc != SQLITE_OK) {
         fail(check, rc, messageOf(db));
     } else {
@@ -400,7 +410,7 @@ bool SqliteSettingsFile::isDamageCode(int code) {
 SqliteSettingsFile::Check SqliteSettingsFile::openWritable(const std::string& path) {
     Check check;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = openDatabase(path, &db, SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK) {
         fail(check, rc, messageOf(db));
         sqlite3_close(db);
@@ -472,7 +482,7 @@ bool SqliteSettingsFile::create(const std::string& path, const Values& values, s
     const std::string temporary = path + ".new";
     removeDatabaseFiles(temporary);
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    bool ok = openDatabase(temporary, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) == SQLITE_OK;
     if (!ok) error = messageOf(db);
     if (ok) {
         sqlite3_extended_result_codes(db, 1);
@@ -522,8 +532,7 @@ bool SqliteSettingsFile::copyTo(sqlite3* db, const std::string& target, std::str
     const std::string temporary = target + ".tmp";
     removeDatabaseFiles(temporary);
     sqlite3* copy = nullptr;
-    bool ok =
-        sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    bool ok = openDatabase(temporary, &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) == SQLITE_OK;
     if (!ok) error = messageOf(copy);
     if (ok) {
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");

@@ -218,8 +218,8 @@ TEST_F(ConnectivityProbeTest, AnActionThatThrowsStillReleasesTheRequest) {
               std::vector<std::string>{"error: ProbeTestController.GetRequest1: the shop would not open"});
 }
 
-// Only the log line reads the body, and it takes no more than 1 MiB of it.
-TEST_F(ConnectivityProbeTest, TheLogLineCarriesAtMostOneMebibyteOfTheBody) {
+// Only the log line reads the body: its first bytes and its length.
+TEST_F(ConnectivityProbeTest, TheLogLineCarriesTheBeginningOfALongBodyAndItsLength) {
     LoopbackHttpServer server(LoopbackHttpServer::Answer::Reply, 200, std::string(1536 * 1024, 'x'));
     ProbeTestController& c = ProbeTestController::build(server.url("/big"));
     world.frame();
@@ -229,7 +229,9 @@ TEST_F(ConnectivityProbeTest, TheLogLineCarriesAtMostOneMebibyteOfTheBody) {
     ASSERT_TRUE(run.finished);
     std::vector<std::string> log = probeLines(world.takeLog());
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "big:\nReceived: " + std::string(ConnectivityProbe::maxLoggedBody, 'x'));
+    // The web client reads the first mebibyte of it.
+    EXPECT_EQ(log[0], "big:\nReceived: " + std::string(ConnectivityProbe::maxLoggedBody, 'x') + "... (" +
+                          std::to_string(1024 * 1024) + " bytes)");
 }
 
 TEST_F(ConnectivityProbeTest, WithoutAWebClientTheProbeFailsAtOnce) {

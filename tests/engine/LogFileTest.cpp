@@ -106,6 +106,26 @@ TEST_F(LogFileTest, AFullFileIsRotatedOnceAndTheTotalStaysBounded) {
     EXPECT_EQ(lineNumber(older.back()) + 1, lineNumber(current.front()));
 }
 
+// A folder (or anything else that cannot be replaced) at the rotated name cannot make the log
+// grow past its cap: the file starts again and says why.
+TEST_F(LogFileTest, WhatLiesAtTheRotatedNameCannotDefeatTheCap) {
+    std::string path = folder.file("dapplewick.log");
+    std::filesystem::create_directory(path + ".1");
+    std::ofstream(path + ".1/kept") << "the player's own";
+    const size_t cap = 4096;
+    ASSERT_TRUE(Log::openFile(path, cap));
+    for (int i = 0; i < 400; ++i) Log::line("line " + std::to_string(i));
+    Log::openFile("");
+
+    EXPECT_LE(std::filesystem::file_size(path), cap);
+    EXPECT_TRUE(std::filesystem::exists(path + ".1/kept"));
+    std::vector<std::string> current = fileLines(path);
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.front().rfind("log: the full log could not be moved to " + path + ".1 (", 0), 0u)
+        << current.front();
+    EXPECT_NE(current.back().find(" line 399"), std::string::npos);
+}
+
 TEST_F(LogFileTest, AFileAlreadyOverTheCapIsMovedAsideWhenOpened) {
     std::string path = folder.file("dapplewick.log");
     {

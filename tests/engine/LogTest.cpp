@@ -31,10 +31,46 @@ TEST_F(LogTest, ControlCharactersFromOutsideCannotStartALine) {
     };
     for (const auto& [raw, escaped] : escapes) EXPECT_EQ(Log::escape(raw), escaped);
 
-    // A line of the game's own keeps its line breaks; any other control character is escaped.
-    Log::line("probe:\nReceived: ok");
+    // Every line is escaped as a whole, so a path with a line break in it (a data folder
+    // named on the command line) stays on its line; only lineWithBreak breaks one, where it
+    // says.
+    Log::error("settings store: created x\nerror: forged/settings.db");
     Log::warning("a\x1b[2Jb\rc\nd");
-    EXPECT_EQ(Log::lines(), (std::vector<std::string>{"probe:\nReceived: ok", "warning: a\\x1b[2Jb\\rc\nd"}));
+    Log::lineWithBreak("probe:", "Received: o\nk");
+    EXPECT_EQ(Log::lines(), (std::vector<std::string>{"error: settings store: created x\\nerror: forged/settings.db",
+                                                      "warning: a\\x1b[2Jb\\rc\\nd", "probe:\nReceived: o\\nk"}));
+}
+
+// Lines and the memory's tail are bounded in bytes, and what is cut is cut between
+// characters.
+TEST_F(LogTest, LinesAndTheTailAreBoundedInBytes) {
+    const std::string euro = "\xE2\x82\xAC";
+    std::string huge;
+    while (huge.size() < 1024 * 1024) huge += euro;
+    Log::line("x" + huge);
+    std::string kept = Log::lines().back();
+    EXPECT_LE(kept.size(), Log::maxLineBytes + 32);
+    const std::string length = "... (" + std::to_string(huge.size() + 1) + " bytes)";
+    EXPECT_EQ(kept.substr(kept.size() - length.size()), length);
+    EXPECT_EQ(kept.substr(0, kept.find("...")).size() % 3, 1u) << "a line cut inside a character";
+
+    for (int i = 0; i < 1000; ++i) Log::line(std::string(Log::maxLineBytes, 'y'));
+    size_t total = 0;
+    for (const std::string& line : Log::lines()) total += line.size();
+    EXPECT_LE(total, Log::tailBytes);
+    EXPECT_EQ(Log::lineCount(), 1001u);
+
+    const struct {
+        std::string text;
+        size_t max;
+        std::string clipped;
+    } clips[] = {
+        {"abc", 10, "abc"},     {"a" + euro + "b", 3, "a"},   {"a" + euro + "b", 4, "a" + euro},
+        {euro + euro, 5, euro}, {"\xF0\x9F\x8E\xA8z", 2, ""},
+    };
+    for (const auto& c : clips) EXPECT_EQ(Log::clip(c.text, c.max), c.clipped) << c.text << " to " << c.max;
+    EXPECT_EQ(Log::preview("a" + euro + "b\n", 3), "a... (6 bytes)");
+    EXPECT_EQ(Log::preview("ok\n", 3), "ok\\n");
 }
 
 TEST_F(LogTest, AMessageWithoutAReceiverIsLoggedOncePerName) {

@@ -455,8 +455,11 @@ TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
 
 // A text of 200,000 characters would hold the frame for a minute in layout and rendering.
 TEST_F(RendererTest, AHugeLabelIsCutOnceAndStillDraws) {
+    // Three-byte characters first, so that the log's preview of its first 40 bytes would end
+    // inside one.
     std::string huge;
-    while (huge.size() < 200000) huge += "word \xE6\x89\xBE ";  // a three-byte character too
+    for (int i = 0; i < 14; ++i) huge += "\xE6\x89\xBE";
+    while (huge.size() < 200000) huge += "word \xE6\x89\xBE ";
     LogMark mark;
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(inkIn(draw({label({0, 0, 200, 200}, huge, 12)})).any());
     ASSERT_EQ(mark.containing("text: a label of " + std::to_string(huge.size()) + " bytes is cut to its first ").size(),
@@ -467,6 +470,8 @@ TEST_F(RendererTest, AHugeLabelIsCutOnceAndStillDraws) {
     EXPECT_LE(kept, SdlTextCache::maxLabelBytes);
     EXPECT_GT(kept, SdlTextCache::maxLabelBytes - 4);
     EXPECT_NE((static_cast<unsigned char>(huge[kept]) & 0xC0), 0x80) << "cut inside a character";
+    const size_t quote = line.find("(\"") + 2;
+    EXPECT_EQ(line.substr(quote, line.find("...\")") - quote), huge.substr(0, 39)) << "the preview splits a character";
 }
 
 TEST_F(RendererTest, ScreenshotIsAPngOfTheLastFrame) {
