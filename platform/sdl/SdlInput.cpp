@@ -113,8 +113,9 @@ bool SdlInput::indirectTouch(int64_t touchId) const {
 
 void SdlInput::addPinch(float pixels, float notches) {
     // The wheel pinches only while nothing presses the screen: a pinch over a held button
-    // would be two gestures at once.
+    // would be two gestures at once. Over a bar it is no gesture of the game's.
     if (!fingers_.empty()) return;
+    if (!pinch_.active && !onCanvas(pointer_)) return;
     pinchPending_ += pixels;
     pinchNotches_ += notches;
 }
@@ -127,6 +128,8 @@ void SdlInput::handleMouseButton(const SDL_Event& event) {
     Finger* f = mouseFinger();
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (f && f->down) return;
+        // Begun in a bar: its moves and its release go unseen too, since no finger is down.
+        if (!onCanvas(pointer_)) return;
         if (!f) f = &addFinger(true);
         f->down = true;
         f->pending.push_back({TouchPhase::Began, pointer_, std::max(1, static_cast<int>(b.clicks))});
@@ -151,6 +154,7 @@ void SdlInput::handleTouch(const SDL_Event& event) {
     Finger* f = touchFinger(t.touchId, t.fingerId);
     if (event.type == SDL_FINGERDOWN) {
         if (f && f->down) return;
+        if (!onCanvas(position)) return;
         if (!f) {
             f = &addFinger(false);
             f->touchId = t.touchId;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     // Pixels and, when they differ (high-DPI), the window coordinates mouse events use; left
     // out, they come from the window (or equal the pixels without one).
     void setScreenSize(int pixelWidth, int pixelHeight, int windowWidth = 0, int windowHeight = 0);
+    // The game's letterboxed area, in pixels from the bottom-left. In a window that is not the
+    // canvas's shape the bars beside or above it are no part of the game: a press (a button,
+    // a finger, the wheel) that begins there is no touch at all, while one that begins inside
+    // and leaves goes on. Unset, the whole screen is the game's.
+    void setCanvas(Rect pixels) { canvas_ = pixels; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
 
@@ -89,6 +95,7 @@ private:
 
     void refreshSize();
     void setPaused(bool paused);
+    bool onCanvas(Vec2 position) const { return !canvas_ || canvas_->contains(position); }
     Vec2 mousePosition(int x, int y) const;
     Vec2 touchPosition(float x, float y) const;
     Finger* mouseFinger();
@@ -111,6 +118,7 @@ private:
     SDL_Window* window_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
+    std::optional<Rect> canvas_;
     bool quit_ = false;
     bool paused_ = false;
     std::function<void(int, int)> onResize_;

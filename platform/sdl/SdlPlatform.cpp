@@ -83,6 +83,7 @@ void SdlPlatform::fitScreen() {
     renderer_->outputSize(w, h);
     Camera::main().setScreenSize(w, h);
     input_->setScreenSize(w, h);
+    input_->setCanvas(Camera::main().viewport());
 }
 
 void SdlPlatform::startRun() {

@@ -63,6 +63,7 @@ void WebPlatform::fitScreen() {
     renderer_->outputSize(w, h);
     Camera::main().setScreenSize(w, h);
     input_->setScreenSize(w, h);
+    input_->setCanvas(Camera::main().viewport());
 }
 
 void WebPlatform::startRun() {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/Camera.hpp"
 #include "platform/sdl/SdlInput.hpp"
 
 namespace dw {
@@ -389,6 +390,79 @@ TEST_F(InputTest, WindowEventsReportResizePauseExposeAndQuit) {
     next();
     EXPECT_FALSE(running);
     EXPECT_TRUE(input->quitRequested());
+}
+
+// The window's shapes a player meets, each with the canvas fitted as the platforms fit it. A
+// press in a bar is no touch (three of them would otherwise lose a level as misses); presses
+// on both pictures arrive where they were made, and a drag that leaves the canvas goes on.
+TEST_F(InputTest, APressBegunInALetterboxBarIsNoTouchOfTheGame) {
+    struct Shape {
+        const char* name;
+        int w, h;
+    };
+    // The pictures' centres on the canvas, in canvas units from its centre (the gameplay layout).
+    const float pictureYs[] = {388.5f, -380.5f};
+    for (Shape shape : {Shape{"9:16", 540, 960}, Shape{"4:3", 800, 600}, Shape{"16:9", 960, 540},
+                        Shape{"fullscreen landscape", 1920, 1080}, Shape{"tall phone", 540, 1200}}) {
+        SCOPED_TRACE(shape.name);
+        input = std::make_unique<SdlInput>();
+        input->setScreenSize(shape.w, shape.h);
+        Camera camera;
+        camera.setScreenSize(shape.w, shape.h);
+        const Rect canvas = camera.viewport();
+        input->setCanvas(canvas);
+        // Window coordinates (y down) of the middle of each bar there is.
+        std::vector<std::pair<int, int>> bars;
+        const int midX = shape.w / 2, midY = shape.h / 2;
+        if (canvas.x >= 1) {
+            bars.push_back({static_cast<int>(canvas.x / 2), midY});
+            bars.push_back({shape.w - 1 - static_cast<int>(canvas.x / 2), midY});
+        }
+        if (canvas.y >= 1) {
+            bars.push_back({midX, static_cast<int>(canvas.y / 2)});
+            bars.push_back({midX, shape.h - 1 - static_cast<int>(canvas.y / 2)});
+        }
+        EXPECT_EQ(bars.empty(), std::string(shape.name) == "9:16");
+        for (auto [x, y] : bars) {
+            SCOPED_TRACE("bar at " + std::to_string(x) + "," + std::to_string(y));
+            button(true, x, y);
+            motion(midX, midY);  // into the canvas: still the press of a bar
+            button(false, midX, midY);
+            motion(x, y);
+            wheel(1);
+            finger(SDL_FINGERDOWN, 5, static_cast<float>(x) / static_cast<float>(shape.w),
+                   static_cast<float>(y) / static_cast<float>(shape.h));
+            finger(SDL_FINGERUP, 5, static_cast<float>(x) / static_cast<float>(shape.w),
+                   static_cast<float>(y) / static_cast<float>(shape.h));
+            for (int i = 0; i < 3; ++i) {
+                InputFrame f = next();
+                EXPECT_TRUE(f.touches.empty()) << "frame " << i;
+                EXPECT_FALSE(f.pointerPressed || f.pointerReleased || f.pointerHeld) << "frame " << i;
+            }
+        }
+        for (float pictureY : pictureYs) {
+            Vec2 at{canvas.x + canvas.w / 2, canvas.y + canvas.h / 2 + pictureY * camera.pixelsPerCanvasUnit()};
+            int x = static_cast<int>(std::lround(at.x)), y = shape.h - static_cast<int>(std::lround(at.y));
+            SCOPED_TRACE("picture at " + std::to_string(x) + "," + std::to_string(y));
+            button(true, x, y);
+            InputFrame f = next();
+            ASSERT_EQ(f.touches.size(), 1u);
+            EXPECT_EQ(f.touches[0].phase, TouchPhase::Began);
+            EXPECT_TRUE(f.pointerPressed);
+            EXPECT_EQ(f.touches[0].position, (Vec2{static_cast<float>(x), static_cast<float>(shape.h - y)}));
+            // Out to the window's corner, which lies in a bar wherever there are bars.
+            motion(0, 0);
+            f = next();
+            ASSERT_EQ(f.touches.size(), 1u);
+            EXPECT_EQ(f.touches[0].phase, TouchPhase::Moved);
+            button(false, 0, 0);
+            f = next();
+            ASSERT_EQ(f.touches.size(), 1u);
+            EXPECT_EQ(f.touches[0].phase, TouchPhase::Ended);
+            EXPECT_TRUE(f.pointerReleased);
+            next();
+        }
+    }
 }
 
 }  // namespace
