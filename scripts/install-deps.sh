@@ -29,7 +29,7 @@ if [ "${1:-all}" != game ]; then
     openjdk-17-jdk-headless
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
-    xvfb xauth iproute2
+    xvfb xauth iproute2 libx11-dev
     desktop-file-utils
     appstream
     file

@@ -52,6 +52,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
         error = "no renderer for the window (see the log)";
         return nullptr;
     }
+    p->window_->keepMinimumSize();
     p->input_ = std::make_unique<SdlInput>(p->window_->handle());
     // The sound device, curl and the store's syncs wait for the first frame (startAfterFirstPresent).
     p->audio_ = std::make_unique<LateAudioDevice>(SoundModule::defaultPaths());

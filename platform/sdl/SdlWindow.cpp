@@ -39,9 +39,10 @@ std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const std::s
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }
+
+void SdlWindow::keepMinimumSize() const { SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight); }
 
 SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(window_);

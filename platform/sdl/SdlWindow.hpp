@@ -25,6 +25,10 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* handle() const { return window_; }
+    // Keeps the window from shrinking below the minimum size. Called once its renderer is
+    // made: SDL makes the window again for a renderer of another kind (OpenGL on X11), and
+    // the new window has lost what the desktop was told about its sizes.
+    void keepMinimumSize() const;
     // Drawable pixels: the renderer's output size once one is attached, else the window's
     // size in pixels. What Camera::main().setScreenSize wants.
     void pixelSize(int& width, int& height) const;
