@@ -1,6 +1,7 @@
 #include "engine/Resources.hpp"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -174,6 +175,50 @@ Sprite Resources::loadSprite(const std::string& name) {
     return sprite;
 }
 
+Sprite Resources::loadSpriteAhead(const std::string& name) {
+    adoptFinished();
+    if (index_.count(name) || failed_.count(name)) return loadSprite(name);
+    if (auto known = knownSize(name)) return *known;
+    // What a fetcher brings, and a build without threads, take the ordinary way.
+    int width = 0, height = 0;
+    if (decodeLaunch != std::launch::async || (fetcher_ && fetcher_->brings(name + ".png", width, height)))
+        return loadSprite(name);
+    std::string path = pathFor(name, ".png");
+    if (path.empty() || !PngDecoder::readSize(path, width, height)) return loadSprite(name);
+    requestSprite(name);
+    sizes_[name] = {width, height};
+    return {name, width, height};
+}
+
+// A picture decoded ahead (the next level's, prefetched at the tap) is copied into the
+// target's memory too and leaves the cache: uploaded as a texture of its own, every level
+// would make new ones, kept until the texture budget is full, where the target reuses the
+// same few.
+bool Resources::adoptIntoTarget(const std::string& name) {
+    if (auto pending = pending_.find(name); pending != pending_.end()) {
+        pending->second.picture.wait();
+        adoptFinished();
+    }
+    auto it = index_.find(name);
+    if (it == index_.end()) return false;
+    std::shared_ptr<Picture> picture = it->second->picture;
+    int pitch = 0;
+    bool bgra = false;
+    uint8_t* rows = target_->begin(name, picture->width, picture->height, pitch, bgra);
+    if (!rows) return false;
+    const size_t rowBytes = static_cast<size_t>(picture->width) * 4;
+    for (int y = 0; y < picture->height; ++y) {
+        const uint8_t* from = picture->rgba.data() + rowBytes * static_cast<size_t>(y);
+        uint8_t* to = rows + static_cast<size_t>(pitch) * static_cast<size_t>(y);
+        std::memcpy(to, from, rowBytes);
+        if (bgra != picture->bgra)
+            for (size_t x = 0; x < rowBytes; x += 4) std::swap(to[x], to[x + 2]);
+    }
+    target_->end(name, true);
+    evict(name);
+    return true;
+}
+
 void Resources::decodeIntoTarget(const std::vector<std::string>& names, std::vector<bool>& done,
                                  std::vector<Sprite>& sprites) {
     struct Job {
@@ -187,6 +232,11 @@ void Resources::decodeIntoTarget(const std::vector<std::string>& names, std::vec
     std::vector<Job> jobs;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
+        if (adoptIntoTarget(name)) {
+            sprites[i] = *knownSize(name);
+            done[i] = true;
+            continue;
+        }
         if (index_.count(name) || pending_.count(name) || failed_.count(name)) continue;
         // A picture still to be fetched takes the ordinary way, which waits for it.
         if (int w = 0, h = 0; fetcher_ && fetcher_->brings(name + ".png", w, h)) continue;

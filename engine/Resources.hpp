@@ -44,6 +44,11 @@ public:
     // Decodes now (so the size is known and the first frame does not stall); invalid when
     // missing or broken, with the reason logged.
     Sprite loadSprite(const std::string& name);
+    // The size from the file's header at once and the pixels decoded on another thread: a
+    // screen's layout names its sprites without decoding them in the frame that builds it
+    // (the gameplay screen's picture frame alone is 1062 x 783); the first draw waits for any
+    // not decoded by then. A missing picture is invalid and logged, as with loadSprite.
+    Sprite loadSpriteAhead(const std::string& name);
     // Several at once, decoded in parallel.
     std::vector<Sprite> loadSprites(const std::vector<std::string>& names);
     // Without waiting: the sprite when its picture is decoded, else an invalid sprite of that
@@ -107,6 +112,8 @@ private:
     bool fetched(const std::string& name, Sprite& sprite);
     // loadSprites() for the pictures a decode target can take; the others are left to it.
     void decodeIntoTarget(const std::vector<std::string>& names, std::vector<bool>& done, std::vector<Sprite>& sprites);
+    // A decoded picture (prefetched) copied into the target; false when it is not decoded.
+    bool adoptIntoTarget(const std::string& name);
     // Moves finished background decodes into the cache, so their pixels count against its
     // budget (a prefetched level that is never played must not hold its pictures forever).
     void adoptFinished();

@@ -8,7 +8,7 @@
 
 namespace dw::ui {
 
-Sprite sprite(const std::string& name) { return Resources::instance().loadSprite("Sprites/" + name); }
+Sprite sprite(const std::string& name) { return Resources::instance().loadSpriteAhead("Sprites/" + name); }
 
 Node& canvas(const std::string& name) {
     Node& root = Engine::instance().createRoot(name);

@@ -361,10 +361,27 @@ TEST_F(RendererTest, SpriteTexturesStayUnderTheBudget) {
     EXPECT_TRUE(renderer->hasTexture("thumb0"));
 }
 
-// Level pictures go from the file straight into textures: the colours keep their places
-// (red stays red in the renderer's byte order), a texture is written over by a later level
-// once enough are kept, and a picture whose texture was taken is drawn right when it comes
-// back. A broken picture leaves no texture and is logged.
+// A layout names its sprites ahead: the size is there at once while the pixels decode on
+// another thread, and the first draw shows the picture; a missing file is invalid, logged.
+TEST_F(RendererTest, ASpriteNamedAheadHasItsSizeAtOnceAndDrawsOnceDecoded) {
+    writeSquare("frame", 24, blue);
+    Sprite ahead = Resources::instance().loadSpriteAhead("frame");
+    EXPECT_EQ(ahead, (Sprite{"frame", 24, 24}));
+    EXPECT_EQ(Resources::instance().pendingCount(), 1) << "decoded off the calling thread";
+    Picture p = draw({sprite({0, 0, 100, 100}, "frame")});
+    EXPECT_TRUE(near(at(p, 50, 50), blue)) << show(at(p, 50, 50));
+    EXPECT_EQ(Resources::instance().loadSpriteAhead("frame"), ahead) << "asked again, the same";
+
+    LogMark mark;
+    EXPECT_FALSE(Resources::instance().loadSpriteAhead("nowhere").valid());
+    EXPECT_EQ(mark.containing("picture nowhere could not be loaded").size(), 1u) << mark.dump();
+}
+
+// Level pictures go from the file straight into textures, and every other level's was
+// decoded ahead (prefetched at the tap) and goes into the same textures: the colours keep
+// their places (red stays red in the renderer's byte order), a texture is written over by a
+// later level once enough are kept, and a picture whose texture was taken is drawn right when
+// it comes back. A broken picture leaves no texture and is logged.
 TEST_F(RendererTest, LoadedPicturesDecodeIntoTexturesThatLaterLevelsReuse) {
     const Rgb colours[] = {red, blue, green, white, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
     const int levels = static_cast<int>(std::size(colours));
@@ -372,6 +389,7 @@ TEST_F(RendererTest, LoadedPicturesDecodeIntoTexturesThatLaterLevelsReuse) {
     size_t textures = 0;
     for (int i = 0; i < levels; ++i) {
         std::string name = "level" + std::to_string(i);
+        if (i % 2) Resources::instance().prefetch({name});
         std::vector<Sprite> sprites = Resources::instance().loadSprites({name});
         ASSERT_TRUE(sprites[0].valid());
         EXPECT_EQ(sprites[0].width, 16);
