@@ -40,7 +40,9 @@ Localization& Localization::instance() {
 bool Localization::loadTable(const std::string& text) {
     languages_.clear();
     terms_.clear();
-    std::istringstream in(text);
+    // Editors on some desktops start a UTF-8 file with a byte-order mark; it is no part of
+    // the header's first word.
+    std::istringstream in(text.rfind(utf8ByteOrderMark, 0) == 0 ? text.substr(3) : text);
     std::string line;
     bool header = true;
     int lineNo = 0;

@@ -9,6 +9,8 @@ namespace dw {
 // translation in the current language reads as the term itself.
 class Localization {
 public:
+    static constexpr const char* utf8ByteOrderMark = "\xEF\xBB\xBF";
+
     static Localization& instance();
 
     // Tab-separated: a header "term<TAB>en<TAB>zh-CN", then one term a line; "\n" in a text

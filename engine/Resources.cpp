@@ -77,6 +77,8 @@ std::optional<std::string> Resources::loadText(const std::string& name) {
         Log::error("text " + name + ": " + path + " is refused (" + error + ")");
         return std::nullopt;
     }
+    // A UTF-8 byte-order mark, as some editors write it, belongs to no table's first line.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     return text;
 }
 

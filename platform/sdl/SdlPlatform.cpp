@@ -42,6 +42,11 @@ SdlPlatform::~SdlPlatform() = default;
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(std::move(options)));
+    if (std::string missing = SdlWindow::missingDisplay(); !missing.empty()) {
+        Log::error("window: " + missing);
+        error = "dapplewick: " + missing;
+        return nullptr;
+    }
     p->window_ = SdlWindow::create();
     if (!p->window_) {
         error = "the game window could not be opened (see the log)";

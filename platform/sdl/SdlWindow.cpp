@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 
 #include "engine/Log.hpp"
@@ -17,6 +19,15 @@ void SdlWindow::fitUsableArea(int& width, int& height) {
     double scale = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
     width = std::max(minimumWidth, static_cast<int>(width * scale));
     height = std::max(minimumHeight, static_cast<int>(height * scale));
+}
+
+std::string SdlWindow::missingDisplay() {
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    if (named("SDL_VIDEODRIVER") || named("DISPLAY") || named("WAYLAND_DISPLAY")) return {};
+    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (SDL_VIDEODRIVER chooses a video driver)";
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const std::string& title) {

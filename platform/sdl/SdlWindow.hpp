@@ -18,6 +18,11 @@ public:
     static constexpr int minimumHeight = 480;
 
     // Starts SDL's video subsystem; nullptr (logged) when there is no display to open on.
+    // Why no window can be shown, before SDL is asked: neither an X nor a Wayland display is
+    // named and no video driver is chosen (SDL would fall back to its offscreen driver and the
+    // game would run where nobody sees it). Empty when there is a display to try.
+    static std::string missingDisplay();
+
     static std::unique_ptr<SdlWindow> create(int width = defaultWidth, int height = defaultHeight,
                                              const std::string& title = "Dapplewick");
     ~SdlWindow();
