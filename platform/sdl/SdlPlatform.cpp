@@ -119,10 +119,17 @@ bool SdlPlatform::beginFrame(FrameStart& frame) {
 void SdlPlatform::afterFrame() { web_->poll(); }
 
 void SdlPlatform::present() {
+    // A window made larger than the largest size is not drawn until it is back within it.
+    const bool oversize = window_->shrinkToMaximum();
+    if (oversize && !warnedOversize_) {
+        Log::warning("window: larger than " + std::to_string(SdlWindow::maximumWidth) + " x " +
+                     std::to_string(SdlWindow::maximumHeight) + "; made smaller again");
+        warnedOversize_ = true;
+    }
     // An unchanged screen is not drawn again; once a second it is, whatever happened to the
     // window meanwhile.
     if (last_ - lastDrawn_ >= 1.0) renderer_->redraw();
-    if (renderer_->renderChanged(DrawListBuilder::build())) lastDrawn_ = last_;
+    if (!oversize && renderer_->renderChanged(DrawListBuilder::build())) lastDrawn_ = last_;
     if (!presented_) {
         presented_ = true;
         // The cold-start benchmark reads this line, as it does the bare SDL program's.

@@ -69,6 +69,7 @@ private:
     double last_ = 0;       // when the current frame began
     double lastDrawn_ = 0;  // when the screen last changed
     bool presented_ = false;
+    bool warnedOversize_ = false;
     bool nextAtOnce_ = false;      // the next frame does not wait for the refresh
     int startedAfterPresent_ = 0;  // how many of startAfterFirstPresent's pieces have run
     std::string iconPath_;

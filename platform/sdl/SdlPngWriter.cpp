@@ -1,9 +1,14 @@
 #include "platform/sdl/SdlPngWriter.hpp"
 
+#include <fcntl.h>
 #include <spng.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/Log.hpp"
@@ -49,13 +54,29 @@ bool SdlPngWriter::write(const Picture& picture, const std::string& path) {
         Log::error("screenshot " + path + " not written: " + spng_strerror(error));
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        Log::error("screenshot " + path + " not written: cannot open the file");
+    // Only a regular file is written: a FIFO at the name would hold the game at its exit until
+    // someone read it, a device would swallow the picture. The open never waits (a FIFO
+    // without a reader refuses it at once) and truncates only once the file is known.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::error("screenshot " + path + " not written: cannot open the file (" + std::strerror(errno) + ")");
         return false;
     }
-    bool ok = std::fwrite(png.get(), 1, size, file) == size;
-    ok = std::fclose(file) == 0 && ok;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Log::error("screenshot " + path + " not written: it is not a regular file");
+        return false;
+    }
+    bool ok = ::ftruncate(fd, 0) == 0;
+    const char* bytes = static_cast<const char*>(png.get());
+    for (size_t done = 0; ok && done < size;) {
+        ssize_t wrote = ::write(fd, bytes + done, size - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        ok = wrote > 0;
+        if (ok) done += static_cast<size_t>(wrote);
+    }
+    ok = ::close(fd) == 0 && ok;
     if (!ok) Log::error("screenshot " + path + " not written: write failed");
     return ok;
 }

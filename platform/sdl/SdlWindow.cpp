@@ -53,7 +53,18 @@ std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const std::s
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }
 
-void SdlWindow::keepMinimumSize() const { SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight); }
+void SdlWindow::keepMinimumSize() const {
+    SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
+    SDL_SetWindowMaximumSize(window_, maximumWidth, maximumHeight);
+}
+
+bool SdlWindow::shrinkToMaximum() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width <= maximumWidth && height <= maximumHeight) return false;
+    SDL_SetWindowSize(window_, std::min(width, maximumWidth), std::min(height, maximumHeight));
+    return true;
+}
 
 SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(window_);

@@ -16,6 +16,10 @@ public:
     static constexpr int defaultHeight = 960;
     static constexpr int minimumWidth = 270;
     static constexpr int minimumHeight = 480;
+    // Past this a window costs gigabytes of drawing surface, and at 32767 pixels a software
+    // OpenGL driver crashes inside its renderer: no picture of the game needs more.
+    static constexpr int maximumWidth = 8192;
+    static constexpr int maximumHeight = 8192;
 
     // Starts SDL's video subsystem; nullptr (logged) when there is no display to open on.
     // Why no window can be shown, before SDL is asked: neither an X nor a Wayland display is
@@ -30,10 +34,13 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* handle() const { return window_; }
-    // Keeps the window from shrinking below the minimum size. Called once its renderer is
+    // Keeps the window between the minimum and the maximum size. Called once its renderer is
     // made: SDL makes the window again for a renderer of another kind (OpenGL on X11), and
     // the new window has lost what the desktop was told about its sizes.
     void keepMinimumSize() const;
+    // A desktop without a window manager (or a program) may resize a window past what it was
+    // told: true when the window is larger than the maximum, after asking for the maximum.
+    bool shrinkToMaximum() const;
     // Drawable pixels: the renderer's output size once one is attached, else the window's
     // size in pixels. What Camera::main().setScreenSize wants.
     void pixelSize(int& width, int& height) const;

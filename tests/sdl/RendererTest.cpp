@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include "platform/sdl/SdlTextCache.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "tests/sdl/LogMark.hpp"
+#include "tests/support/ChildCheck.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace dw {
@@ -508,6 +512,30 @@ TEST_F(RendererTest, ScreenshotIsAPngOfTheLastFrame) {
     EXPECT_EQ(saved->rgba, shown.rgba);
 
     EXPECT_FALSE(renderer->saveScreenshot(folder.file("no/such/folder/shot.png")));
+}
+
+// A screenshot goes only to a regular file, and never waits for one: a FIFO at the name
+// (with a reader or without) or a device is refused at once. The writes run in a child an
+// alarm ends, so a write that blocks fails the test instead of hanging it.
+TEST_F(RendererTest, AScreenshotIsWrittenOnlyToARegularFile) {
+    Picture picture;
+    picture.width = picture.height = 2;
+    picture.rgba.assign(16, 200);
+    const std::string fifo = folder.file("fifo.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string result = runInChild(5, [&]() -> std::string {
+        Log::setEchoToStderr(false);
+        std::string failures;
+        if (SdlPngWriter::write(picture, fifo)) failures += "a FIFO without a reader was written\n";
+        int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        if (SdlPngWriter::write(picture, fifo)) failures += "a FIFO with a reader was written\n";
+        ::close(reader);
+        if (SdlPngWriter::write(picture, "/dev/null")) failures += "a device was written\n";
+        if (!SdlPngWriter::write(picture, folder.file("plain.png"))) failures += "a plain file was not written\n";
+        return failures;
+    });
+    EXPECT_EQ(result, "");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 // Everything at once, written where a person can look at it.

@@ -45,6 +45,24 @@ TEST(SdlWindowOnX11, TheMinimumSizeOutlivesTheRenderer) {
     ASSERT_TRUE(hints.flags & PMinSize) << "the window manager was told no minimum size";
     EXPECT_EQ(hints.min_width, SdlWindow::minimumWidth);
     EXPECT_EQ(hints.min_height, SdlWindow::minimumHeight);
+    ASSERT_TRUE(hints.flags & PMaxSize) << "the window manager was told no maximum size";
+    EXPECT_EQ(hints.max_width, SdlWindow::maximumWidth);
+    EXPECT_EQ(hints.max_height, SdlWindow::maximumHeight);
+
+    // Without a window manager nothing enforces the hint: a resize past it comes back.
+    platform->startRun();
+    XResizeWindow(info.info.x11.display, info.info.x11.window, 16384, 16384);
+    XSync(info.info.x11.display, False);
+    FrameStart frame;
+    for (int i = 0; i < 10; ++i) {
+        platform->beginFrame(frame);
+        platform->present();
+        XSync(info.info.x11.display, False);
+    }
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes), 0);
+    EXPECT_LE(attributes.width, SdlWindow::maximumWidth);
+    EXPECT_LE(attributes.height, SdlWindow::maximumHeight);
 }
 
 }  // namespace
