@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -39,6 +40,63 @@ TEST(ArtLibrary, APartThatDrawsNothingIsAFault) {
     std::string error;
     EXPECT_FALSE(ArtLibrary::parseKind("empty.svg", drawing("<g id=\"flag\" data-part=\"remove\"></g>"), kind, error));
     EXPECT_NE(error.find("flag: draws nothing"), std::string::npos) << error;
+}
+
+// A lever pivots at (50 50) on top of a block (y 60 to 90). Turned to the right it would
+// swing down into the block drawn beneath it; turned left it swings up into the open. Drawn
+// behind the block, or marked as turning over it, every turn of its range is fine.
+TEST(ArtLibrary, ATurningPartNeverRunsThroughWhatLiesBeneathIt) {
+    const std::string block = "<rect x=\"10\" y=\"60\" width=\"80\" height=\"30\" fill=\"#a8734a\"/>";
+    auto lever = [](const std::string& extra) {
+        return "<g id=\"lever\" data-part=\"rotate\" data-pivot=\"50 50\" data-turn=\"30 60\"" + extra +
+               "><rect x=\"50\" y=\"47\" width=\"40\" height=\"6\" fill=\"#e8505b\"/></g>";
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<double> turns;
+    };
+    const Case cases[] = {
+        {"over the block", block + lever(""), {-30, -35, -40, -45, -50, -55, -60}},
+        {"behind the block", lever("") + block, {-30, -35, -40, -45, -50, -55, -60, 30, 35, 40, 45, 50, 55, 60}},
+        {"marked as turning over it",
+         block + lever(" data-over=\"yes\""),
+         {-30, -35, -40, -45, -50, -55, -60, 30, 35, 40, 45, 50, 55, 60}},
+    };
+    for (const Case& c : cases) {
+        ArtKind kind;
+        std::string error;
+        ASSERT_TRUE(ArtLibrary::parseKind("lever.svg", drawing(c.body), kind, error)) << c.name << ": " << error;
+        EXPECT_EQ(kind.parts.at(0).turns, c.turns) << c.name;
+    }
+    // A lever that cannot turn at all without cutting the block is the illustrator's fault.
+    ArtKind kind;
+    std::string error;
+    std::string boxed = "<rect x=\"10\" y=\"10\" width=\"80\" height=\"36\" fill=\"#a8734a\"/>" + block + lever("");
+    EXPECT_FALSE(ArtLibrary::parseKind("lever.svg", drawing(boxed), kind, error));
+    EXPECT_NE(error.find("lever: every turn in its range runs it through"), std::string::npos) << error;
+}
+
+// A part resting on another goes with it, and so does whatever rests on that.
+TEST(ArtLibrary, APartTakesItsRidersWithIt) {
+    ArtKind kind;
+    std::string error;
+    ASSERT_TRUE(ArtLibrary::parseKind(
+        "cake.svg",
+        drawing("<rect id=\"tier-1\" data-part=\"remove\" x=\"10\" y=\"60\" width=\"80\" height=\"30\"/>"
+                "<rect id=\"tier-2\" data-on=\"tier-1\" data-part=\"remove\" x=\"25\" y=\"35\" width=\"50\" "
+                "height=\"25\"/><circle id=\"cherry\" data-on=\"tier-2\" data-part=\"remove\" cx=\"50\" cy=\"28\" "
+                "r=\"6\"/><rect id=\"plate\" data-part=\"remove\" x=\"0\" y=\"90\" width=\"100\" height=\"6\"/>"),
+        kind, error))
+        << error;
+    EXPECT_EQ(kind.withRiders(0), 0b0111u);
+    EXPECT_EQ(kind.withRiders(1), 0b0110u);
+    EXPECT_EQ(kind.withRiders(3), 0b1000u);
+    EXPECT_FALSE(ArtLibrary::parseKind("cake.svg",
+                                       drawing("<circle id=\"cherry\" data-on=\"cake\" data-part=\"remove\" cx=\"50\" "
+                                               "cy=\"28\" r=\"6\"/>"),
+                                       kind, error));
+    EXPECT_NE(error.find("data-on names no other part"), std::string::npos) << error;
 }
 
 // Every drawing of the game's own folder reads cleanly, so none drops out of the pack.

@@ -274,6 +274,62 @@ TEST(PackChecker, AMirrorMustChangeMoreThanAHighlight) {
     }
 }
 
+// The last 61 levels of a 310-level pack: eight changes each, the first `rotated` levels
+// with a turned part and the next `faces` with a face, on kinds that take turns; every other
+// part-level change is on a part of its own, except `sameCat` levels that all take the cat
+// off the bench.
+std::vector<LevelFacts> lateLevels(int rotated, int faces, int kinds, int sameCat) {
+    std::vector<LevelFacts> out;
+    for (int level = 1; level <= 310; ++level) {
+        LevelFacts f;
+        f.level = level;
+        int late = level - 250;
+        for (int i = 0; i < 8; ++i) {
+            ChangeNote c{"moved", "house" + std::to_string(i)};
+            std::string part;
+            if (late >= 0 && i == 0 && late < rotated) c = {"part-rotated", "clock" + std::to_string(late % kinds)};
+            if (late >= 0 && i == 0 && late >= rotated && late < rotated + faces) {
+                c = {"expression", "fox" + std::to_string(late % kinds)};
+            }
+            if (late >= 0 && i >= 1 && i <= 3) c = {"part-removed", "shop" + std::to_string(level)};
+            if (late >= 0 && i == 1 && late < sameCat) c = {"part-removed", "bench"};
+            if (PackChecker::partLevel(c.kind)) part = c.kind == "part-removed" ? "cat" : "hand";
+            f.changes.push_back(c);
+            f.parts.push_back(part);
+        }
+        out.push_back(f);
+    }
+    return out;
+}
+
+TEST(PackReport, LateLevelsTurnPartsAndFacesOnManyKinds) {
+    struct Case {
+        const char* name;
+        int rotated, faces, kinds, sameCat;
+        const char* expected;  // "" when the late levels are fine
+    };
+    const Case cases[] = {
+        {"enough of both on four kinds", 15, 15, 4, 0, ""},
+        {"too few turned parts", 14, 15, 4, 0, "part-rotated is 2.9 % of the changes (3.0 % at least)"},
+        {"faces on three kinds", 15, 15, 3, 0, "expression on 3 kinds (4 at least)"},
+        {"one pair worn out", 15, 15, 4, 11, "bench cat is 5.2 % of the part-level changes (5.0 % at most)"},
+    };
+    for (const Case& c : cases) {
+        PackReport report;
+        report.packLevels = 310;
+        report.levels = lateLevels(c.rotated, c.faces, c.kinds, c.sameCat);
+        std::string faults;
+        for (const std::string& f : report.packFaults()) {
+            if (f.find("levels 250-310:") != std::string::npos) faults += f + "\n";
+        }
+        if (*c.expected) {
+            EXPECT_NE(faults.find(c.expected), std::string::npos) << c.name << ": " << faults;
+        } else {
+            EXPECT_EQ(faults, "") << c.name;
+        }
+    }
+}
+
 TEST(PackChecker, MissingLevelLineNamesTheLevel) {
     PackFixture pack(2);
     auto lines = pack.standardLines();

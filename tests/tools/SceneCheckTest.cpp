@@ -95,6 +95,14 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
                     object("house", "ground", "660,300,820,460", "#fff3d6", false, ",\"depth\":-1") + "}"),
          {{"added", "house"}},
          "object 1 (house) in the altered picture is hidden 75 %"},
+        {"a mailbox flag turned out of its box",
+         record(house + "," + object("mailbox", "ground", "600,300,690,420", "#3d7dd8"),
+                "{\"kind\":\"part-rotated\",\"index\":1,\"after\":" +
+                    object("mailbox", "ground", "600,300,690,420", "#3d7dd8", false,
+                           ",\"turnPart\":\"flag\",\"turn\":80") +
+                    "}"),
+         {{"part-rotated", "mailbox"}},
+         "its flag turned 80.0 degrees runs through the rest of the drawing"},
         {"seven fillers in one sky",
          record(birds(7), removedSun),
          {{"removed", "sun"}},

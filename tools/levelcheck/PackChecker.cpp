@@ -332,6 +332,31 @@ void PackChecker::checkPixels(const PackLevel& level, std::vector<std::string>& 
     if (reported > 6) faults.push_back(p + std::to_string(reported - 6) + " more clusters of unmarked changes");
 }
 
+namespace {
+
+// The part a part-level change of the scene record touches, by its id in the drawing.
+std::string changedPart(const nlohmann::json& change, const nlohmann::json& objects) {
+    std::string kind = change.at("kind").get<std::string>();
+    if (!PackChecker::partLevel(kind)) return "";
+    const nlohmann::json& after = change.at("after");
+    int index = change.at("index").get<int>();
+    if (kind == "expression") return "face";
+    if (kind == "part-rotated") return after.value("turnPart", std::string("?"));
+    if (kind == "part-recoloured") return after.value("tintPart", std::string("colours"));
+    std::vector<std::string> now = after.value("hiddenParts", std::vector<std::string>());
+    std::vector<std::string> was;
+    if (index >= 0 && index < int(objects.size())) {
+        was = objects[size_t(index)].value("hiddenParts", std::vector<std::string>());
+    }
+    std::string out;
+    for (const std::string& id : now) {
+        if (std::find(was.begin(), was.end(), id) == was.end()) out += (out.empty() ? "" : "+") + id;
+    }
+    return out.empty() ? "?" : out;
+}
+
+}  // namespace
+
 void PackChecker::checkRecordPixels(const PackLevel& level, const std::string& record, std::vector<std::string>& faults,
                                     LevelFacts& facts) const {
     nlohmann::json doc = nlohmann::json::parse(record, nullptr, false);
@@ -341,8 +366,10 @@ void PackChecker::checkRecordPixels(const PackLevel& level, const std::string& r
         facts.theme = doc.at("theme").get<std::string>();
         facts.stage = doc.value("stage", -1);
         for (const nlohmann::json& o : doc.at("objects")) facts.objects.push_back(o.at("object").get<std::string>());
-        if (!level.picturesOk || !level.changesOk) return;
         const nlohmann::json& changes = doc.at("changes");
+        const nlohmann::json& objects = doc.at("objects");
+        for (const nlohmann::json& c : changes) facts.parts.push_back(changedPart(c, objects));
+        if (!level.picturesOk || !level.changesOk) return;
         for (size_t i = 0; i < changes.size(); ++i) {
             if (changes[i].at("kind") != "mirrored") continue;
             const nlohmann::json& box = changes[i].at("after").at("box");

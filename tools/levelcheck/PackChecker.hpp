@@ -32,6 +32,8 @@ struct LevelFacts {
     std::string theme;
     int stage = -1;
     std::vector<std::string> objects;
+    // Per change, the part a part-level change touches ("" for whole-object changes).
+    std::vector<std::string> parts;
     // The tightest floor of the level as a ratio (1 = exactly on a floor, below 1 fails).
     double margin() const;
 };
@@ -41,11 +43,23 @@ struct PackReport {
     std::vector<LevelFacts> levels;
     int packLevels = 0;    // lines in LevelInfo.txt
     bool judgeEnd = true;  // whether the last band must reach 40 % part-level changes
+    // The last levels of a full pack must show turned parts and faces, each in at least
+    // this share of their changes and on this many kinds, and no (kind, part) pair may be
+    // more than `mostPairShare` of their part-level changes.
+    static constexpr int lateLevels = 61;
+    static constexpr int fullPack = 310;
+    static constexpr double leastLateShare = 0.03;
+    static constexpr int leastLateKinds = 4;
+    static constexpr double mostPairShare = 0.05;
     // The picture's width on a common phone, for the phone view of each change.
     static constexpr int phoneWidth = 412;
     // Faults of the rules over many levels: the share of clouds, the difficulty curve.
     std::vector<std::string> packFaults() const;
     std::string text() const;
+
+private:
+    // Turned parts and faces in the last levels, and no (kind, part) pair worn out there.
+    void lateParts(std::vector<std::string>& faults) const;
 };
 
 // Validates a level pack directory: LevelInfo.txt, OriginalImg/ and DiffrentImg/. Every

@@ -154,6 +154,7 @@ std::vector<std::string> PackReport::packFaults() const {
         faults.push_back("pack: levels 1-31 have " + percent(list.front().partLevel, list.front().changes) +
                          " part-level changes (10 % at most)");
     }
+    lateParts(faults);
     int lastFirst = packLevels - PackChecker::bandSize + 1;
     if (judgeEnd && packLevels >= 2 * PackChecker::bandSize) {
         long partLevel = 0;
@@ -173,6 +174,50 @@ std::vector<std::string> PackReport::packFaults() const {
         }
     }
     return faults;
+}
+
+void PackReport::lateParts(std::vector<std::string>& faults) const {
+    if (!judgeEnd || packLevels < fullPack) return;
+    int first = packLevels - lateLevels + 1;
+    long changes = 0;
+    long partLevel = 0;
+    int present = 0;
+    std::map<std::string, long> count;
+    std::map<std::string, std::map<std::string, long>> kindsOf;
+    std::map<std::string, long> pairs;
+    for (const LevelFacts& f : levels) {
+        if (f.level < first || f.changes.empty()) continue;
+        // Only a level with its scene record tells which part changed.
+        if (f.parts.size() != f.changes.size()) return;
+        ++present;
+        for (size_t i = 0; i < f.changes.size(); ++i) {
+            const ChangeNote& c = f.changes[i];
+            ++changes;
+            ++count[c.kind];
+            ++kindsOf[c.kind][c.object];
+            if (!PackChecker::partLevel(c.kind)) continue;
+            ++partLevel;
+            ++pairs[c.object + " " + f.parts[i]];
+        }
+    }
+    if (present < lateLevels || changes == 0) return;
+    std::string range = "levels " + std::to_string(first) + "-" + std::to_string(packLevels);
+    for (const char* kind : {"part-rotated", "expression"}) {
+        if (double(count[kind]) < leastLateShare * double(changes)) {
+            faults.push_back("pack: " + range + ": " + kind + " is " + percent(count[kind], changes) +
+                             " of the changes (" + percent(long(leastLateShare * 1000), 1000) + " at least)");
+        }
+        if (int(kindsOf[kind].size()) < leastLateKinds) {
+            faults.push_back("pack: " + range + ": " + kind + " on " + std::to_string(kindsOf[kind].size()) +
+                             " kinds (" + std::to_string(leastLateKinds) + " at least)");
+        }
+    }
+    for (const auto& [pair, n] : pairs) {
+        if (double(n) > mostPairShare * double(partLevel)) {
+            faults.push_back("pack: " + range + ": " + pair + " is " + percent(n, partLevel) +
+                             " of the part-level changes (" + percent(long(mostPairShare * 1000), 1000) + " at most)");
+        }
+    }
 }
 
 std::string PackReport::text() const {

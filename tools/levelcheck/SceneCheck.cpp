@@ -190,6 +190,24 @@ private:
         }
     }
 
+    // A part turns about its pivot by one of the turns its drawing allows, none of which
+    // runs it through the rest of the drawing.
+    void turned(const std::string& what, const Json& o) {
+        const ArtKind* art = ObjectCatalogue::drawingByName(o.at("object").get<std::string>());
+        if (!art || !o.contains("turnPart")) return fault(what + ": no turned part in the scene record");
+        int part = art->partIndex(o.at("turnPart").get<std::string>());
+        double turn = o.value("turn", 0.0);
+        if (part < 0 || art->parts[size_t(part)].role != PartRole::Rotate) {
+            return fault(what + ": " + o.at("turnPart").get<std::string>() + " is not a turning part");
+        }
+        if (!art->allowsTurn(size_t(part), turn)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f", turn);
+            fault(what + ": its " + art->parts[size_t(part)].id + " turned " + text +
+                  " degrees runs through the rest of the drawing");
+        }
+    }
+
     int copies(const Json& objects, const std::string& name) const {
         int n = 0;
         for (const Json& o : objects) n += !o.at("hidden").get<bool>() && o.at("object").get<std::string>() == name;
@@ -239,6 +257,7 @@ private:
             }
         }
         riders(what, after);
+        if (kind == "part-rotated") turned(what, after);
         if (kind == "added") {
             if (info->celestial) fault(what + ": a sun or moon is never added");
             inZone(what, after);

@@ -1,11 +1,14 @@
 #include "tools/levelgen/ArtLibrary.hpp"
 
+#include <cairo.h>
 #include <librsvg/rsvg.h>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +116,7 @@ void walk(xmlNode* node, Walk& w) {
                 part.pivotX = std::atof(p[0].c_str());
                 part.pivotY = std::atof(p[1].c_str());
                 // A part with a symmetry (four sails) names the turns that still show.
+                part.turnsOver = attribute(n, "data-over") == "yes";
                 std::vector<std::string> turn = words(attribute(n, "data-turn"));
                 if (turn.size() == 2) {
                     part.turnMin = std::atof(turn[0].c_str());
@@ -151,6 +155,24 @@ int ArtKind::partIndex(const std::string& id) const {
         if (parts[i].id == id) return int(i);
     }
     return -1;
+}
+
+std::string ArtKind::turned(const std::string& text, const ArtPart& part, double turn) {
+    std::string id = "id=\"" + part.id + "\"";
+    char transform[96];
+    std::snprintf(transform, sizeof transform, " transform=\"rotate(%.1f %.2f %.2f)\"", turn, part.pivotX, part.pivotY);
+    std::string out = text;
+    size_t at = out.find(id);
+    if (at != std::string::npos) out.insert(at + id.size(), transform);
+    return out;
+}
+
+bool ArtKind::allowsTurn(size_t part, double turn) const {
+    if (part >= parts.size()) return false;
+    for (double t : parts[part].turns) {
+        if (std::abs(t - turn) < 0.05) return true;
+    }
+    return false;
 }
 
 uint32_t ArtKind::withRiders(size_t part) const {
@@ -206,6 +228,117 @@ bool inkBox(RsvgHandle* handle, const ArtKind& kind, const std::string& id, Rsvg
     return ok && ink.width > 0 && ink.height > 0;
 }
 
+// Where a drawing has ink, as a mask of `width` x `height` pixels with the drawing's own
+// box `margin` pixels in from each edge: the whole document, or the element `layer` alone
+// when it is not empty.
+std::vector<bool> inkMask(const std::string& text, const std::string& layer, int width, int height, int margin) {
+    std::vector<bool> mask(size_t(width) * size_t(height), false);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), nullptr);
+    if (!handle) return mask;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{double(margin), double(margin), double(width - 2 * margin), double(height - 2 * margin)};
+    std::string ref = "#" + layer;
+    bool drawn = layer.empty() ? rsvg_handle_render_document(handle, cr, &viewport, nullptr)
+                               : rsvg_handle_render_layer(handle, cr, ref.c_str(), &viewport, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (drawn) {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        for (int row = 0; row < height; ++row) {
+            const uint32_t* line = reinterpret_cast<const uint32_t*>(data + size_t(row) * size_t(stride));
+            for (int col = 0; col < width; ++col)
+                mask[size_t(row) * size_t(width) + size_t(col)] = (line[col] >> 24) > 96;
+        }
+    }
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    return mask;
+}
+
+// Pixels of `part` over `others` that the part at rest does not already cover.
+long newlyCovered(const std::vector<bool>& part, const std::vector<bool>& others, const std::vector<bool>& rest) {
+    long n = 0;
+    for (size_t i = 0; i < part.size(); ++i) n += part[i] && others[i] && !rest[i];
+    return n;
+}
+
+xmlNode* elementWithId(xmlNode* node, const std::string& id) {
+    for (xmlNode* n = node; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        if (attribute(n, "id") == id) return n;
+        if (xmlNode* found = elementWithId(n->children, id)) return found;
+    }
+    return nullptr;
+}
+
+// The drawing as far as it lies beneath the element `id`: everything drawn before it, with
+// it and everything drawn after it (over it) left out.
+std::string beneath(const std::string& text, const std::string& id) {
+    xmlDoc* doc = xmlReadMemory(text.data(), int(text.size()), "drawing.svg", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return text;
+    xmlNode* root = xmlDocGetRootElement(doc);
+    xmlNode* part = elementWithId(root ? root->children : nullptr, id);
+    std::string out = text;
+    if (part) {
+        for (xmlNode* n = part; n && n != root; n = n->parent) {
+            while (n->next) {
+                xmlNode* later = n->next;
+                xmlUnlinkNode(later);
+                xmlFreeNode(later);
+            }
+        }
+        xmlUnlinkNode(part);
+        xmlFreeNode(part);
+        xmlChar* dumped = nullptr;
+        int size = 0;
+        xmlDocDumpMemory(doc, &dumped, &size);
+        if (dumped) out.assign(reinterpret_cast<const char*>(dumped), size_t(size));
+        xmlFree(dumped);
+    }
+    xmlFreeDoc(doc);
+    return out;
+}
+
+// A turning part keeps to its own room: at each candidate turn it may lie over nothing of
+// the drawing beneath it that it does not lie over at rest (a little for anti-aliasing), so
+// a paddle turns in its rowlock and never through the hull. Passing behind what is drawn
+// over it is fine: that is how a thing looks when it turns behind another.
+void findTurns(const std::string& text, const ArtKind& kind, ArtPart& part) {
+    part.turns.clear();
+    const double unitPixels = 160.0 / std::max(kind.viewWidth, kind.viewHeight);
+    // Room around the drawing, to see a turn that would carry the part out of its box (where
+    // the picture clips it).
+    const int margin = 60;
+    int width = int(std::ceil(kind.viewWidth * unitPixels)) + 2 * margin;
+    int height = int(std::ceil(kind.viewHeight * unitPixels)) + 2 * margin;
+    auto outside = [&](const std::vector<bool>& mask) {
+        long n = 0;
+        for (int row = 0; row < height; ++row) {
+            for (int col = 0; col < width; ++col) {
+                bool in = col >= margin && col < width - margin && row >= margin && row < height - margin;
+                n += !in && mask[size_t(row) * size_t(width) + size_t(col)];
+            }
+        }
+        return n;
+    };
+    std::vector<bool> others =
+        part.turnsOver ? std::vector<bool>() : inkMask(beneath(text, part.id), "", width, height, margin);
+    std::vector<bool> atRest = part.turnsOver ? std::vector<bool>() : inkMask(text, part.id, width, height, margin);
+    for (int sign : {-1, 1}) {
+        for (double turn = part.turnMin; turn <= part.turnMax + 1e-9; turn += 5) {
+            double angle = sign * turn;
+            std::vector<bool> turned = inkMask(ArtKind::turned(text, part, angle), part.id, width, height, margin);
+            long own = std::count(turned.begin(), turned.end(), true);
+            if (outside(turned) > long(0.01 * double(own))) continue;
+            if (!part.turnsOver && newlyCovered(turned, others, atRest) > long(0.03 * double(own))) continue;
+            part.turns.push_back(angle);
+        }
+    }
+}
+
 bool measureParts(const std::string& text, ArtKind& kind, std::string& error) {
     if (kind.parts.empty()) return true;
     GError* gerror = nullptr;
@@ -240,8 +373,18 @@ bool measureParts(const std::string& text, ArtKind& kind, std::string& error) {
             }
             if (alt) g_object_unref(alt);
         }
+        part.boxX = ink.x;
+        part.boxY = ink.y;
         part.boxWidth = right - ink.x;
         part.boxHeight = bottom - ink.y;
+        if (part.role == PartRole::Rotate) {
+            findTurns(text, kind, part);
+            if (part.turns.empty()) {
+                error = "part " + part.id +
+                        ": every turn in its range runs it through the rest of the drawing or out of its box";
+                break;
+            }
+        }
     }
     g_object_unref(handle);
     return error.empty();

@@ -19,6 +19,12 @@ struct ArtPart {
     double pivotY = 0;
     double turnMin = 70;  // Rotate: how far a difference turns it, in degrees
     double turnMax = 140;
+    // Rotate: whether it turns over the rest of the drawing (hands on a clock face, sails
+    // before a tower); otherwise a turn that sweeps it across the drawing is not allowed.
+    bool turnsOver = false;
+    // Rotate: the turns a difference may give it, in degrees, every 5 of its range either
+    // way, less those that run it through the rest of the drawing. Found when loading.
+    std::vector<double> turns;
     std::string alternate;  // Face: the id of the other expression
     std::string row;        // Member: the row it belongs to ("window" for window-2)
     // The part it rests on (a cherry on its cake, a label on its crate): when that part
@@ -26,6 +32,8 @@ struct ArtPart {
     std::string restsOn;
     // Where the part's ink lies, in the drawing's own units (a face: both expressions), so
     // the planner can tell before drawing whether a change to it is big enough to see.
+    double boxX = 0;
+    double boxY = 0;
     double boxWidth = 0;
     double boxHeight = 0;
 };
@@ -54,6 +62,10 @@ struct ArtKind {
     double aspect() const { return viewHeight / viewWidth; }
     bool grounded() const { return zone != Zone::Sky && zone != Zone::Water && zone != Zone::Wall; }
     int partIndex(const std::string& id) const;
+    // The document `text` with `part` turned by `turn` degrees about its pivot.
+    static std::string turned(const std::string& text, const ArtPart& part, double turn);
+    // Whether `turn` (degrees) is one the rotating part `part` may take.
+    bool allowsTurn(size_t part, double turn) const;
     // Bit per part: `part` and every part resting on it, however indirectly.
     uint32_t withRiders(size_t part) const;
 };

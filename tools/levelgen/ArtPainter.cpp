@@ -40,15 +40,7 @@ RsvgHandle* parsed(const std::string& text) {
 std::string ArtPainter::document(const SceneObject& o) {
     const ArtKind& kind = ArtLibrary::instance().kind(o.art);
     std::string text = kind.text;
-    if (o.turnPart >= 0 && o.turn != 0) {
-        const ArtPart& part = kind.parts[size_t(o.turnPart)];
-        std::string id = "id=\"" + part.id + "\"";
-        char transform[96];
-        std::snprintf(transform, sizeof transform, " transform=\"rotate(%.1f %.2f %.2f)\"", o.turn, part.pivotX,
-                      part.pivotY);
-        size_t at = text.find(id);
-        if (at != std::string::npos) text.insert(at + id.size(), transform);
-    }
+    if (o.turnPart >= 0 && o.turn != 0) text = ArtKind::turned(text, kind.parts[size_t(o.turnPart)], o.turn);
     // Ids beat classes, so a part's own colour wins over the object's class colours.
     std::string style =
         ".main{fill:" + o.main.css() + "}.second{fill:" + o.second.css() + "}.accent{fill:" + o.accent.css() + "}";

@@ -26,7 +26,7 @@ std::vector<SceneObject> variants(int art) {
         switch (p.role) {
             case PartRole::Remove:
             case PartRole::Member:
-                v.hiddenParts = 1u << i;
+                v.hiddenParts = kind.withRiders(i);
                 break;
             case PartRole::Recolour:
                 v.tintPart = int(i);
@@ -34,7 +34,8 @@ std::vector<SceneObject> variants(int art) {
                 break;
             case PartRole::Rotate:
                 v.turnPart = int(i);
-                v.turn = 100;
+                // The furthest turn it may take one way: the one most likely to go wrong.
+                v.turn = p.turns.empty() ? 0 : p.turns.back();
                 break;
             case PartRole::Face:
                 v.otherFace = true;

@@ -141,7 +141,67 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
     out.after = after;
     if (!builder_.inZone(after)) return false;
     out.region = ObjectPainter::bounds(before).united(ObjectPainter::bounds(after));
+    // A change to one part of a drawing touches only that part's pixels: its region (and so
+    // its marker) is the part, not the whole tall tower it belongs to.
+    if (before.art >= 0 && partLevel(type)) {
+        PixelBox parts = changedParts(before, after);
+        if (!parts.empty()) out.region = parts;
+    }
     return usable(out.region);
+}
+
+PixelBox DifferencePlanner::partBox(const SceneObject& o, const ArtPart& part, double turn) {
+    const ArtKind& art = ArtLibrary::instance().kind(o.art);
+    double xs[4] = {part.boxX, part.boxX + part.boxWidth, part.boxX + part.boxWidth, part.boxX};
+    double ys[4] = {part.boxY, part.boxY, part.boxY + part.boxHeight, part.boxY + part.boxHeight};
+    double c = std::cos(turn * M_PI / 180);
+    double s = std::sin(turn * M_PI / 180);
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        // SVG turns clockwise on the screen for a positive angle (y runs down).
+        double dx = xs[i] - part.pivotX;
+        double dy = ys[i] - part.pivotY;
+        double x = turn != 0 ? part.pivotX + dx * c - dy * s : xs[i];
+        double y = turn != 0 ? part.pivotY + dx * s + dy * c : ys[i];
+        if (o.mirrored) x = art.viewWidth - x;
+        double px = o.cx - o.w / 2 + x * o.w / art.viewWidth;
+        double py = o.cy - o.h / 2 + y * o.h / art.viewHeight;
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+    }
+    // The ink box holds the strokes; anti-aliasing reaches a pixel or two further.
+    const double pad = 4;
+    PixelBox box{int(std::floor(left - pad)), int(std::floor(top - pad)), int(std::ceil(right + pad)),
+                 int(std::ceil(bottom + pad))};
+    PixelBox whole = ObjectPainter::bounds(o);
+    return {std::max(box.left, whole.left), std::max(box.top, whole.top), std::min(box.right, whole.right),
+            std::min(box.bottom, whole.bottom)};
+}
+
+PixelBox DifferencePlanner::changedParts(const SceneObject& before, const SceneObject& after) {
+    const ArtKind& art = ArtLibrary::instance().kind(before.art);
+    PixelBox out;
+    for (size_t i = 0; i < art.parts.size() && i < 32; ++i) {
+        const ArtPart& p = art.parts[i];
+        bool hiddenChanged = ((before.hiddenParts ^ after.hiddenParts) >> i) & 1u;
+        bool tintChanged = (after.tintPart == int(i) || before.tintPart == int(i)) &&
+                           (before.tintPart != after.tintPart || before.tint.css() != after.tint.css());
+        bool turnChanged = (after.turnPart == int(i) || before.turnPart == int(i)) &&
+                           (before.turnPart != after.turnPart || before.turn != after.turn);
+        bool faceChanged = p.role == PartRole::Face && before.otherFace != after.otherFace;
+        if (hiddenChanged || tintChanged || faceChanged) out = out.united(partBox(before, p, 0));
+        if (turnChanged) {
+            out = out.united(partBox(before, p, before.turnPart == int(i) ? before.turn : 0));
+            out = out.united(partBox(after, p, after.turnPart == int(i) ? after.turn : 0));
+        }
+    }
+    // Anything else (the class colours of the whole drawing) reaches the whole object.
+    bool wholeChanged = before.main.css() != after.main.css() || before.second.css() != after.second.css() ||
+                        before.accent.css() != after.accent.css() || before.mirrored != after.mirrored ||
+                        before.cx != after.cx || before.cy != after.cy || before.w != after.w || before.h != after.h;
+    return wholeChanged ? PixelBox() : out;
 }
 
 namespace {
@@ -219,7 +279,9 @@ bool DifferencePlanner::changeDrawnPart(const SceneObject& before, ChangeType ty
         case ChangeType::PartRotated:
             if (before.turnPart >= 0 && before.turnPart != int(pick)) return false;
             after.turnPart = int(pick);
-            after.turn = before.turn + (rng.chance(0.5) ? 1 : -1) * rng.range(part.turnMin, part.turnMax);
+            // Only the turns that keep the part in its own room (found when the drawing loads).
+            if (before.turn != 0) return false;
+            after.turn = part.turns[size_t(rng.between(0, int(part.turns.size()) - 1))];
             return true;
         case ChangeType::Expression:
             after.otherFace = !before.otherFace;
@@ -291,8 +353,8 @@ std::vector<Difference> DifferencePlanner::candidates(const Scene& scene, Rng& r
     weights[size_t(ChangeType::PartRemoved)] = 0.3 + 4.0 * t;
     weights[size_t(ChangeType::PartRecoloured)] = 0.3 + 4.0 * t;
     weights[size_t(ChangeType::PartCount)] = 0.3 + 3.0 * t;
-    weights[size_t(ChangeType::PartRotated)] = 0.2 + 2.0 * t;
-    weights[size_t(ChangeType::Expression)] = 0.2 + 2.0 * t;
+    weights[size_t(ChangeType::PartRotated)] = 0.2 + 5.0 * t;
+    weights[size_t(ChangeType::Expression)] = 0.2 + 5.0 * t;
 
     std::vector<int> order(scene.objects.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);

@@ -1,5 +1,6 @@
 #pragma once
 #include "tools/common/Rng.hpp"
+#include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/Difficulty.hpp"
 #include "tools/levelgen/Scene.hpp"
 #include "tools/levelgen/SceneBuilder.hpp"
@@ -56,6 +57,10 @@ private:
     bool recolourPart(const SceneObject& before, Rng& rng, SceneObject& after) const;
     bool changeDrawnPart(const SceneObject& before, ChangeType type, Rng& rng, SceneObject& after) const;
     bool usable(const PixelBox& region) const;
+    // Where one part of a drawing lies in the picture, turned by `turn` degrees about its
+    // pivot; and the pixels a part-level change can touch (empty when it reaches further).
+    static PixelBox partBox(const SceneObject& object, const ArtPart& part, double turn);
+    static PixelBox changedParts(const SceneObject& before, const SceneObject& after);
 
     const SceneBuilder& builder_;
     Difficulty difficulty_;

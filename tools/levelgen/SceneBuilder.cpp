@@ -25,6 +25,13 @@ uint32_t pick(const std::vector<uint32_t>& list, Rng& rng) {
     return list[size_t(rng.between(0, int(list.size()) - 1))];
 }
 
+bool hasSmallPart(const ArtKind& kind) {
+    for (const ArtPart& p : kind.parts) {
+        if (p.role == PartRole::Face || p.role == PartRole::Rotate) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int layout)
@@ -40,7 +47,10 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
     // Late scenes shrink their objects, but not the drawings whose parts carry the subtle
     // changes: a window or a scarf must stay big enough to see on a phone.
     bool parts = spawn.art >= 0 && !ArtLibrary::instance().kind(spawn.art).parts.empty();
-    double w = rng.range(spawn.minWidth, spawn.maxWidth) * (parts ? 1 + 0.15 * difficulty_.t : difficulty_.objectScale);
+    // Faces and turning parts are the smallest parts of all: their owners grow the most.
+    bool small = parts && hasSmallPart(ArtLibrary::instance().kind(spawn.art));
+    double grow = 1 + (small ? 0.35 : 0.15) * difficulty_.t;
+    double w = rng.range(spawn.minWidth, spawn.maxWidth) * (parts ? grow : difficulty_.objectScale);
     if (focal) w *= 1.3;
     double h = w * info.aspect;
     double horizon = setting_.horizon * height_;
