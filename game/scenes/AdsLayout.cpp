@@ -19,11 +19,12 @@ Node& buildShopPanel(Node& canvas) {
     ShopScript& shop = panel.addComponent<ShopScript>();
     ShopScript* self = &shop;
 
-    // The player's hints: a large badge with the count beside it.
+    // The player's hints: a large badge with the count beside it, room for eight digits on one
+    // line (the first-run count has eight) from the badge to the card's edge.
     Image& badge = ui::image(card, "ShopHintBadge", "HintBadge", {-150, 250}, {180, 180});
     badge.raycastTarget = false;
     ui::image(badge.node(), "ShopHintIcon", "IconHint", {0, 0}, {110, 110}).raycastTarget = false;
-    shop.tophinttext = &ui::text(card, "tophinttext", "", {90, 250}, {300, 130}, 96, Palette::navy, TextAlign::Left);
+    shop.tophinttext = &ui::text(card, "tophinttext", "", {200, 250}, {520, 130}, 96, Palette::navy, TextAlign::Left);
     shop.tophinttext->bold = true;
     ui::text(card, "ShopHintsCaption", "Hints", {0, 110}, {800, 80}, 52, Palette::navy);
 
