@@ -13,6 +13,9 @@ public:
     virtual void play(int voice, const std::string& clip, float volume, bool loop) = 0;
     virtual void setVolume(int voice, float volume) = 0;
     virtual void stop(int voice) = 0;
+    // The app went to the background or came back: while paused nothing is heard, and then
+    // every voice goes on from where it was.
+    virtual void setPaused(bool paused) = 0;
 };
 
 }  // namespace dw

@@ -1,5 +1,6 @@
 #include "engine/MainLoop.hpp"
 
+#include "engine/AudioDevice.hpp"
 #include "engine/Device.hpp"
 #include "engine/Engine.hpp"
 #include "engine/EventSystem.hpp"
@@ -38,6 +39,8 @@ void MainLoop::notePause() {
     bool now = platform_.paused();
     if (now == paused_) return;
     paused_ = now;
+    // Game time stops while paused, and so does everything the player hears.
+    if (Services::audio) Services::audio->setPaused(paused_);
     Engine::instance().pauseApplication(paused_);
     // A paused app may never come back: make what was saved durable now.
     if (paused_ && Services::store) Services::store->checkpoint();

@@ -22,6 +22,9 @@ public:
     void play(int voice, const std::string& clip, float volume, bool loop) override;
     void setVolume(int voice, float volume) override;
     void stop(int voice) override;
+    void setPaused(bool paused) override { paused_ = paused; }
+    // Whether the app's pause has silenced every voice.
+    bool paused() const { return paused_; }
 
     const std::vector<Start>& starts() const { return starts_; }
     float volume(int voice) const;
@@ -35,6 +38,7 @@ private:
         bool playing = false;
         std::string clip;
     };
+    bool paused_ = false;
     int next_ = 0;
     std::map<int, Voice> voices_;
     std::vector<Start> starts_;

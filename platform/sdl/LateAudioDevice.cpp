@@ -41,6 +41,7 @@ void LateAudioDevice::handOver() {
     }
     inUse_.clear();
     wishes_.clear();
+    if (paused_) device_->setPaused(true);
 }
 
 LateAudioDevice::Wish* LateAudioDevice::wish(int voice, const char* action) {
@@ -85,6 +86,11 @@ void LateAudioDevice::setVolume(int voice, float volume) {
     } else if (Wish* w = wish(voice, "volume")) {
         w->volume = volume;
     }
+}
+
+void LateAudioDevice::setPaused(bool paused) {
+    paused_ = paused;
+    if (device_) device_->setPaused(paused);
 }
 
 void LateAudioDevice::stop(int voice) {

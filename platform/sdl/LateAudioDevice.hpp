@@ -32,6 +32,7 @@ public:
     void play(int voice, const std::string& clip, float volume, bool loop) override;
     void setVolume(int voice, float volume) override;
     void stop(int voice) override;
+    void setPaused(bool paused) override;
 
 private:
     // What a voice was last asked, kept until the device opens.
@@ -47,6 +48,7 @@ private:
 
     std::vector<std::string> modulePaths_;
     bool opened_ = false;
+    bool paused_ = false;
     std::unique_ptr<SoundDevice> device_;
     std::vector<bool> inUse_;  // by voice, while there is no device
     std::vector<Wish> wishes_;

@@ -97,12 +97,24 @@ void SdlAudioDevice::play(int voice, const std::string& clip, float volume, bool
     Mix_Volume(voice, mixVolume(volume));
     if (Mix_PlayChannel(voice, c, loop ? -1 : 0) < 0) {
         Log::error("audio: sound " + clip + " could not play: " + Mix_GetError());
+        return;
     }
+    // Playing a channel unpauses it: one started while paused waits with the others.
+    if (paused_) Mix_Pause(voice);
 }
 
 void SdlAudioDevice::setVolume(int voice, float volume) {
     if (!validVoice(voice, "volume") || !open_ || voice >= channels_) return;
     Mix_Volume(voice, mixVolume(volume));
+}
+
+void SdlAudioDevice::setPaused(bool paused) {
+    paused_ = paused;
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void SdlAudioDevice::stop(int voice) {

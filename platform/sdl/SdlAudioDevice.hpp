@@ -25,6 +25,7 @@ public:
     void play(int voice, const std::string& clip, float volume, bool loop) override;
     void setVolume(int voice, float volume) override;
     void stop(int voice) override;
+    void setPaused(bool paused) override;
 
     bool silent() const override { return !open_; }
     bool playing(int voice) const override;
@@ -38,6 +39,7 @@ private:
 
     bool audioStarted_ = false;
     bool open_ = false;
+    bool paused_ = false;
     int channels_ = 0;
     std::vector<bool> inUse_;                             // by voice, which is also the channel number
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: failed once, not retried

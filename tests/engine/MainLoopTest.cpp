@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioDevice.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
@@ -27,13 +28,26 @@ public:
     void checkpoint() override { trail.push_back("checkpoint"); }
 };
 
+// Its pauses go into the trail.
+class PausingAudio : public AudioDevice {
+public:
+    int createVoice() override { return 0; }
+    void releaseVoice(int) override {}
+    void play(int, const std::string&, float, bool) override {}
+    void setVolume(int, float) override {}
+    void stop(int) override {}
+    void setPaused(bool paused) override { trail.push_back(paused ? "audio paused" : "audio resumed"); }
+};
+
 class RecordingPlatform : public Platform {
 public:
     bool pausedNow = false;
     RecordingStore* store = nullptr;
+    PausingAudio audio;
     PlatformServices services() override {
         PlatformServices s;
         s.store = store;
+        s.audio = &audio;
         return s;
     }
     void startRun() override { trail.push_back("platform start"); }
@@ -227,10 +241,12 @@ TEST_F(MainLoopTest, APausedPlatformRunsNoFrameAndTheGameHearsOfBothChanges) {
     loop.step();
     loop.step();
     EXPECT_EQ(Engine::instance().frameCount(), before);
-    EXPECT_EQ(trail, (std::vector<std::string>{"input", "input"}));
+    EXPECT_EQ(trail, (std::vector<std::string>{"input", "audio paused", "input"}));
     EXPECT_TRUE(loop.paused());
     platform.pausedNow = false;
+    trail.clear();
     loop.step();
+    EXPECT_EQ(trail.at(1), "audio resumed");
     EXPECT_EQ(Engine::instance().frameCount(), before + 1);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }

@@ -1,9 +1,14 @@
 // SdlAudioDevice on SDL's dummy audio driver, and on a machine with no sound at all.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "engine/Resources.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
@@ -97,6 +102,44 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLine) {
     EXPECT_FALSE(audio.playing(voice));
     ASSERT_EQ(mark.lines().size(), 1u) << mark.dump();
     EXPECT_NE(mark.lines()[0].find("silent"), std::string::npos);
+}
+
+// The disk driver writes what the speakers would play to a file, as it plays: the tone falls
+// silent for as long as the app is paused and goes on afterwards from where it was, so the
+// rest of it is heard although the pause lasted longer than the whole tone.
+TEST_F(AudioTest, APausedGameIsSilentAndResumesWhereItWas) {
+    const std::string out = folder.file("speakers.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    LogMark mark;
+    SdlAudioDevice audio;
+    ASSERT_FALSE(audio.silent()) << mark.dump();
+    auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    // Whether any sample written from byte `from` on is not silence; the bytes written so far.
+    auto heard = [&out](std::uintmax_t from, std::uintmax_t& upTo) {
+        std::ifstream file(out, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        upTo = bytes.size();
+        for (std::uintmax_t i = from; i < bytes.size(); ++i)
+            if (bytes[i] != 0) return true;
+        return false;
+    };
+    int voice = audio.createVoice();
+    audio.play(voice, "Sounds/Tone", 1, false);  // one second long
+    wait(300);
+    std::uintmax_t playedTo = 0, pausedFrom = 0, pausedTo = 0, resumedTo = 0;
+    EXPECT_TRUE(heard(0, playedTo)) << "the tone is not heard at all";
+    audio.setPaused(true);
+    wait(250);  // what was mixed before the pause reaches the file
+    heard(0, pausedFrom);
+    wait(1500);
+    EXPECT_FALSE(heard(pausedFrom, pausedTo)) << "heard while paused";
+    EXPECT_GT(pausedTo, pausedFrom) << "the device stopped writing: the silence proves nothing";
+    audio.setPaused(false);
+    wait(300);
+    EXPECT_TRUE(heard(pausedTo, resumedTo)) << "the rest of the tone is not heard after the pause";
+    audio.stop(voice);
+    EXPECT_TRUE(mark.containing("error").empty()) << mark.dump();
 }
 
 }  // namespace
