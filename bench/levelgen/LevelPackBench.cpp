@@ -2,6 +2,8 @@
 // DW_BENCH_LEVELS=N draws only the first N levels of the 310-level pack (quick runs).
 #include <benchmark/benchmark.h>
 
+#include "tests/support/TempFolder.hpp"
+
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
@@ -11,15 +13,10 @@
 namespace {
 
 void wholePack(benchmark::State& state) {
-    namespace fs = std::filesystem;
     int levels = 310;
     if (const char* env = std::getenv("DW_BENCH_LEVELS")) levels = std::max(1, std::atoi(env));
-    std::string dir = (fs::temp_directory_path() / "dw-bench-pack-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    std::string command = std::string(DW_LEVELGEN_BINARY) + " --out " + dir + " --levels 310 --first " +
+    dw::TempFolder dir("dw-bench-pack");
+    std::string command = std::string(DW_LEVELGEN_BINARY) + " --out " + dir.path() + " --levels 310 --first " +
                           std::to_string(levels) + " --jobs 2 2>/dev/null";
     double total = 0;
     for (auto _ : state) {
@@ -36,7 +33,6 @@ void wholePack(benchmark::State& state) {
     state.counters["levels"] = levels;
     state.counters["seconds_total"] = total / runs;
     state.counters["ms_per_level"] = 1000.0 * total / runs / levels;
-    fs::remove_all(dir);
 }
 
 BENCHMARK(wholePack)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -18,29 +18,16 @@
 #include "engine/Log.hpp"
 #include "platform/store/SqliteSettingsFile.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class BenchFolder {
+class BenchFolder : public dw::TempFolder {
 public:
-    BenchFolder() {
-        const char* root = std::getenv("DW_BENCH_DIR");
-        std::string pattern = ((root ? fs::path(root) : fs::temp_directory_path()) / "dw-store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    BenchFolder() : TempFolder("dw-store-bench", std::getenv("DW_BENCH_DIR") ? std::getenv("DW_BENCH_DIR") : "") {}
 };
 
 std::string coin(int i) { return "LCoin" + std::to_string(i); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Device.hpp"
+#include "engine/FirstInstance.hpp"
 #include "engine/Localization.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -17,16 +18,7 @@
 
 namespace dw {
 
-void HeyzapAdManagerScript::awake() {
-    if (!instance) {
-        instance = this;
-        node().dontDestroyOnLoad();
-    } else if (instance != this) {
-        // Every scene layout holds a manager so any scene can be started on its own; the
-        // first one keeps its pending grants and its SDK set-up.
-        node().destroy();
-    }
-}
+void HeyzapAdManagerScript::awake() { keepFirstInstance(instance, *this); }
 
 void HeyzapAdManagerScript::onDestroy() {
     if (instance == this) instance = nullptr;

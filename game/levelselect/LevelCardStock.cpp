@@ -6,6 +6,7 @@
 
 #include "engine/Button.hpp"
 #include "engine/Engine.hpp"
+#include "engine/FirstInstance.hpp"
 #include "engine/Image.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/LevelLockUnlockScript.hpp"
@@ -40,14 +41,7 @@ std::unique_ptr<Node> LevelCardStock::makeCard(int level) {
 
 std::vector<std::unique_ptr<Node>> LevelCardStock::takeAll() { return std::exchange(cards_, {}); }
 
-void LevelCardStock::awake() {
-    if (!instance) {
-        instance = this;
-        node().dontDestroyOnLoad();
-    } else if (instance != this) {
-        node().destroy();
-    }
-}
+void LevelCardStock::awake() { keepFirstInstance(instance, *this); }
 
 void LevelCardStock::update() {
     if (instance != this) return;

@@ -1,6 +1,7 @@
 #include "game/progress/SoundManager.hpp"
 
 #include "engine/Device.hpp"
+#include "engine/FirstInstance.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Services.hpp"
@@ -22,13 +23,7 @@ void SoundManager::awake() {
     if (Services::device) Services::device->setScreenNeverSleep(true);
     if (!PlayerPrefs::hasKey(SavedKeys::IsVolume)) PlayerPrefs::setInt(SavedKeys::IsVolume, 0);
     if (!PlayerPrefs::hasKey(SavedKeys::IsMusic)) PlayerPrefs::setInt(SavedKeys::IsMusic, 0);
-    if (!instance) {
-        instance = this;
-        node().dontDestroyOnLoad();
-    } else if (instance != this) {
-        // The first manager stays; its music plays on uninterrupted.
-        node().destroy();
-    }
+    keepFirstInstance(instance, *this);
 }
 
 void SoundManager::update() {

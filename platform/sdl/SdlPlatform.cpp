@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "engine/Camera.hpp"
 #include "engine/DrawListBuilder.hpp"
 #include "engine/JavaBridge.hpp"
 #include "engine/Log.hpp"
@@ -22,19 +21,13 @@
 #include "platform/sdl/SdlDevice.hpp"
 #include "platform/sdl/SdlInput.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
+#include "platform/sdl/SdlScreen.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/sdl/SoundModule.hpp"
 #include "platform/sdl/StartupClock.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 
 namespace dw {
-
-namespace {
-double seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-}  // namespace
 
 SdlPlatform::SdlPlatform(Options options) : options_(std::move(options)) {}
 
@@ -47,18 +40,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
         error = "dapplewick: " + missing;
         return nullptr;
     }
-    p->window_ = SdlWindow::create();
-    if (!p->window_) {
-        error = "the game window could not be opened (see the log)";
-        return nullptr;
-    }
-    p->renderer_ = SdlRenderer::createForWindow(p->window_->handle());
-    if (!p->renderer_) {
-        error = "no renderer for the window (see the log)";
-        return nullptr;
-    }
-    p->window_->keepMinimumSize();
-    p->input_ = std::make_unique<SdlInput>(p->window_->handle());
+    p->screen_ = SdlScreen::create("the game window", error);
+    if (!p->screen_) return nullptr;
+    p->screen_->window().keepMinimumSize();
     // The sound device, curl and the store's syncs wait for the first frame (startAfterFirstPresent).
     p->audio_ = std::make_unique<LateAudioDevice>(SoundModule::defaultPaths());
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
@@ -71,7 +55,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
                     : "Dapplewick cannot lock its data folder " + p->options_.dataDir + " (" + p->store_->refusal() +
                           "), so another copy may be using it.";
         // An automated run (--quit-after) never waits on a dialog.
-        if (p->options_.quitAfter < 0) p->window_->showError(error);
+        if (p->options_.quitAfter < 0) p->screen_->window().showError(error);
         return nullptr;
     }
     p->web_ = std::make_unique<LateWebClient>(NetModule::defaultPaths());
@@ -84,43 +68,27 @@ PlatformServices SdlPlatform::services() {
     return {store_.get(), audio_.get(), device_.get(), web_.get(), reachability_.get(), java_.get()};
 }
 
-void SdlPlatform::fitScreen() {
-    int w = 0, h = 0;
-    renderer_->outputSize(w, h);
-    Camera::main().setScreenSize(w, h);
-    input_->setScreenSize(w, h);
-    input_->setCanvas(Camera::main().viewport());
-}
-
 void SdlPlatform::startRun() {
-    fitScreen();
-    input_->setResizeCallback([this](int, int) {
-        fitScreen();
-        renderer_->redraw();
+    screen_->startRun();
+    screen_->input().setResizeCallback([this](int, int) {
+        screen_->fit();
+        screen_->renderer().redraw();
     });
     // A restored or uncovered window is drawn at once, not at the next change or second.
-    input_->setExposeCallback([this] { renderer_->redraw(); });
-    start_ = last_ = lastDrawn_ = seconds();
+    screen_->input().setExposeCallback([this] { screen_->renderer().redraw(); });
+    lastDrawn_ = screen_->frameBegan();
 }
 
 bool SdlPlatform::beginFrame(FrameStart& frame) {
-    if (!input_->pump(frame.input)) return false;
-    fitScreen();
-    double now = seconds();
-    if (options_.quitAfter >= 0 && now - start_ >= options_.quitAfter) return false;
-    // Time spent paused is not game time: the first frame back moves the clock one frame on.
-    if (input_->paused()) last_ = now;
-    frame.deltaSeconds = now - last_;
-    frame.realtimeSeconds = now - start_;
-    last_ = now;
-    return true;
+    if (!screen_->beginFrame(frame)) return false;
+    return options_.quitAfter < 0 || frame.realtimeSeconds < options_.quitAfter;
 }
 
 void SdlPlatform::afterFrame() { web_->poll(); }
 
 void SdlPlatform::present() {
     // A window made larger than the largest size is not drawn until it is back within it.
-    const bool oversize = window_->shrinkToMaximum();
+    const bool oversize = screen_->window().shrinkToMaximum();
     if (oversize && !warnedOversize_) {
         Log::warning("window: larger than " + std::to_string(SdlWindow::maximumWidth) + " x " +
                      std::to_string(SdlWindow::maximumHeight) + "; made smaller again");
@@ -128,8 +96,10 @@ void SdlPlatform::present() {
     }
     // An unchanged screen is not drawn again; once a second it is, whatever happened to the
     // window meanwhile.
-    if (last_ - lastDrawn_ >= 1.0) renderer_->redraw();
-    if (!oversize && renderer_->renderChanged(DrawListBuilder::build())) lastDrawn_ = last_;
+    SdlRenderer& renderer = screen_->renderer();
+    const double began = screen_->frameBegan();
+    if (began - lastDrawn_ >= 1.0) renderer.redraw();
+    if (!oversize && renderer.renderChanged(DrawListBuilder::build())) lastDrawn_ = began;
     if (!presented_) {
         presented_ = true;
         // The cold-start benchmark reads this line, as it does the bare SDL program's.
@@ -170,11 +140,11 @@ void SdlPlatform::waitForNextFrame() {
         nextAtOnce_ = false;
         return;
     }
-    const double deadline = last_ + window_->refreshSeconds();
-    for (double left = deadline - seconds(); left > 0; left = deadline - seconds()) {
+    const double deadline = screen_->frameBegan() + screen_->window().refreshSeconds();
+    for (double left = deadline - SdlScreen::now(); left > 0; left = deadline - SdlScreen::now()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(left * 1000)))) == 0) break;
-        input_->handle(event);
+        screen_->input().handle(event);
         if (answersAtOnce(event)) break;
     }
 }
@@ -218,18 +188,18 @@ void SdlPlatform::applyWindowIcon() {
         Log::error("window: no icon from '" + iconPath_ + "': " + error);
         return;
     }
-    window_->setIcon(*picture);
+    screen_->window().setIcon(*picture);
 }
 
-bool SdlPlatform::paused() const { return input_->paused(); }
+bool SdlPlatform::paused() const { return screen_->paused(); }
 
 void SdlPlatform::waitWhilePaused() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 void SdlPlatform::endRun() {
-    if (!options_.screenshot.empty() && !renderer_->saveScreenshot(options_.screenshot))
+    if (!options_.screenshot.empty() && !screen_->renderer().saveScreenshot(options_.screenshot))
         Log::error("the screenshot " + options_.screenshot + " could not be written");
-    input_->setResizeCallback(nullptr);
-    input_->setExposeCallback(nullptr);
+    screen_->input().setResizeCallback(nullptr);
+    screen_->input().setExposeCallback(nullptr);
     store_->checkpoint();
 }
 

@@ -10,9 +10,7 @@ class LateWebClient;
 class OsReachability;
 class LateAudioDevice;
 class SdlDevice;
-class SdlInput;
-class SdlRenderer;
-class SdlWindow;
+class SdlScreen;
 class SqliteSettingsStore;
 
 // The game in a desktop window: SDL for the screen, input and sound, the settings store in a
@@ -50,23 +48,18 @@ public:
 
 private:
     explicit SdlPlatform(Options options);
-    void fitScreen();
     void startAfterFirstPresent();
     void applyWindowIcon();
     void waitForNextFrame();
 
     Options options_;
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<SdlRenderer> renderer_;
-    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<SdlScreen> screen_;
     std::unique_ptr<LateAudioDevice> audio_;
     std::unique_ptr<SdlDevice> device_;
     std::unique_ptr<SqliteSettingsStore> store_;
     std::unique_ptr<LateWebClient> web_;
     std::unique_ptr<OsReachability> reachability_;
     std::unique_ptr<JavaBridge> java_;
-    double start_ = 0;
-    double last_ = 0;       // when the current frame began
     double lastDrawn_ = 0;  // when the screen last changed
     bool presented_ = false;
     bool warnedOversize_ = false;

@@ -10,9 +10,7 @@ class BrowserReachability;
 class BrowserSettingsStore;
 class FetchWebClient;
 class SdlAudioDevice;
-class SdlInput;
-class SdlRenderer;
-class SdlWindow;
+class SdlScreen;
 class WebAssetFetcher;
 class WebDevice;
 
@@ -49,22 +47,16 @@ public:
 
 private:
     explicit WebPlatform(Options options);
-    void fitScreen();
 
     Options options_;
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<SdlRenderer> renderer_;
-    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<SdlScreen> screen_;
     std::unique_ptr<SdlAudioDevice> audio_;
     std::unique_ptr<WebDevice> device_;
     std::unique_ptr<BrowserSettingsStore> store_;
     std::unique_ptr<FetchWebClient> web_;
     std::unique_ptr<BrowserReachability> reachability_;
     std::unique_ptr<WebAssetFetcher> assets_;
-    double start_ = 0;
-    double last_ = 0;
     bool hidden_ = false;
-    bool wasPaused_ = false;
     bool presented_ = false;
 };
 

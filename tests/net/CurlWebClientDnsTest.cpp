@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "tests/net/LocalServer.hpp"
 #include "tests/net/NetNamespace.hpp"
 #include "tests/net/NetTestSupport.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace dw::test {
 namespace {
@@ -134,15 +136,11 @@ TEST(CurlWebClientDns, aNameServerThatNeverAnswersFailsAtTheDeadline) {
     std::string unavailable = namespaceUnavailableReason();
     if (!unavailable.empty()) GTEST_SKIP() << unavailable;
 
-    char path[] = "/tmp/dw-net-resolv-XXXXXX";
-    int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const std::string resolv = "nameserver 127.0.0.1\n";
-    ASSERT_EQ(::write(fd, resolv.data(), resolv.size()), static_cast<ssize_t>(resolv.size()));
-    ::close(fd);
+    TempFolder folder("dw-net-resolv");
+    const std::string path = folder.file("resolv.conf");
+    ASSERT_TRUE(std::ofstream(path) << "nameserver 127.0.0.1\n");
 
     ChildRun run = runSelfInNamespace("dns", {path});
-    ::unlink(path);
     std::fputs(run.output.c_str(), stdout);
     if (!run.ready) GTEST_SKIP() << "couldn't make a network namespace:\n" << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;

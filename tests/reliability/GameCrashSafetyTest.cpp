@@ -29,7 +29,7 @@
 #include "engine/Log.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/reliability/RunLength.hpp"
-#include "tests/reliability/ScratchFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 extern char** environ;
 
@@ -168,8 +168,7 @@ TEST(GameCrashSafety, ProgressNeverFallsAcrossSigkills) {
     const long kills = runLength("DW_GAME_KILLS", 100);
     std::mt19937 random(static_cast<unsigned>(runLength("DW_GAME_KILLS_SEED", 20240612)));
     Log::setEchoToStderr(false);
-    ScratchFolder scratch("dw-game-kill");
-    ASSERT_FALSE(scratch.path().empty());
+    TempFolder scratch("dw-game-kill");
     const std::string dataDir = scratch.path() + "/data";
     const std::string script = scratch.path() + "/play.scenario";
     const std::string output = scratch.path() + "/game-output.txt";

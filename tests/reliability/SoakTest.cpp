@@ -33,7 +33,7 @@
 #include "tests/reliability/LoopbackServer.hpp"
 #include "tests/reliability/MemoryTrend.hpp"
 #include "tests/reliability/RunLength.hpp"
-#include "tests/reliability/ScratchFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace dw {
 namespace {
@@ -103,8 +103,7 @@ TEST(Soak, LevelsPlayedByARestlessPlayerLeaveNoErrorsAndFlatMemory) {
     Log::clear();
     LoopbackServer probe(LoopbackServer::Answer::Reply);
     ASSERT_TRUE(probe.listening());
-    ScratchFolder data("dw-soak");
-    ASSERT_FALSE(data.path().empty());
+    TempFolder data("dw-soak");
 
     // The picture cache keeps to its own budget and fills at the pace the player meets new
     // pictures; what a leak would raise is the heap outside it.

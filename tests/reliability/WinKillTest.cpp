@@ -27,7 +27,7 @@
 #include "engine/Log.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/reliability/RunLength.hpp"
-#include "tests/reliability/ScratchFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 extern char** environ;
 
@@ -204,8 +204,7 @@ void copyFolder(const std::string& from, const std::string& to) {
 TEST(WinKill, EveryKillDuringAWinKeepsAllOfItsKeysOrNone) {
     const long stride = runLength("DW_WIN_KILL_STRIDE", 1);
     Log::setEchoToStderr(false);
-    ScratchFolder scratch("dw-win-kill");
-    ASSERT_FALSE(scratch.path().empty());
+    TempFolder scratch("dw-win-kill");
     const std::string before = scratch.path() + "/before";
     const std::string data = scratch.path() + "/data";
     const std::string script = scratch.path() + "/win.scenario";

@@ -3,10 +3,11 @@
 
 namespace dw {
 
-// A fresh folder under the system temp directory, removed with everything in it at the end.
+// A fresh folder under the system temp directory (or under `parent`), its name starting with
+// `prefix`, removed with everything in it at the end. Throws when none can be made.
 class TempFolder {
 public:
-    TempFolder();
+    explicit TempFolder(const std::string& prefix = "dw-test", const std::string& parent = "");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -1,3 +1,4 @@
+#include "tests/support/TempFolder.hpp"
 #include "tools/assetgen/SoundSynth.hpp"
 #include "tools/assetgen/SpriteFactory.hpp"
 #include "tools/assetgen/WavFile.hpp"
@@ -251,9 +252,8 @@ TEST(SoundSynth, MusicLoopHasNoSeam) {
 }
 
 TEST(WavFile, WritesMono16BitPcmThatReadsBack) {
-    std::string dir = (std::filesystem::temp_directory_path() / "dw-wav-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(dir.data()));
-    std::string path = dir + "/t.wav";
+    TempFolder dir("dw-wav");
+    std::string path = dir.file("t.wav");
     std::vector<double> samples = {0.0, 0.5, -0.5, 1.0, -1.0, 2.0};
     std::string error;
     ASSERT_TRUE(WavFile::write(path, samples, error)) << error;
@@ -264,7 +264,6 @@ TEST(WavFile, WritesMono16BitPcmThatReadsBack) {
     EXPECT_EQ(rate, 44100);
     ASSERT_EQ(back.size(), samples.size());
     for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(back[i], std::clamp(samples[i], -1.0, 1.0), 1e-4);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

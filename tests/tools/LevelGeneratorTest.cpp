@@ -1,3 +1,4 @@
+#include "tests/support/TempFolder.hpp"
 #include "tools/common/ChangeMeter.hpp"
 #include "tools/common/PackGeometry.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
@@ -19,18 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "dw-levelgen-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 std::string slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -43,20 +32,20 @@ int runGenerator(const std::string& out, const std::string& extra) {
 }
 
 TEST(LevelGenerator, SameSeedGivesIdenticalBytesWhateverTheThreadCount) {
-    TempDir one, three, other;
-    ASSERT_EQ(runGenerator(one.path, "--jobs 1"), 0);
-    ASSERT_EQ(runGenerator(three.path, "--jobs 3"), 0);
-    ASSERT_EQ(runGenerator(other.path, "--jobs 3 --seed 99"), 0);
+    TempFolder one("dw-levelgen"), three("dw-levelgen"), other("dw-levelgen");
+    ASSERT_EQ(runGenerator(one.path(), "--jobs 1"), 0);
+    ASSERT_EQ(runGenerator(three.path(), "--jobs 3"), 0);
+    ASSERT_EQ(runGenerator(other.path(), "--jobs 3 --seed 99"), 0);
     std::set<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(one.path)) {
-        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), one.path).string());
+    for (const auto& entry : fs::recursive_directory_iterator(one.path())) {
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), one.path()).string());
     }
     EXPECT_EQ(files.size(), 7u);  // three pairs and LevelInfo.txt
     for (const std::string& f : files) {
-        EXPECT_EQ(slurp(fs::path(one.path) / f), slurp(fs::path(three.path) / f)) << f;
+        EXPECT_EQ(slurp(fs::path(one.path()) / f), slurp(fs::path(three.path()) / f)) << f;
     }
-    EXPECT_NE(slurp(fs::path(one.path) / "LevelInfo.txt"), slurp(fs::path(other.path) / "LevelInfo.txt"));
-    std::string info = slurp(fs::path(one.path) / "LevelInfo.txt");
+    EXPECT_NE(slurp(fs::path(one.path()) / "LevelInfo.txt"), slurp(fs::path(other.path()) / "LevelInfo.txt"));
+    std::string info = slurp(fs::path(one.path()) / "LevelInfo.txt");
     EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 2);
     EXPECT_NE(info.back(), '\n');
 }

@@ -15,18 +15,10 @@ namespace dw::test {
 namespace fs = std::filesystem;
 
 PackFixture::PackFixture(int levels) : levels_(levels) {
-    std::string pattern = (fs::temp_directory_path() / "dw-pack-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     fs::create_directories(dir_ + "/OriginalImg");
     fs::create_directories(dir_ + "/DiffrentImg");
     for (int level = 1; level <= levels_; ++level) writeLevel(level, spots());
     writeInfo(standardLines());
-}
-
-PackFixture::~PackFixture() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 std::string PackFixture::originalPath(int level) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/TempFolder.hpp"
 #include "tools/common/LevelInfoLine.hpp"
 #include "tools/common/Marker.hpp"
 
@@ -19,7 +20,6 @@ public:
     };
 
     explicit PackFixture(int levels = 2);
-    ~PackFixture();
 
     const std::string& dir() const { return dir_; }
     std::string originalPath(int level) const;
@@ -37,7 +37,8 @@ public:
     std::vector<std::string> standardLines() const;
 
 private:
-    std::string dir_;
+    TempFolder folder_{"dw-pack"};
+    std::string dir_ = folder_.path();
     int levels_;
 };
 
