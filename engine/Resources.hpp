@@ -124,7 +124,9 @@ private:
     std::list<Entry> lru_;  // front: most recently used
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     size_t cachedBytes_ = 0;
-    static constexpr size_t cacheBudget = 96u << 20;
+    // Decoded pictures wait here only until a texture takes them (or the next level's
+    // starts): a few thumbnails and a level's pair at a time.
+    static constexpr size_t cacheBudget = 32u << 20;
     bool preferBgra_ = false;
     DecodeTarget* target_ = nullptr;
     std::unordered_map<std::string, TemplateFactory> templates_;

@@ -12,6 +12,8 @@
 #   DW_BENCH_BATCHES=N       alternating batches (default 5, at least 3)
 #   DW_BENCH_DIR=DIR         where the settings-store benchmark keeps its files (default: the
 #                            system's temporary folder; the figures are that file system's)
+#   DW_ASPLAYED_KIT=DIR      the timing kit for the as-played figures (default ../shared/asplayed)
+#   DW_ASPLAYED_PAIRS=N      side-by-side pairs of each as-played figure (default 10)
 #
 # Without a display the whole script runs again under xvfb-run, so both cold-start programs
 # share one X server that was started before any clock.
@@ -275,6 +277,41 @@ if [ -x "$build/bench/java/dw_java_bench" ]; then
 else
   echo "dw_java_bench is not built (no JDK found at configure time)"
   row "ad request through the bridge" "not built" "-" "-"
+fi
+
+heading "9. as played: the game's real window timed from outside, against bare SDL programs"
+# The timing kit (xw and the bare programs) lives beside the source tree, in ../shared: each
+# figure runs from the input to the present that shows the settled picture, counting every
+# frame between, and each is a ratio of runs made side by side, so the load falls on both.
+kit=${DW_ASPLAYED_KIT:-$root/../shared/asplayed}
+if [ -f "$kit/levelstart.sh" ] && need "$build/app/dapplewick"; then
+  window="$build/app/dapplewick"
+  pairs=${DW_ASPLAYED_PAIRS:-10}
+  bash "$kit/levelstart.sh" "$window" "$build/assets" "$pairs" | tee "$scratch/asplayed-start.txt"
+  ratio=$(number_after "minlevel: median" "$scratch/asplayed-start.txt")
+  row "level start as played / minlevel, all cores" "${ratio:-none}" "<= 1.5" "$(verdict "${ratio:-} <= 1.5")"
+  if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then
+    taskset -c 0,1 bash "$kit/levelstart.sh" "$window" "$build/assets" "$pairs" | tee "$scratch/asplayed-start2.txt"
+    ratio=$(number_after "minlevel: median" "$scratch/asplayed-start2.txt")
+    row "level start as played / minlevel, 2 cores" "${ratio:-none}" "<= 1.5" "$(verdict "${ratio:-} <= 1.5")"
+  fi
+  bash "$kit/memory.sh" "$window" "$build/assets" "$scratch/asplayed-memory.txt" >/dev/null
+  cat "$scratch/asplayed-memory.txt"
+  peak=$(number_after "^peak" "$scratch/asplayed-memory.txt")
+  rise=$(number_after "level 20 / level 1 RSS" "$scratch/asplayed-memory.txt")
+  row "peak memory as played (list paged, 20 levels won)" "${peak:-none} MB" "<= 150 MB" "$(verdict "${peak:-} <= 150")"
+  row "RSS after level 20 / after level 1, as played" "${rise:-none}" "<= 1.05" "$(verdict "${rise:-} <= 1.05")"
+  if [ -n "${big:-}" ] && [ -f "$big/.pack.stamp" ]; then
+    KIT=$kit bash bench/asplayed/asplayed.sh list "$window" "$build/assets" "$big" 5 | tee "$scratch/asplayed-list.txt"
+    ratio=$(number_after "large / small: median" "$scratch/asplayed-list.txt")
+    row "list opening as played, 3000 / 310" "${ratio:-none}" "<= 1.3" "$(verdict "${ratio:-} <= 1.3")"
+  fi
+  KIT=$kit bash bench/asplayed/asplayed.sh splash "$window" "$build/assets" "$pairs" | tee "$scratch/asplayed-splash.txt"
+  ratio=$(number_after "minsplash: median" "$scratch/asplayed-splash.txt")
+  row "cold start to the splash as played / minsplash" "${ratio:-none}" "<= 1.2" "$(verdict "${ratio:-} <= 1.2")"
+else
+  echo "no timing kit at $kit (DW_ASPLAYED_KIT names another): the as-played figures are not measured"
+  row "as played in the window" "no kit" "-" "-"
 fi
 
 heading "summary"

@@ -85,17 +85,21 @@ public:
     }
     // Makes the textures a frame will need without drawing it (uploads ahead of a frame).
     void preloadTextures(const DrawList& list);
-    // Every sprite of a screen, both level pictures and the cards in view fit several times
-    // over; the decoded copies go once uploaded, so this is most of the pictures' memory.
-    static constexpr size_t defaultTextureBudget = 64u << 20;
+    // The sprites of the busiest screen (the board with its backdrop, frame, both pictures and
+    // a panel: about 26 MB) fit with room; what a visit to another screen or a page of the
+    // list left behind goes first. The decoded copies go once uploaded, so this is most of
+    // the pictures' memory, and the driver keeps one more copy of each.
+    static constexpr size_t defaultTextureBudget = 40u << 20;
     SdlTextCache& text() { return *text_; }
 
     // Decoding straight into textures (DecodeTarget).
     bool holds(const std::string& name) const override { return sprites_.contains(name); }
     uint8_t* begin(const std::string& name, int width, int height, int& pitch, bool& bgra) override;
     void end(const std::string& name, bool ok) override;
-    // Textures decoded into that are kept for reuse: two level pictures, and the two before.
-    static constexpr size_t keptDecodeTextures = 4;
+    // Textures decoded into that are kept for reuse: the two level pictures. The next level's
+    // write over them once the board that showed them is gone; each held twice (the renderer's
+    // copy to lock and the card's), two more would be another 13 MB for nothing.
+    static constexpr size_t keptDecodeTextures = 2;
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);

@@ -33,7 +33,7 @@ namespace dw {
 namespace {
 
 constexpr size_t thumbnailBytes = 261u * 191u * 4u;
-constexpr size_t cacheBudget = 96u << 20;
+constexpr size_t cacheBudget = 32u << 20;
 
 class LevelSelectScreenTest : public ::testing::Test {
 protected:
