@@ -103,6 +103,18 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
                     "}"),
          {{"part-rotated", "mailbox"}},
          "its flag turned 80.0 degrees runs through the rest of the drawing"},
+        {"a bench stuck in a house on the same foot line",
+         record(object("house", "ground", "400,300,560,460", "#fff3d6", false, ",\"depth\":1460") + "," +
+                    object("bench", "ground", "520,400,640,462", "#a8734a", false, ",\"depth\":1462"),
+                removedSun),
+         {{"removed", "sun"}},
+         "objects 0 (house) and 1 (bench) in the original overlap side by side (feet 2 px apart, 16 at least)"},
+        {"a bench clearly in front of the house",
+         record(sun + "," + object("house", "ground", "400,300,560,460", "#fff3d6", false, ",\"depth\":1460") + "," +
+                    object("bench", "ground", "520,420,640,490", "#a8734a", false, ",\"depth\":1490"),
+                removedSun),
+         {{"removed", "sun"}},
+         ""},
         {"seven fillers in one sky",
          record(birds(7), removedSun),
          {{"removed", "sun"}},

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -94,6 +95,8 @@ public:
         celestials(altered, "the altered picture");
         hiddenShare(objects, "the original");
         hiddenShare(altered, "the altered picture");
+        depthOrder(objects, "the original");
+        depthOrder(altered, "the altered picture");
         fillers(objects, "the original");
         fillers(altered, "the altered picture");
         for (size_t i = 0; i < objects.size(); ++i) inZone("object " + std::to_string(i), objects[i]);
@@ -155,6 +158,31 @@ private:
                 std::snprintf(share, sizeof share, "%.0f %%", 100.0 * covered / own.area());
                 fault("object " + std::to_string(order[k]) + " (" + objects[order[k]].at("object").get<std::string>() +
                       ") in " + picture + " is hidden " + share + " by objects drawn over it (a quarter at most)");
+            }
+        }
+    }
+
+    // Things on one ground overlap only when one stands clearly in front of the other.
+    void depthOrder(const Json& objects, const std::string& picture) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const Json& a = objects[i];
+            if (a.at("hidden").get<bool>() || !a.contains("depth")) continue;
+            for (size_t j = i + 1; j < objects.size(); ++j) {
+                const Json& b = objects[j];
+                if (b.at("hidden").get<bool>() || !b.contains("depth")) continue;
+                Box p = boxOf(a);
+                Box q = boxOf(b);
+                long shared = overlap(p, q);
+                if (!shared) continue;
+                double da = a.at("depth").get<double>();
+                double db = b.at("depth").get<double>();
+                if (Coverage::mayOverlap(da, db, shared, std::min(p.area(), q.area()))) continue;
+                char gap[32];
+                std::snprintf(gap, sizeof gap, "%.0f", std::abs(da - db));
+                fault("objects " + std::to_string(i) + " (" + a.at("object").get<std::string>() + ") and " +
+                      std::to_string(j) + " (" + b.at("object").get<std::string>() + ") in " + picture +
+                      " overlap side by side (feet " + gap + " px apart, " + std::to_string(int(Coverage::depthGap)) +
+                      " at least)");
             }
         }
     }

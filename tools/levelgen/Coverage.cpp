@@ -3,6 +3,7 @@
 #include "tools/levelgen/ObjectPainter.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace dw {
@@ -39,6 +40,33 @@ std::vector<double> Coverage::hiddenShares(const Scene& scene) {
         shares[size_t(order[k])] = own > 0 ? double(covered) / double(own) : 0;
     }
     return shares;
+}
+
+bool Coverage::mayOverlap(double a, double b, long shared, long smaller) {
+    if (double(shared) <= touching * double(smaller)) return true;
+    // Depth bands: wall and sky below 100, shelves from 200, the sea from 500, the ground
+    // and its road from 1000; within a band the depth is the foot line in pixels.
+    auto band = [](double d) { return d < 100 ? 0 : d < 500 ? 1 : d < 1000 ? 2 : 3; };
+    if (band(a) == 0 || band(b) == 0 || band(a) != band(b)) return true;
+    return std::abs(a - b) >= depthGap;
+}
+
+bool Coverage::inDepthOrder(const Scene& scene) {
+    std::vector<int> order = drawingOrder(scene);
+    std::vector<PixelBox> boxes;
+    for (int i : order) boxes.push_back(ObjectPainter::bounds(scene.objects[size_t(i)]));
+    for (size_t k = 0; k < order.size(); ++k) {
+        for (size_t j = k + 1; j < order.size(); ++j) {
+            long shared = overlapArea(boxes[k], boxes[j]);
+            if (!shared) continue;
+            long smaller = std::min(boxes[k].area(), boxes[j].area());
+            if (!mayOverlap(scene.objects[size_t(order[k])].depth, scene.objects[size_t(order[j])].depth, shared,
+                            smaller)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool Coverage::fair(const Scene& scene) {

@@ -19,6 +19,18 @@ public:
     static std::vector<double> hiddenShares(const Scene& scene);
     // Whether every drawn object is hidden at most `mostHidden`.
     static bool fair(const Scene& scene);
+
+    // Things standing on the same ground overlap only when one stands clearly in front of
+    // the other: their feet at least `depthGap` pixels apart. Two things side by side on one
+    // line that overlap read as one stuck in the other (a deck chair in an ice cream).
+    static constexpr double depthGap = 16;
+    // An overlap smaller than this share of the smaller box is the outlines' margin touching.
+    static constexpr double touching = 0.03;
+    // Whether objects at depths `a` and `b` may overlap by `shared` pixels, given the
+    // smaller of their two boxes: always in the sky and on walls (depth under 100), else
+    // only on different grounds or with their feet `depthGap` apart.
+    static bool mayOverlap(double a, double b, long shared, long smaller);
+    static bool inDepthOrder(const Scene& scene);
 };
 
 }  // namespace dw

@@ -175,7 +175,8 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         for (const Accepted& a : chosen) applied.push_back(a.difference);
         applied.push_back(d);
         Scene altered = DifferencePlanner::apply(scene, applied);
-        return Coverage::fair(altered) && SceneBuilder::fillers(altered) <= SceneBuilder::mostFillers;
+        return Coverage::fair(altered) && Coverage::inDepthOrder(altered) &&
+               SceneBuilder::fillers(altered) <= SceneBuilder::mostFillers;
     };
     auto refill = [&] {
         while (int(chosen.size()) < PackGeometry::differencesPerLevel &&
@@ -264,7 +265,8 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         // A difference dropped above may have been a removal that uncovered something:
         // the whole altered picture is judged again, and the last change that moved or
         // grew a box goes when it fails.
-        if (!Coverage::fair(DifferencePlanner::apply(scene, applied))) {
+        Scene altered = DifferencePlanner::apply(scene, applied);
+        if (!Coverage::fair(altered) || !Coverage::inDepthOrder(altered)) {
             for (size_t k = chosen.size(); k-- > 0;) {
                 if (changesBox(chosen[k].difference.type)) {
                     chosen.erase(chosen.begin() + long(k));

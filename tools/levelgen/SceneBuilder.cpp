@@ -1,6 +1,7 @@
 #include "tools/levelgen/SceneBuilder.hpp"
 
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/Coverage.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ObjectPainter.hpp"
 
@@ -216,6 +217,7 @@ Scene SceneBuilder::build(Rng& rng) const {
         for (size_t i = 0; i < drawn.size(); ++i) {
             long inter = overlapArea(b, drawn[i]);
             if (!inter) continue;
+            if (!Coverage::mayOverlap(depths[i], o.depth, inter, std::min(b.area(), drawn[i].area()))) return false;
             // Equal depths draw in placing order, so the newcomer goes over.
             if (depths[i] <= o.depth) {
                 if (covered[i] + inter > hiddenShare * drawn[i].area()) return false;
@@ -307,6 +309,9 @@ Scene SceneBuilder::build(Rng& rng) const {
         if (counts[size_t(index)] >= cap) continue;
         SceneObject o;
         if (!place(spawn, rng, o)) continue;
+        // However many spawns a kind has, a handful of copies is the most a picture shows:
+        // a scene is many kinds of thing, not rows of one (and each copy stays changeable).
+        if (copies(scene, o) >= crowdedKind - 1) continue;
         PixelBox box = boxOf(o);
         bool crowded = false;
         for (const PixelBox& other : boxes) {
