@@ -27,6 +27,9 @@ public:
     // Android's back key) for the screen's or its panel's way back (a back, close, OK or No
     // button), "Left" and "Right" for a pager's arrows, "Return" for a screen's main action.
     std::string key;
+    // A second key for it: "Return" on a panel whose own main button is its close or OK
+    // button, so that the key that opened the panel closes it too.
+    std::string alsoKey;
 
 private:
     bool interactable_ = true;

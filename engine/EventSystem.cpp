@@ -62,7 +62,7 @@ bool isAncestorOrSelf(const Node* ancestor, const Node* node) {
 // Last wins: the traversal runs in drawing order, so the last reachable one is drawn on top.
 void findKeyButton(Node* node, const std::string& key, Button*& found) {
     if (!node->activeSelf() || node->isDestroyed()) return;
-    if (auto* b = node->getComponent<Button>(); b && b->key == key && b->isActiveAndEnabled()) {
+    if (auto* b = node->getComponent<Button>(); b && (b->key == key || b->alsoKey == key) && b->isActiveAndEnabled()) {
         Rect r = EventSystem::screenRect(*node);
         Node* over = EventSystem::raycast({r.x + r.w / 2, r.y + r.h / 2});
         if (over && isAncestorOrSelf(node, over)) found = b;

@@ -161,17 +161,15 @@ void panels(Node& canvas, GamePlayScript& c) {
 
     Node& notEnough = ui::panel(canvas, "NotEnoughCan", "Locked", false);
     c.NotEnoughMsgText = &ui::text(ui::card(notEnough), "NotEnoughMsgText", "", {0, 20}, {800, 220}, 48, Palette::navy);
-    wide(ui::card(notEnough), c, "NotEnoughOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "NotEnoughOkBtnClick",
-         &GamePlayScript::NotEnoughOkBtnClick)
-        .key = "Escape";
+    ui::closesPanel(wide(ui::card(notEnough), c, "NotEnoughOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
+                         "NotEnoughOkBtnClick", &GamePlayScript::NotEnoughOkBtnClick));
     c.NotEnoughCan = &notEnough;
 
     Node& noNet = ui::panel(canvas, "NotInternetCan", "No internet", false);
     ui::text(ui::card(noNet), "NotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48,
              Palette::navy);
-    wide(ui::card(noNet), c, "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "NotInternetOkBtnClick",
-         &GamePlayScript::NotInternetOkBtnClick)
-        .key = "Escape";
+    ui::closesPanel(wide(ui::card(noNet), c, "NotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
+                         "NotInternetOkBtnClick", &GamePlayScript::NotInternetOkBtnClick));
     c.NotInternetCan = &noNet;
 
     Node& video = ui::panel(canvas, "VideoHintCan", "Out of hints", false);
@@ -200,9 +198,8 @@ void panels(Node& canvas, GamePlayScript& c) {
     Node& shopNoNet = ui::panel(canvas, "ShopNotInternet", "No internet", false);
     ui::text(ui::card(shopNoNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48,
              Palette::navy);
-    wide(ui::card(shopNoNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
-         "ShopNotInternetOkBtn", &GamePlayScript::ShopNotInternetOkBtn)
-        .key = "Escape";
+    ui::closesPanel(wide(ui::card(shopNoNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
+                         "ShopNotInternetOkBtn", &GamePlayScript::ShopNotInternetOkBtn));
     c.ShopNotInternet = &shopNoNet;
 }
 }  // namespace

@@ -82,9 +82,8 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
                            "SettingChineseBtnClick", &HomeManagerScript::SettingChineseBtnClick);
     c.LangOnSprite = ui::sprite("ButtonGreen");
     c.LangOffSprite = ui::sprite("ButtonGrey");
-    round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick",
-          &HomeManagerScript::SettingCloseBtnClick)
-        .key = "Escape";
+    ui::closesPanel(round(card, c, "SettingCloseBtn", "IconClose", {380, 500}, "SettingCloseBtnClick",
+                          &HomeManagerScript::SettingCloseBtnClick));
     c.SettingCan = &settings;
     c.VibrateOn = ui::sprite("VibrateOn");
     c.VibrateOff = ui::sprite("VibrateOff");
@@ -97,9 +96,8 @@ void settingsPanel(Node& canvas, HomeManagerScript& c) {
 void panels(Node& canvas, HomeManagerScript& c) {
     Node& help = ui::panel(canvas, "HelpCan", "How to play", true);
     ui::text(ui::card(help), "HelpText", "Help text", {0, 60}, {820, 760}, 46, Palette::navy, TextAlign::Left);
-    wide(ui::card(help), c, "HelpCloseBtn", "ButtonGreen", {0, -460}, {440, 150}, "OK", "HelpCloseButtonClick",
-         &HomeManagerScript::HelpCloseButtonClick)
-        .key = "Escape";
+    ui::closesPanel(wide(ui::card(help), c, "HelpCloseBtn", "ButtonGreen", {0, -460}, {440, 150}, "OK",
+                         "HelpCloseButtonClick", &HomeManagerScript::HelpCloseButtonClick));
     c.HelpCan = &help;
 
     Node& rate = ui::panel(canvas, "RatusCan", "Enjoying the game?", false);
@@ -125,9 +123,8 @@ void panels(Node& canvas, HomeManagerScript& c) {
     Node& noNet = ui::panel(canvas, "ShopNotInternet", "No internet", false);
     ui::text(ui::card(noNet), "ShopNotInternetText", "Please check your connection.", {0, 20}, {800, 200}, 48,
              Palette::navy);
-    wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK", "ShopNotInternetOkBtn",
-         &HomeManagerScript::ShopNotInternetOkBtn)
-        .key = "Escape";
+    ui::closesPanel(wide(ui::card(noNet), c, "ShopNotInternetOkBtn", "ButtonGreen", {0, -200}, {380, 130}, "OK",
+                         "ShopNotInternetOkBtn", &HomeManagerScript::ShopNotInternetOkBtn));
     c.ShopNotInternet = &noNet;
 }
 

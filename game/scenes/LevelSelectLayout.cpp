@@ -140,7 +140,7 @@ Node& notice(Node& canvas, const std::string& name, const std::string& title, co
              const std::string& text, const std::string& okName) {
     Node& p = ui::panel(canvas, name, title, false);
     ui::text(ui::card(p), textName, text, {0, 30}, {800, 220}, 48, Palette::navy);
-    ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, "OK", "", nullptr).key = "Escape";
+    ui::closesPanel(ui::labelButton(ui::card(p), okName, "ButtonGreen", {0, -200}, {380, 130}, "OK", "", nullptr));
     return p;
 }
 

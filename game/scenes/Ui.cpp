@@ -89,4 +89,10 @@ Node& panel(Node& parent, const std::string& name, const std::string& title, boo
 
 Node& card(Node& panelNode) { return *panelNode.findChild("Card"); }
 
+Button& closesPanel(Button& button) {
+    button.key = "Escape";
+    button.alsoKey = "Return";
+    return button;
+}
+
 }  // namespace dw::ui

@@ -29,6 +29,9 @@ Text& text(Node& parent, const std::string& name, const std::string& content, Ve
 // A button bound to its handler by name; an icon name adds a centred icon child.
 Button& button(Node& parent, const std::string& name, const std::string& spriteName, Vec2 position, Vec2 size,
                const std::string& handlerName, std::function<void()> handler, const std::string& iconName = "");
+// The close or OK button of a panel that offers nothing else: Escape presses it, and so does
+// Return, the key that presses the main button of a screen or a panel.
+Button& closesPanel(Button& button);
 // A button with a text label on it (the label is its first child).
 Button& labelButton(Node& parent, const std::string& name, const std::string& spriteName, Vec2 position, Vec2 size,
                     const std::string& label, const std::string& handlerName, std::function<void()> handler);
