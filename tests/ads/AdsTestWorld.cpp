@@ -3,61 +3,23 @@
 #include <functional>
 
 #include "engine/Engine.hpp"
-#include "engine/JavaBridge.hpp"
-#include "engine/Log.hpp"
-#include "engine/Services.hpp"
-#include "engine/WebClient.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "game/scenes/CommonLayout.hpp"
 
 namespace dw::test {
 
-AdsTestWorld::AdsTestWorld(RuntimePlatform platform) : device(1, platform) {
-    Engine::reset();
-    Services::store = &store;
-    Services::audio = &audio;
-    Services::device = &device;
-    Services::reachability = &reachability;
+AdsTestWorld::AdsTestWorld(Options options) : TestWorld(options) {
     addSoundManager();
-    logSeen_ = Log::lineCount();
-}
-
-AdsTestWorld::~AdsTestWorld() {
-    Engine::reset();
-    Services::store = nullptr;
-    Services::audio = nullptr;
-    Services::device = nullptr;
-    Services::reachability = nullptr;
-}
-
-void AdsTestWorld::frame() {
-    ++frame_;
-    Engine::instance().runFrame(frameSeconds, static_cast<double>(frame_) * frameSeconds);
-    if (Services::web) Services::web->poll();
-}
-
-void AdsTestWorld::frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-}
-
-void AdsTestWorld::deliverJavaMessages() {
-    if (!Services::java) return;
-    for (const JavaMessage& m : Services::java->takeMessages()) Engine::instance().sendMessage(m.target, m.method);
+    takeLog();
 }
 
 std::vector<std::string> AdsTestWorld::takeSounds() {
     std::vector<std::string> clips;
     int effects = SoundManager::instance && SoundManager::instance->As1 ? SoundManager::instance->As1->voice() : -2;
-    const auto& starts = audio.starts();
+    const auto& starts = audio().starts();
     for (; soundsSeen_ < starts.size(); ++soundsSeen_)
         if (starts[soundsSeen_].voice == effects) clips.push_back(starts[soundsSeen_].clip);
     return clips;
-}
-
-std::vector<std::string> AdsTestWorld::takeLog() {
-    std::vector<std::string> lines;
-    for (size_t count = Log::lineCount(); logSeen_ < count; ++logSeen_) lines.push_back(Log::lineAt(logSeen_));
-    return lines;
 }
 
 Button* AdsTestWorld::buttonFor(const std::string& handler, Node* root) {

@@ -48,9 +48,6 @@ struct ProbeRun {
 
 class ConnectivityProbeTest : public ::testing::Test {
 protected:
-    void SetUp() override { Services::web = &web; }
-    void TearDown() override { Services::web = nullptr; }
-
     // Presses the shop button and runs frames in real time until the probe shows one of
     // its panels, or `limit` seconds pass.
     ProbeRun pressAndRun(ProbeTestController& c, double limit = 6) {
@@ -79,9 +76,9 @@ protected:
         return run;
     }
 
-    AdsTestWorld world;
     CurlWebClient curl;
     TrackingWebClient web{curl};
+    AdsTestWorld world{{RuntimePlatform::Desktop, &web, nullptr}};
 };
 
 enum class Peer { Reply200, Reply404, Silent, Refused };
@@ -124,7 +121,7 @@ TEST_P(ConnectivityProbeOutcome, OpensThePanelOfItsOutcome) {
             break;
     }
     url = server ? server->url(p.path) : refused->url(p.path);
-    world.reachability.set(p.reachability);
+    world.reachability().set(p.reachability);
     ProbeTestController& c = ProbeTestController::build(url);
     world.frame();
     probeLines(world.takeLog());
@@ -166,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConnectivityProbeTest, OfflineAnswersAtThePressWithoutARequest) {
     LoopbackHttpServer server(LoopbackHttpServer::Answer::Reply, 200, "hello");
-    world.reachability.set(Reachability::NotReachable);
+    world.reachability().set(Reachability::NotReachable);
     ProbeTestController& c = ProbeTestController::build(server.url());
     world.frame();
     world.takeSounds();

@@ -32,7 +32,7 @@ void videoWatched() { Engine::instance().sendMessage(KorvaloAds::nodeName, "Vide
 class HeyzapAdManagerScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.device.setScreenNeverSleep(false);
+        world.device().setScreenNeverSleep(false);
         buildManager();
         world.frames(61);  // past the start-up and its first banner
         world.takeLog();
@@ -54,11 +54,11 @@ private:
 
 TEST(HeyzapAdManagerStartUp, KeepsTheScreenOnAndAsksForTheBannerASecondLater) {
     AdsTestWorld world;
-    world.device.setScreenNeverSleep(false);  // the sound manager asked for it too
+    world.device().setScreenNeverSleep(false);  // the sound manager asked for it too
     buildManager();
 
     world.frame();
-    EXPECT_TRUE(world.device.screenNeverSleeps());
+    EXPECT_TRUE(world.device().screenNeverSleeps());
     Node* bridge = Engine::instance().find(KorvaloAds::nodeName);
     ASSERT_NE(bridge, nullptr);
     EXPECT_TRUE(bridge->persistent());

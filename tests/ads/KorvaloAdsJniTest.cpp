@@ -44,17 +44,17 @@ protected:
         sdk->reset();
         bridge->takeMessages();
         warningsAtStart = jvm->warningCount();
-        Services::java = bridge.get();
-        world.emplace(RuntimePlatform::Android);
+        world.emplace(onThisBridge(RuntimePlatform::Android));
     }
 
     void TearDown() override {
         world.reset();
-        Services::java = nullptr;
         sdk->awaitAnswers();
         bridge->takeMessages();
         EXPECT_EQ(jvm->warningCount() - warningsAtStart, 0u) << "the checked VM warned; its lines are in the log";
     }
+
+    TestWorld::Options onThisBridge(RuntimePlatform runtime) const { return {runtime, nullptr, bridge.get()}; }
 
     // A fresh bridge node, its version line already read.
     KorvaloAds& ads() {
@@ -147,7 +147,7 @@ TEST_F(KorvaloAdsJniTest, HandlesGoBackInOrderAlsoWhenJavaThrows) {
 }
 
 TEST_F(KorvaloAdsJniTest, OnTheDesktopOnlyPauseAndResumeReachJava) {
-    world.emplace(RuntimePlatform::Desktop);
+    world.emplace(onThisBridge(RuntimePlatform::Desktop));
     KorvaloAds& a = ads();
     sdk->takeCalls();
     for (const Request& r : requests()) {
@@ -220,7 +220,7 @@ TEST_F(KorvaloAdsJniTest, AWatchedVideoReachesTheRewardDispatch) {
     HeyzapAdManagerScript::instance->ShowRewardAdVideo();
     HeyzapAdManagerScript::instance->RewardStr = "RewardVideo";
     sdk->awaitAnswers();
-    world->deliverJavaMessages();
+    world->frame();  // the loop hands the callbacks to their nodes after the frame
     EXPECT_EQ(sdk->takeCalls(), (Calls{"getInstance()", "video(currentActivity)"}));
     EXPECT_EQ(world->takeLog(), (Lines{"Show RewardAdVideo Ad", "load Video", "VideoAdsLoadSuccess", "VideoAdsCallBack",
                                        "Shop video get"}));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Resources.hpp"
+#include "tests/support/TestWorld.hpp"
 
 namespace dw {
 namespace {
@@ -45,12 +47,14 @@ private:
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::reset();
         journal.clear();
         Log::setEchoToStderr(false);
     }
-    void TearDown() override { Engine::reset(); }
-    static void frame() { Engine::instance().runFrame(1.0 / 60, 0); }
+    // A case of a table starts a run of its own.
+    void newRun() { world.emplace(); }
+    void frame() { world->frame(); }
+
+    std::optional<TestWorld> world{std::in_place};
 };
 
 TEST_F(EngineTest, FrameOrderFollowsTheDocumentedPhases) {
@@ -369,7 +373,7 @@ TEST_F(EngineTest, AKindThatDeclaresOneCallGetsItAndOneThatDeclaresNoneIsLeftOut
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        Engine::reset();
+        newRun();
         journal.clear();
         Node& root = Engine::instance().createRoot("root");
         root.addComponent<NoCalls>();
@@ -402,7 +406,7 @@ TEST_F(EngineTest, ATreeMadeAsideIsInertUntilItJoinsAndThenRunsAsIfMadeAtTheJoin
     };
     for (size_t i = 0; i < joins.size(); ++i) {
         SCOPED_TRACE(i);
-        Engine::reset();
+        newRun();
         journal.clear();
         Engine& e = Engine::instance();
         e.createRoot("scene").addComponent<Recorder>("Scene");
@@ -461,7 +465,8 @@ TEST_F(EngineTest, FrameDeltaIsClampedSoALongStallDoesNotFastForwardWaits) {
     };
     auto& w = Engine::instance().createRoot("w").addComponent<Waiter>();
     frame();
-    Engine::instance().runFrame(5.0, 0);  // a five-second stall counts as a third of a second
+    world->stall(5.0 - TestWorld::frameSeconds);
+    frame();  // a five-second stall counts as a third of a second
     EXPECT_FALSE(w.done);
     EXPECT_NEAR(Engine::instance().deltaTime(), 1.0 / 3, 1e-6);
 }
@@ -582,7 +587,7 @@ TEST_F(EngineTest, ATreeMadeAsideAndDestroyedBeforeItJoinsNeverJoinsAndIsSwept) 
          {Case{"under a node, marked this frame", false, false}, Case{"under a node, after a sweep", true, false},
           Case{"as a root, marked this frame", false, true}, Case{"as a root, after a sweep", true, true}}) {
         SCOPED_TRACE(c.name);
-        Engine::reset();
+        newRun();
         journal.clear();
         Engine& e = Engine::instance();
         Node& scene = e.createRoot("scene");
@@ -618,7 +623,7 @@ TEST_F(EngineTest, AWaitConditionIsNeverAskedOnceItsNodeIsMarkedOrOutOfTheScene)
     };
     for (bool destroyIt : {true, false}) {
         SCOPED_TRACE(destroyIt ? "marked for destruction" : "taken out of the scene");
-        Engine::reset();
+        newRun();
         asked = 0;
         Node& node = Engine::instance().createRoot("poller");
         Poller& poller = node.addComponent<Poller>();

@@ -4,20 +4,17 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
+#include "tests/support/TestWorld.hpp"
 
 namespace dw {
 namespace {
 
 class SchedulingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::reset();
-        Log::setEchoToStderr(false);
-    }
-    void TearDown() override { Engine::reset(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::instance().runFrame(1.0 / 60, 0);
-    }
+    void SetUp() override { Log::setEchoToStderr(false); }
+    void frames(int n) { world.frames(n); }
+
+    TestWorld world;
 };
 
 struct Stepper : Component {

@@ -15,6 +15,7 @@
 #include "engine/Physics2D.hpp"
 #include "engine/RectMask.hpp"
 #include "engine/ScrollRect.hpp"
+#include "tests/support/TestWorld.hpp"
 
 namespace dw {
 namespace {
@@ -22,18 +23,10 @@ namespace {
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::reset();
-        EventSystem::instance().reset();
-        EventSystem::instance().install();
         Log::setEchoToStderr(false);
-        Camera::main().setScreenSize(1080, 1920);
         canvas = &Engine::instance().createRoot("Canvas");
         canvas->setLocalScale({Camera::canvasScale(), Camera::canvasScale(), 1});
         canvas->setSizeDelta({1080, 1920});
-    }
-    void TearDown() override {
-        Input::setFrame({});
-        Engine::reset();
     }
     Node& box(Node& parent, const char* name, Vec2 pos, Vec2 size) {
         Node& n = parent.createChild(name);
@@ -43,15 +36,15 @@ protected:
     }
     // Screen pixels from the top-left, as scenarios give them.
     static Vec2 screen(float x, float y) { return {x, 1920 - y}; }
-    static void pointer(Vec2 p, bool pressed, bool held, bool released) {
+    void pointer(Vec2 p, bool pressed, bool held, bool released) {
         InputFrame f;
         f.pointerPosition = p;
         f.pointerPressed = pressed;
         f.pointerHeld = held;
         f.pointerReleased = released;
-        Input::setFrame(f);
-        Engine::instance().runFrame(1.0 / 60, 0);
+        session.frame(f);
     }
+    TestWorld session;
     Node* canvas = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/Node.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
 #include "game/gameplay/PinchZoom.hpp"
+#include "tests/support/TestWorld.hpp"
 
 namespace dw {
 namespace {
@@ -16,12 +17,7 @@ namespace {
 class PinchZoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::reset();
-        // The controller reads the pointer with the UI's events.
-        EventSystem::instance().reset();
-        EventSystem::instance().install();
         Log::setEchoToStderr(false);
-        Camera::main().setScreenSize(1080, 1920);
         GamePlayScript::isStop = false;
         GamePlayScript::isnotanyclick = false;
         GamePlayScript::isShowHintZoom = false;
@@ -32,15 +28,11 @@ protected:
         idle();  // start()
     }
     void TearDown() override {
-        Input::setFrame({});
         GamePlayScript::isStop = false;
         GamePlayScript::isnotanyclick = false;
-        Engine::reset();
     }
-    void run(InputFrame f) {
-        Input::setFrame(std::move(f));
-        Engine::instance().runFrame(1.0 / 60, 0);
-    }
+    // The controller reads the pointer with the UI's events, which the world's loop runs.
+    void run(InputFrame f) { world.frame(std::move(f)); }
     void idle() { run({}); }
     static InputFrame oneFinger(TouchPhase phase, Vec2 delta = {}, int taps = 1) {
         InputFrame f;
@@ -59,6 +51,7 @@ protected:
     }
     Node* zoomNode = nullptr;
     PinchZoom* zoom = nullptr;
+    TestWorld world;
 };
 
 TEST_F(PinchZoomTest, PanMovesByNineTenthsOfTheFingerAndStaysWithinTheBoundsOfItsScale) {

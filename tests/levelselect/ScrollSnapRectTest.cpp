@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,28 +25,22 @@
 #include "game/progress/SoundManager.hpp"
 #include "game/shell/HomeManagerScript.hpp"
 #include "platform/headless/RecordingAudioDevice.hpp"
+#include "tests/support/TestWorld.hpp"
 
 namespace dw {
 namespace {
 
 class PagerTest : public ::testing::Test {
 protected:
+    // A fresh run each time, so a table's case can start one of its own.
     void SetUp() override {
-        Engine::reset();
-        EventSystem::instance().reset();
-        EventSystem::instance().install();
         Log::setEchoToStderr(false);
         Log::clear();
-        Camera::main().setScreenSize(1080, 1920);
-        Services::store = &store;
-        Services::audio = &audio;
+        world.emplace();
         ScrollSnapRect::lvlselect = 0;
     }
     void TearDown() override {
-        Input::setFrame({});
-        Engine::reset();
-        Services::store = nullptr;
-        Services::audio = nullptr;
+        world.reset();
         HomeManagerScript::TotalLvlCount = 0;
         ScrollSnapRect::lvlselect = 0;
     }
@@ -83,14 +78,11 @@ protected:
         pager->LvlText = &canvas.createChild("LvlText").addComponent<Text>();
         e.endBuild();
     }
-    void frame() {
-        Input::setFrame({});
-        ++frames_;
-        Engine::instance().runFrame(1.0 / 60, static_cast<double>(frames_) / 60);
-    }
-    int clicks() const {
-        return static_cast<int>(std::count_if(audio.starts().begin(), audio.starts().end(),
-                                              [](const auto& s) { return s.clip == "Sounds/Click"; }));
+    void frame() { world->frame(); }
+    int clicks() {
+        const auto& starts = world->audio().starts();
+        return static_cast<int>(
+            std::count_if(starts.begin(), starts.end(), [](const auto& s) { return s.clip == "Sounds/Click"; }));
     }
     float x() const { return container->anchoredPosition().x; }
     static bool logged(const std::string& line) {
@@ -98,13 +90,11 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    MemorySettingsStore store;
-    RecordingAudioDevice audio;
+    std::optional<TestWorld> world;
     Node* view = nullptr;
     Node* container = nullptr;
     ScrollRect* scroll = nullptr;
     ScrollSnapRect* pager = nullptr;
-    long frames_ = 0;
 };
 
 TEST_F(PagerTest, PagesSitSideBySideAtPositionsHalvedInIntegersAndItOpensOnTheSavedPage) {
@@ -126,7 +116,7 @@ TEST_F(PagerTest, PagesSitSideBySideAtPositionsHalvedInIntegersAndItOpensOnTheSa
     };
     for (const Case& c : cases) {
         SetUp();
-        store.setInt("SelectPage", c.selectPage);
+        world->store().setInt("SelectPage", c.selectPage);
         build(c.pages, c.size, c.vertical);
         frame();
         std::string where =
@@ -238,9 +228,7 @@ TEST_F(PagerTest, APagerWithNoPagesOpensOnNothingAndItsButtonsDoNothing) {
         f.pointerPressed = pressed;
         f.pointerHeld = held;
         f.pointerReleased = released;
-        Input::setFrame(f);
-        ++frames_;
-        Engine::instance().runFrame(1.0 / 60, static_cast<double>(frames_) / 60);
+        world->frame(f);
     }
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(pager->pageCount(), 0);
