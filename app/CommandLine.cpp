@@ -29,6 +29,7 @@ enum Code {
     ProbeUrl,
     SupportAddress,
     Dev,
+    Photo,
 };
 
 // The one table of options: the parser reads it, --help prints it. --help and --version
@@ -50,6 +51,7 @@ const std::vector<OptionSpec> optionTable = {
     {"probe-url", "URL", ProbeUrl, "the address of the connectivity probe"},
     {"support-address", "ADDRESS", SupportAddress, "the e-mail address of the support button"},
     {"dev", nullptr, Dev, "developer mode: holding Delete on the home screen erases the store"},
+    {"photo", "FILE", Photo, "make a level of this photo (JPEG, PNG or WebP) and play it; the level list opens"},
     {"verbose", nullptr, Verbose, "the game's log on standard error too"},
 };
 
@@ -134,6 +136,12 @@ bool apply(int code, const std::string& value, CommandLine& o, std::string& erro
         case Dev:
             o.developerMode = true;
             break;
+        case Photo: {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(value, ec)) return bad("a photo file that exists");
+            o.photo = value;
+            break;
+        }
         case CommandOptions::Version:
             o.version = true;
             break;

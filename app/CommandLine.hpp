@@ -29,6 +29,7 @@ struct CommandLine {
     std::string probeUrl;
     std::string supportAddress;
     bool developerMode = false;
+    std::string photo;  // a level to make of this photo, on the level list
 
     // False, with the message in error, on an unknown option, a missing value or a bad one.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

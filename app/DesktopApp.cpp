@@ -56,14 +56,16 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
     }
     // The window wears the icon the desktop's launcher shows for the game.
     platform->setWindowIcon(Resources::instance().pathFor("Sprites/AppIcon", ".png"));
-    if (line.scene < 0 && line.level < 0) {
+    // A photo to play opens on the level list, where photo levels are made.
+    int scene = !line.photo.empty() && line.scene < 0 && line.level < 0 ? SceneIndex::LevelSelect : line.scene;
+    if (scene < 0 && line.level < 0) {
         Engine::instance().loadSceneNow(SceneIndex::Splash);
     } else {
         // A shortcut starts where the normal path would have got to: the home screen has
         // written the first-run defaults and published the number of levels.
         Engine::instance().loadSceneNow(SceneIndex::Home);
         if (line.level >= 0) ScrollSnapRect::lvlselect = line.level;
-        Engine::instance().loadSceneNow(line.scene >= 0 ? line.scene : SceneIndex::GamePlay);
+        Engine::instance().loadSceneNow(scene >= 0 ? scene : SceneIndex::GamePlay);
     }
     loop.run();
     return 0;

@@ -81,6 +81,7 @@ GameOptions Game::optionsFromArguments(const std::vector<std::string>& args) {
     if (!line.supportAddress.empty()) o.supportAddress = line.supportAddress;
     o.assetRoots = line.assetFolders;
     if (line.developerMode) o.developerMode = true;
+    o.photoPath = line.photo;
     return o;
 }
 
@@ -115,6 +116,7 @@ void Game::configure(const GameOptions& options) {
     GameSettings::supportAddress = options.supportAddress;
     GameSettings::developerMode = options.developerMode;
     HomeManagerScript::GameUrl = options.storeUrl;
+    SharedState::photoPath = options.photoPath;
 
     std::vector<std::string> roots = options.assetRoots;
     for (auto& r : defaultAssetRoots()) roots.push_back(r);

@@ -12,6 +12,7 @@ struct GameOptions {
     std::string probeUrl;
     std::string supportAddress;
     bool developerMode = false;
+    std::string photoPath;  // a photo for the level list to make a level of
 };
 
 // Puts the game together on whatever backends the program chose (set in Services first):

@@ -31,6 +31,8 @@ struct InputFrame {
     // them (a button, a panel, a scroll area), so they are no tap of anything below it.
     bool pressTaken = false;
     bool releaseTaken = false;
+    // Files the player dropped on the window this frame (full paths).
+    std::vector<std::string> droppedFiles;
 };
 
 // The input of the current frame, as components read it.

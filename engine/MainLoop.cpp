@@ -25,6 +25,7 @@ MainLoop::MainLoop(Platform& platform) : platform_(platform) {
     Services::web = s.web;
     Services::reachability = s.reachability;
     Services::java = s.java;
+    Services::dataFolder = s.dataFolder;
     platform_.startRun();
 }
 

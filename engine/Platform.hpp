@@ -19,6 +19,7 @@ struct PlatformServices {
     WebClient* web = nullptr;
     ReachabilitySource* reachability = nullptr;
     JavaBridge* java = nullptr;
+    std::string dataFolder;  // where the settings store lives: what the player keeps goes beside it
 };
 
 // What a platform gives the loop at the start of a frame.

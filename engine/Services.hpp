@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace dw {
 
@@ -18,6 +19,8 @@ struct Services {
     static inline WebClient* web = nullptr;
     static inline ReachabilitySource* reachability = nullptr;
     static inline JavaBridge* java = nullptr;
+    // The folder of the player's saves; files the game keeps for the player go beside them.
+    static inline std::string dataFolder;
 
     // Forgets every backend, when the program that chose them is done with them.
     static void clear() {
@@ -27,6 +30,7 @@ struct Services {
         web = nullptr;
         reachability = nullptr;
         java = nullptr;
+        dataFolder.clear();
     }
 };
 

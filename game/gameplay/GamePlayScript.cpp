@@ -163,6 +163,10 @@ void GamePlayScript::closeHint() {
 Task GamePlayScript::WaitWinCanTrue() {
     isStop = true;
     co_await waitSeconds(2.0);
+    if (SharedState::photoLevel) {
+        photoLevelEnds(true);
+        co_return;
+    }
     InterstitialPacing::countWin();
     play(&SoundManager::Win);
     // The best result, the star total, the page and the groups it opens are saved together.
@@ -192,6 +196,10 @@ Task GamePlayScript::WaitLoseCanTrue() {
     // The board refuses taps from here on: the wait before the panel shows what was missed.
     MissedDifferences::reveal(MainOriginalImg, MissedOriginalImg, MissedDifferentImg);
     co_await waitSeconds(2.0);
+    if (SharedState::photoLevel) {
+        photoLevelEnds(false);
+        co_return;
+    }
     play(&SoundManager::Lose);
     PlayerPrefs::Batch outcome;
     LevelResult::saveBest(SharedState::lvlselect, winCount);
@@ -200,6 +208,15 @@ Task GamePlayScript::WaitLoseCanTrue() {
     if (saturatingAdd(level, 1) == SharedState::TotalLvlCount) setNodeButton(LoseButton, 2, false);
     LoseCan->setActive(true);
     GroupUnlock::run(false);
+}
+
+// A photo level ends with the same sound and panel as any other, but it is none of the
+// pack's levels: no best result, no stars, no page of the list, no group opened, no next level.
+void GamePlayScript::photoLevelEnds(bool won) {
+    play(won ? &SoundManager::Win : &SoundManager::Lose);
+    setNodeButton(won ? WinButton : LoseButton, 2, false);
+    if (won && WinLvlText) WinLvlText->text = Localization::instance().translate("Your photo");
+    (won ? WinCan : LoseCan)->setActive(true);
 }
 
 void GamePlayScript::ShowHintBtnClick() {
@@ -263,7 +280,9 @@ void GamePlayScript::ShopVideobuttonclick() { offers_.shopVideo(); }
 void GamePlayScript::NotInternetOkBtnClick() { offers_.closeNoNetwork(); }
 
 void GamePlayScript::labelStep() {
-    if (TopLvlText)
+    if (TopLvlText && SharedState::photoLevel)
+        TopLvlText->text = Localization::instance().translate("Your photo");
+    else if (TopLvlText)
         TopLvlText->text = Localization::instance().translate("Levels") + " : " +
                            std::to_string(saturatingAdd(SharedState::lvlselect, 1));
     if (TopTipsText) TopTipsText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));

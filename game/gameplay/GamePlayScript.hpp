@@ -98,6 +98,7 @@ private:
     // Outcome.
     Task WaitWinCanTrue();
     Task WaitLoseCanTrue();
+    void photoLevelEnds(bool won);
 
     // Hints.
     Task waitFalseShowHint();

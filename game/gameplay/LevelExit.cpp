@@ -35,6 +35,8 @@ void exitAnimation(Node* panel) {
 void LevelExit::reload() { Engine::instance().loadScene(Engine::instance().activeSceneIndex()); }
 
 bool LevelExit::ratingPromptStops(const char* button) {
+    // The prompt follows the pack's levels; a photo level is none of them.
+    if (SharedState::photoLevel) return false;
     if (PlayerPrefs::getInt(SavedKeys::HideStore) != 0) return false;
     if (PlayerPrefs::getInt(SavedKeys::RateUs) != saturatingAdd(SharedState::lvlselect, 1)) return false;
     PlayerPrefs::setInt(SavedKeys::RateUs, saturatingAdd(PlayerPrefs::getInt(SavedKeys::RateUs), 40));
@@ -71,6 +73,8 @@ bool LevelExit::nextLevelOpen() {
 }
 
 void LevelExit::next() {
+    // A photo level has no next level (its button is off; this covers its key too).
+    if (SharedState::photoLevel) return;
     if (!nextLevelOpen() || ratingPromptStops("Next")) return;
     LevelPictures::prefetch(saturatingAdd(SharedState::lvlselect, 1));
     exitAnimation(play_.WinCan);
@@ -78,6 +82,7 @@ void LevelExit::next() {
 }
 
 void LevelExit::nextAfterLoss() {
+    if (SharedState::photoLevel) return;
     if (!nextLevelOpen()) return;
     LevelPictures::prefetch(saturatingAdd(SharedState::lvlselect, 1));
     exitAnimation(play_.LoseCan);
@@ -112,7 +117,8 @@ void LevelExit::home() {
 // Leaving mid-level keeps the differences found so far when they beat the saved best.
 void LevelExit::back(int finds) {
     SoundManager::click();
-    {
+    // A photo level earns no stars and is no page of the level list.
+    if (!SharedState::photoLevel) {
         PlayerPrefs::Batch together;
         LevelResult::saveBest(SharedState::lvlselect, finds);
         PlayerPrefs::setInt(SavedKeys::SelectPage, SharedState::lvlselect);

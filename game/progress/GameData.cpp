@@ -8,6 +8,7 @@
 #include "engine/JsonLine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
+#include "game/progress/LevelPictures.hpp"
 #include "game/progress/SharedState.hpp"
 
 namespace dw {
@@ -99,6 +100,15 @@ void GameData::init() {
     int level = SharedState::lvlselect;
     levelData = nlohmann::json::object();
     std::string line;
+    if (SharedState::photoLevel) {
+        // The photo level is a pack of one level of its own, read afresh at every start.
+        std::optional<std::string> text = Resources::instance().loadText(LevelPictures::photoFolder + "/LevelInfo");
+        std::string error;
+        if (!text || !parseLevelLine(text->substr(0, text->find('\n')), levelData, error))
+            Log::error("the photo level cannot be read (" + (text ? error : std::string("no LevelInfo")) +
+                       "); the board has no markers");
+        return;
+    }
     if (level < 0 || !levelLine(static_cast<size_t>(level), line)) {
         Log::error("level " + std::to_string(level) + ": LevelInfo has no line for it (" +
                    std::to_string(levelLineCount()) + " lines); the board has no markers");

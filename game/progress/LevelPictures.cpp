@@ -2,10 +2,13 @@
 
 #include "engine/Math.hpp"
 #include "engine/Resources.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
 std::vector<std::string> LevelPictures::names(int level) {
+    if (SharedState::photoLevel)
+        return {photoFolder + "/OriginalImg/img_original_1", photoFolder + "/DiffrentImg/img_different_1"};
     std::string k = std::to_string(saturatingAdd(level, 1));
     return {"OriginalImg/img_original_" + k, "DiffrentImg/img_different_" + k};
 }

@@ -10,7 +10,11 @@ namespace dw {
 class LevelPictures {
 public:
     // {original, altered} of the 0-based `level`.
+    // The photo level's while one is in play.
     static std::vector<std::string> names(int level);
+    // The folder beside the saves that holds the last level made from a photo, as a pack of
+    // one level; the data folder is one of the resource folders while it exists.
+    static inline const std::string photoFolder = "PhotoLevel";
     static void prefetch(int level);
 };
 

@@ -12,6 +12,8 @@ void SharedState::reset() {
     ischeckshowad = true;
     isnotanyclick = false;
     isShowHintZoom = false;
+    // photoPath is the command line's, set before the run starts; the level list takes it.
+    photoLevel = false;
 }
 
 }  // namespace dw

@@ -21,6 +21,12 @@ struct SharedState {
     static inline bool isnotanyclick = false;   // a panel's closing tap must not reach the board
     static inline bool isShowHintZoom = false;  // a hint has just been shown; zoom waits
 
+    // The level in play is the one made from the player's photo, not one of the pack: it
+    // gives no stars and has no next level.
+    static inline bool photoLevel = false;
+    // A photo given on the command line, for the level list to make a level of.
+    static inline std::string photoPath;
+
     static void reset();
 };
 

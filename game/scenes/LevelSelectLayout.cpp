@@ -5,6 +5,9 @@
 #include "engine/ScrollRect.hpp"
 #include "game/levelselect/LevelSelectionManager.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#if DW_PHOTO_LEVELS
+#include "game/photo/PhotoLevelScript.hpp"
+#endif
 #include "game/scenes/AdsLayout.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Palette.hpp"
@@ -25,6 +28,7 @@ constexpr Vec2 pagerSize{1080, 700};  // a page is the pager's width: one card f
 constexpr float arrowX = 465;
 constexpr float starsY = -170;
 constexpr float startY = -430;
+constexpr float photoY = -625;
 constexpr float bottomBarY = -850;
 
 struct ScreenNodes {
@@ -166,6 +170,40 @@ void panels(Node& canvas, LevelSelectionManager& c) {
     c.ShopNotInternet = &notice(canvas, "ShopNotInternet", "No internet", "ShopNotInternetText",
                                 "Please check your connection.", "ShopNotInternetOkBtn");
 }
+#if DW_PHOTO_LEVELS
+// The way to a level made from the player's photo: a button below the start button and its
+// panel, with the making's progress bar and the last photo level's replay and share.
+void photoLevels(Node& canvas) {
+    Node& controller = ui::node(canvas, "PhotoLevelController", {0, 0}, {0, 0});
+    PhotoLevelScript& c = controller.addComponent<PhotoLevelScript>();
+    PhotoLevelScript* self = &c;
+    using Handler = void (PhotoLevelScript::*)();
+    auto call = [self](Handler h) { return [self, h] { (self->*h)(); }; };
+    ui::labelButton(canvas, "PhotoBtn", "ButtonBlue", {0, photoY}, {440, 130}, "Your photo", "PhotoBtnClick",
+                    call(&PhotoLevelScript::PhotoBtnClick));
+
+    Node& panel = ui::panel(canvas, "PhotoCan", "Your photo", false);
+    Node& card = ui::card(panel);
+    c.PhotoMsgText = &ui::text(card, "PhotoMsgText", "", {0, 80}, {800, 160}, 44, Palette::navy);
+    Image& track = ui::colorBox(card, "PhotoProgressBar", Palette::cream, {0, -20}, {700, 40});
+    track.raycastTarget = false;
+    Image& fill = ui::colorBox(track.node(), "PhotoProgress", Palette::mint, {0, 0}, {700, 40});
+    fill.raycastTarget = false;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    c.PhotoProgress = &fill;
+    c.PhotoReplayBtn =
+        &ui::labelButton(card, "PhotoReplayBtn", "ButtonGreen", {-210, -190}, {380, 130}, "Play the last one",
+                         "PhotoReplayBtnClick", call(&PhotoLevelScript::PhotoReplayBtnClick));
+    c.PhotoShareBtn = &ui::labelButton(card, "PhotoShareBtn", "ButtonOrange", {210, -190}, {380, 130}, "Share",
+                                       "PhotoShareBtnClick", call(&PhotoLevelScript::PhotoShareBtnClick));
+    c.PhotoCloseBtn = &ui::button(card, "PhotoCloseBtn", "ButtonRound", {380, 250}, {120, 120}, "PhotoCloseBtnClick",
+                                  call(&PhotoLevelScript::PhotoCloseBtnClick), "IconClose");
+    c.PhotoCloseBtn->key = "Escape";
+    c.PhotoCan = &panel;
+}
+#endif
+
 // Buttons built before the controller get their handlers once it exists.
 void bindHandlers(Node& canvas, LevelSelectionManager& c) {
     using Handler = void (LevelSelectionManager::*)();
@@ -211,6 +249,9 @@ void buildLevelSelectScene() {
     c.VideoBtn = nodes.videoBtn;
     panels(canvas, c);
     bindHandlers(canvas, c);
+#if DW_PHOTO_LEVELS
+    photoLevels(canvas);
+#endif
     addToast(canvas);
 }
 

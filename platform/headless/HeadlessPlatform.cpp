@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/BackgroundWork.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/JavaBridge.hpp"
@@ -85,7 +86,13 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 PlatformServices HeadlessPlatform::services() {
-    return {store_.get(), audio_.get(), device_.get(), web_.get(), reachability_.get(), java_.get()};
+    return {store_.get(),
+            audio_.get(),
+            device_.get(),
+            web_.get(),
+            reachability_.get(),
+            java_.get(),
+            tempDir_.empty() ? options_.dataDir : tempDir_};
 }
 
 void HeadlessPlatform::startRun() { Camera::main().setScreenSize(screenWidth, screenHeight); }
@@ -96,10 +103,11 @@ bool HeadlessPlatform::beginFrame(FrameStart& frame) {
     frame.input = input_.next();
     ++frame_;
     // A request to a real server takes real time, and so does an SDK answering from its own
-    // Java threads: then a frame lasts at least its 1/60 s of wall time, so the virtual clock
+    // Java threads or work the game does on a thread of its own (a level made from a photo):
+    // then a frame lasts at least its 1/60 s of wall time, so the virtual clock
     // never races ahead of them.
     double now = realSeconds();
-    if (java_ || web_->realRequestPending()) {
+    if (java_ || web_->realRequestPending() || BackgroundWork::running() > 0) {
         double wait = lastFrameWall_ + ScriptedInput::frameSeconds - now;
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         now = realSeconds();

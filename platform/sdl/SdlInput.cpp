@@ -234,6 +234,12 @@ void SdlInput::handle(const SDL_Event& event) {
         case SDL_QUIT:
             quit_ = true;
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                droppedFiles_.push_back(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             setPaused(true);
             break;
@@ -374,6 +380,7 @@ void SdlInput::emitPinch(InputFrame& frame) {
 void SdlInput::finishFrame(InputFrame& frame) {
     frame = InputFrame{};
     frame.pointerPosition = pointer_;
+    frame.droppedFiles.swap(droppedFiles_);
     bool pinching = pinch_.active || pinchPending_ != 0 || pinchNotches_ != 0;
     emitPinch(frame);
     // While the wheel pinch runs (and in the frame it ends) the real fingers wait.

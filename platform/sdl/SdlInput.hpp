@@ -136,6 +136,7 @@ private:
 
     std::set<std::string> keysHeld_;
     std::set<std::string> keysPressed_;
+    std::vector<std::string> droppedFiles_;
 };
 
 }  // namespace dw

@@ -65,7 +65,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
 }
 
 PlatformServices SdlPlatform::services() {
-    return {store_.get(), audio_.get(), device_.get(), web_.get(), reachability_.get(), java_.get()};
+    return {store_.get(), audio_.get(), device_.get(), web_.get(), reachability_.get(), java_.get(), options_.dataDir};
 }
 
 void SdlPlatform::startRun() {

@@ -43,7 +43,7 @@ std::unique_ptr<WebPlatform> WebPlatform::create(Options options, std::string& e
 }
 
 PlatformServices WebPlatform::services() {
-    return {store_.get(), audio_.get(), device_.get(), web_.get(), reachability_.get(), nullptr};
+    return {store_.get(), audio_.get(), device_.get(), web_.get(), reachability_.get(), nullptr, options_.dataDir};
 }
 
 void WebPlatform::startRun() {

@@ -34,7 +34,10 @@ const std::vector<Layer>& layers() {
         {"game/shell", {"engine", "game/progress", "game/ads"}},
         {"game/levelselect", {"engine", "game/progress", "game/ads"}},
         {"game/gameplay", {"engine", "game/progress", "game/ads"}},
-        {"game/scenes", {"engine", "game/progress", "game/ads", "game/shell", "game/levelselect", "game/gameplay"}},
+        // Photo levels are made by the same code as the tool that makes them from the command line.
+        {"game/photo", {"engine", "game/progress", "tools"}},
+        {"game/scenes",
+         {"engine", "game/progress", "game/ads", "game/shell", "game/levelselect", "game/gameplay", "game/photo"}},
         {"tools", {"engine"}},
         {"app", {"*"}},
         {"tests", {"*"}},
