@@ -48,7 +48,7 @@ std::vector<PhotoWindow> choose(const std::vector<Candidate>& all, int width, in
         int cy = std::min(2, (w.y + w.size / 2) * 3 / height);
         return cy * 4 + cx;
     };
-    for (int limit : {1, 2}) {
+    for (int limit : {1, 2, 4}) {
         for (const Candidate& c : all) {
             if (chosen.size() >= wanted) return chosen;
             int cell = cellOf(c.window);

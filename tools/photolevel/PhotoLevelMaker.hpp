@@ -34,7 +34,7 @@ public:
     static constexpr int gap = 36;
     static constexpr int edgeMargin = 24;
     // The least saliency a place needs to hold something worth changing.
-    static constexpr double enoughInIt = 9.0;
+    static constexpr double enoughInIt = 7.0;
 
     static bool make(const RgbaImage& photo, uint64_t seed, PhotoLevel& level, std::string& reason,
                      const Progress& progress = {});
