@@ -42,6 +42,9 @@ void PhotoLevelScript::awake() {
     std::vector<std::string> roots = Resources::instance().roots();
     if (!Services::dataFolder.empty() && std::find(roots.begin(), roots.end(), Services::dataFolder) == roots.end()) {
         roots.push_back(Services::dataFolder);
+        // Pictures decoding in the background read the folders: they finish first (once a
+        // run, the first time the list opens).
+        Resources::instance().waitForPending();
         Resources::instance().setRoots(roots);
     }
 }
