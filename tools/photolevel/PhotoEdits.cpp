@@ -294,19 +294,29 @@ bool PhotoEdits::recolour(const PhotoWindow& w, Rng& rng, RgbaImage& different) 
     if (area(m) == 0) return false;
     Mask edge = dilate(m, s, 2);
     keepInside(edge, s, 2);
-    double chroma = 0;
+    double chroma = 0, a = 0, b = 0;
     for (size_t i = 0; i < m.size(); ++i) {
         if (!m[i]) continue;
         const float* lab = saliency_.lab(w.x + int(i) % s, w.y + int(i) / s);
         chroma += std::hypot(lab[1], lab[2]);
+        a += lab[1];
+        b += lab[2];
     }
     chroma /= double(area(m));
     // A grey thing turned some hue looks painted on; it is left to the other kinds.
     if (chroma < 14) return false;
-    // Plausible hues: the thing's own colour turned a third or half of the way round the
-    // hue circle, lightness kept. The first turn that every vision can see is taken.
-    std::vector<double> turns = {70, -70, 100, -100, 140};
+    // Plausible hues: those the photo itself holds plenty of, at least a sixth of the way round
+    // the circle from the thing's own (a flower takes the colour of the other flowers, not of
+    // the sky), lightness kept; for a photo of one hue, a small turn either way.
+    double own = std::atan2(b, a) * 180 / M_PI;
+    std::vector<double> turns;
+    for (const auto& [hue, share] : photoHues()) {
+        double turn = std::remainder(hue - own, 360.0);
+        if (std::abs(turn) >= 60 && share >= 0.04) turns.push_back(turn);
+    }
     rng.shuffle(turns);
+    turns.push_back(rng.chance(0.5) ? 60 : -60);
+    turns.push_back(-turns.back());
     std::vector<float> colour(m.size() * 3);
     for (double turn : turns) {
         double c = std::cos(turn * M_PI / 180), sn = std::sin(turn * M_PI / 180);
@@ -337,6 +347,25 @@ bool PhotoEdits::recolour(const PhotoWindow& w, Rng& rng, RgbaImage& different) 
         return true;
     }
     return false;
+}
+
+std::vector<std::pair<double, double>> PhotoEdits::photoHues() const {
+    if (!hues_.empty()) return hues_;
+    // Twenty-four bins of hue over the photo's coloured pixels, a pixel in sixteen.
+    std::vector<double> bins(24, 0);
+    double total = 0;
+    for (int y = 0; y < saliency_.height(); y += 4)
+        for (int x = 0; x < saliency_.width(); x += 4) {
+            const float* lab = saliency_.lab(x, y);
+            double c = std::hypot(lab[1], lab[2]);
+            if (c < 15) continue;
+            double hue = std::atan2(lab[2], lab[1]) * 180 / M_PI + 360;
+            bins[size_t(int(hue / 15) % 24)] += c;
+            total += c;
+        }
+    for (size_t i = 0; i < bins.size(); ++i)
+        if (total > 0) hues_.push_back({7.5 + 15.0 * double(i), bins[i] / total});
+    return hues_;
 }
 
 bool PhotoEdits::remove(const PhotoWindow& w, const std::vector<PhotoWindow>& others, RgbaImage& different) const {

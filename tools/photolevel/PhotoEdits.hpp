@@ -57,6 +57,8 @@ private:
     bool copy(const PhotoWindow& w, const std::vector<PhotoWindow>& spare, Rng& rng, RgbaImage& different) const;
     bool mirror(const PhotoWindow& w, RgbaImage& different) const;
     bool grow(const PhotoWindow& w, RgbaImage& different) const;
+    // The photo's hues (degrees in L*a*b*) with the share of its colour each holds.
+    std::vector<std::pair<double, double>> photoHues() const;
     // The window's pixels of the original, 3 floats a pixel, from the window moved by (dx, dy).
     std::vector<float> patch(const PhotoWindow& w, int dx = 0, int dy = 0) const;
 
@@ -65,6 +67,7 @@ private:
     // The places copies took their things from so far (a copy undone for failing a floor
     // stays listed: its thing was shown to be too faint anyway).
     mutable std::vector<PhotoWindow> copied_;
+    mutable std::vector<std::pair<double, double>> hues_;
 };
 
 }  // namespace dw
