@@ -121,7 +121,7 @@ bool apply(int code, const std::string& value, CommandLine& o, std::string& erro
             // on with the installed assets as if it had been found.
             std::error_code ec;
             if (!std::filesystem::is_directory(value, ec)) return bad("a folder that exists");
-            o.assetFolders.insert(o.assetFolders.begin(), value);
+            o.assetFolders.push_back(value);
             break;
         }
         case StoreUrl:

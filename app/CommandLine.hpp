@@ -24,7 +24,7 @@ struct CommandLine {
     std::string screenshot;
     bool printFirstPresent = false;
     // The game's own settings.
-    std::vector<std::string> assetFolders;  // searched first, the last given first
+    std::vector<std::string> assetFolders;  // in the order given; the last is searched first
     std::string storeUrl;
     std::string probeUrl;
     std::string supportAddress;

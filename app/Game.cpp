@@ -79,7 +79,8 @@ GameOptions Game::optionsFromArguments(const std::vector<std::string>& args) {
     if (!line.storeUrl.empty()) o.storeUrl = line.storeUrl;
     if (!line.probeUrl.empty()) o.probeUrl = line.probeUrl;
     if (!line.supportAddress.empty()) o.supportAddress = line.supportAddress;
-    o.assetRoots = line.assetFolders;
+    // The last folder given is searched first.
+    o.assetRoots.assign(line.assetFolders.rbegin(), line.assetFolders.rend());
     if (line.developerMode) o.developerMode = true;
     o.photoPath = line.photo;
     return o;

@@ -381,6 +381,9 @@ bool ScenarioRunner::tapAt(const ScenarioCommand& c, Vec2 point, int tapCount) {
 bool ScenarioRunner::doStart(const ScenarioCommand& c, const Args& a) {
     int scene = 0;
     if (!a.empty() && !parseInt(a[0], scene)) return usage(c);
+    // A scene that does not exist would leave the run on nothing, and every later expect
+    // about it would fail somewhere else.
+    if (!Engine::instance().hasScene(scene)) return fail(c, "a scene index that exists", a[0]);
     started_ = true;
     Engine::instance().loadSceneNow(scene);
     return true;
@@ -389,6 +392,7 @@ bool ScenarioRunner::doStart(const ScenarioCommand& c, const Args& a) {
 bool ScenarioRunner::doScene(const ScenarioCommand& c, const Args& a) {
     int n = 0;
     if (!parseInt(a[0], n)) return usage(c);
+    if (!Engine::instance().hasScene(n)) return fail(c, "a scene index that exists", a[0]);
     Engine::instance().loadScene(n);
     return advance(c, 1);
 }

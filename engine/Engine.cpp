@@ -92,6 +92,10 @@ void Engine::registerScene(int index, std::string name, SceneBuilder builder) {
 
 void Engine::loadScene(int index) { pendingScene_ = index; }
 
+bool Engine::hasScene(int index) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [index](const SceneEntry& e) { return e.index == index; });
+}
+
 std::string Engine::activeSceneName() const {
     for (auto& s : scenes_)
         if (s.index == activeScene_) return s.name;

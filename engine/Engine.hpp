@@ -31,6 +31,7 @@ public:
     void registerScene(int index, std::string name, SceneBuilder builder);
     void loadScene(int index);     // at the end of the current frame; the last request wins
     void loadSceneNow(int index);  // at boot, outside a frame
+    bool hasScene(int index) const;
     int activeSceneIndex() const { return activeScene_; }
     // Scene loads since the engine was made: a change tells a new scene from the same one.
     long sceneLoads() const { return sceneLoads_; }

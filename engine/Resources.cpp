@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <unordered_set>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -55,7 +56,11 @@ Resources::Resources() {
 }
 
 void Resources::setRoots(std::vector<std::string> folders) {
-    roots_ = std::move(folders);
+    // Every lookup walks the folders: a folder named again adds nothing but its cost.
+    roots_.clear();
+    std::unordered_set<std::string> seen;
+    for (std::string& folder : folders)
+        if (seen.insert(folder).second) roots_.push_back(std::move(folder));
     clearCache();
 }
 

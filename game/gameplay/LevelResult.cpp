@@ -1,8 +1,9 @@
 #include "game/gameplay/LevelResult.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
-#include "engine/Math.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/progress/SavedKeys.hpp"
 
@@ -16,7 +17,10 @@ void LevelResult::saveBest(int level, int finds) {
     // good: replaying the level finds its best already saved and adds nothing.
     PlayerPrefs::Batch together;
     PlayerPrefs::setInt(key, finds);
-    PlayerPrefs::setInt(SavedKeys::StarCount, saturatingAdd(PlayerPrefs::getInt(SavedKeys::StarCount), finds - best));
+    // A best result below 0 comes only from a damaged store; the gain from it is counted
+    // without wrapping and the total stops at the largest count.
+    long long total = static_cast<long long>(PlayerPrefs::getInt(SavedKeys::StarCount)) + finds - best;
+    PlayerPrefs::setInt(SavedKeys::StarCount, static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX)));
 }
 
 }  // namespace dw

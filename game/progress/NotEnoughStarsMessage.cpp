@@ -10,9 +10,11 @@ namespace dw {
 std::string NotEnoughStarsMessage::build(int level, int bound) {
     const Localization& l = Localization::instance();
     float first = std::floor(static_cast<float>(level) / 20.0f) * 20.0f + 1.0f;
-    int firstLevel = static_cast<int>(first);
-    int stars = 8 * (firstLevel - 1) - 8 * (firstLevel - 1) * 25 / 100;
-    int last = bound > 300 ? SharedState::TotalLvlCount : firstLevel + 19;
+    // Wide enough for every level number: near the top of int the float rounds past it, and
+    // the group's last level and its stars would not fit.
+    long long firstLevel = static_cast<long long>(first);
+    long long stars = 8 * (firstLevel - 1) - 8 * (firstLevel - 1) * 25 / 100;
+    long long last = bound > 300 ? SharedState::TotalLvlCount : firstLevel + 19;
     return l.translate("You need atleast") + " " + std::to_string(stars) + " " + l.translate("star") + "\n" +
            l.translate("to unlock") + " " + std::to_string(firstLevel) + " " + l.translate("to") + " " +
            std::to_string(last) + " " + l.translate("Levels");

@@ -1,6 +1,8 @@
 #include "platform/headless/ScriptedInput.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace dw {
 
@@ -14,76 +16,130 @@ InputFrame pointerFrame(Vec2 p, bool pressed, bool held, bool released) {
     return f;
 }
 
-int framesFor(double seconds) {
-    return std::max(1, static_cast<int>(std::lround(seconds / ScriptedInput::frameSeconds)));
+// At least one moving frame; a duration past any run's time-out is held at a count that
+// still fits (the runner refuses gestures longer than its time-out anyway).
+long long framesFor(double seconds) {
+    constexpr double most = 1e15;
+    double frames = std::round(std::clamp(seconds, 0.0, most) / ScriptedInput::frameSeconds);
+    return std::max(1LL, static_cast<long long>(std::min(frames, most)));
+}
+
+std::pair<Vec2, Vec2> fingers(Vec2 centre, float separation) {
+    return {centre - Vec2(separation / 2, 0), centre + Vec2(separation / 2, 0)};
+}
+
+float progress(long long k, long long steps) {
+    return static_cast<float>(static_cast<double>(k) / static_cast<double>(steps));
 }
 }  // namespace
 
 void ScriptedInput::tap(Vec2 position, int tapCount) {
-    InputFrame down = pointerFrame(position, true, true, false);
-    down.touches.push_back({0, position, {0, 0}, TouchPhase::Began, tapCount});
-    InputFrame up = pointerFrame(position, false, false, true);
-    up.touches.push_back({0, position, {0, 0}, TouchPhase::Ended, tapCount});
-    queue_.push_back(down);
-    queue_.push_back(up);
+    Gesture g;
+    g.kind = Kind::Tap;
+    g.from = position;
+    g.tapCount = tapCount;
+    gestures_.push_back(g);
 }
 
 void ScriptedInput::drag(Vec2 from, Vec2 to, double seconds) {
-    int steps = framesFor(seconds);
-    InputFrame down = pointerFrame(from, true, true, false);
-    down.touches.push_back({0, from, {0, 0}, TouchPhase::Began, 1});
-    queue_.push_back(down);
-    Vec2 previous = from;
-    for (int k = 1; k <= steps; ++k) {
-        float t = static_cast<float>(k) / static_cast<float>(steps);
-        Vec2 p = from + (to - from) * t;
-        InputFrame f = pointerFrame(p, false, true, false);
-        f.touches.push_back({0, p, p - previous, TouchPhase::Moved, 1});
-        queue_.push_back(f);
-        previous = p;
-    }
-    InputFrame up = pointerFrame(to, false, false, true);
-    up.touches.push_back({0, to, {0, 0}, TouchPhase::Ended, 1});
-    queue_.push_back(up);
+    Gesture g;
+    g.kind = Kind::Drag;
+    g.from = from;
+    g.to = to;
+    g.steps = framesFor(seconds);
+    gestures_.push_back(g);
 }
 
 void ScriptedInput::pinch(Vec2 centre, float from, float to, double seconds, int liftFirst) {
-    int steps = framesFor(seconds);
-    auto fingers = [&centre](float separation) {
-        return std::pair<Vec2, Vec2>{centre - Vec2(separation / 2, 0), centre + Vec2(separation / 2, 0)};
-    };
-    auto [a0, b0] = fingers(from);
-    InputFrame down = pointerFrame(a0, true, true, false);
-    down.touches.push_back({0, a0, {0, 0}, TouchPhase::Began, 1});
-    down.touches.push_back({1, b0, {0, 0}, TouchPhase::Began, 1});
-    queue_.push_back(down);
-    Vec2 pa = a0, pb = b0;
-    for (int k = 1; k <= steps; ++k) {
-        float s = from + (to - from) * static_cast<float>(k) / static_cast<float>(steps);
-        auto [a, b] = fingers(s);
-        InputFrame f = pointerFrame(a, false, true, false);
-        f.touches.push_back({0, a, a - pa, TouchPhase::Moved, 1});
-        f.touches.push_back({1, b, b - pb, TouchPhase::Moved, 1});
-        queue_.push_back(f);
-        pa = a;
-        pb = b;
+    Gesture g;
+    g.kind = Kind::Pinch;
+    g.from = centre;
+    g.spreadFrom = from;
+    g.spreadTo = to;
+    g.steps = framesFor(seconds);
+    g.liftFirst = liftFirst;
+    gestures_.push_back(g);
+}
+
+bool ScriptedInput::frameOf(Gesture& g, InputFrame& out) {
+    const long long k = g.frame++;
+    switch (g.kind) {
+        case Kind::Tap:
+            if (k == 0) {
+                out = pointerFrame(g.from, true, true, false);
+                out.touches.push_back({0, g.from, {0, 0}, TouchPhase::Began, g.tapCount});
+                return true;
+            }
+            if (k == 1) {
+                out = pointerFrame(g.from, false, false, true);
+                out.touches.push_back({0, g.from, {0, 0}, TouchPhase::Ended, g.tapCount});
+                return true;
+            }
+            return false;
+        case Kind::Drag:
+            if (k == 0) {
+                out = pointerFrame(g.from, true, true, false);
+                out.touches.push_back({0, g.from, {0, 0}, TouchPhase::Began, 1});
+                g.lastA = g.from;
+                return true;
+            }
+            if (k <= g.steps) {
+                Vec2 p = g.from + (g.to - g.from) * progress(k, g.steps);
+                out = pointerFrame(p, false, true, false);
+                out.touches.push_back({0, p, p - g.lastA, TouchPhase::Moved, 1});
+                g.lastA = p;
+                return true;
+            }
+            if (k == g.steps + 1) {
+                out = pointerFrame(g.to, false, false, true);
+                out.touches.push_back({0, g.to, {0, 0}, TouchPhase::Ended, 1});
+                return true;
+            }
+            return false;
+        case Kind::Pinch:
+            break;
     }
-    if (liftFirst == 0 || liftFirst == 1) {
+    if (k == 0) {
+        auto [a, b] = fingers(g.from, g.spreadFrom);
+        out = pointerFrame(a, true, true, false);
+        out.touches.push_back({0, a, {0, 0}, TouchPhase::Began, 1});
+        out.touches.push_back({1, b, {0, 0}, TouchPhase::Began, 1});
+        g.lastA = a;
+        g.lastB = b;
+        return true;
+    }
+    if (k <= g.steps) {
+        float s = g.spreadFrom + (g.spreadTo - g.spreadFrom) * progress(k, g.steps);
+        auto [a, b] = fingers(g.from, s);
+        out = pointerFrame(a, false, true, false);
+        out.touches.push_back({0, a, a - g.lastA, TouchPhase::Moved, 1});
+        out.touches.push_back({1, b, b - g.lastB, TouchPhase::Moved, 1});
+        g.lastA = a;
+        g.lastB = b;
+        return true;
+    }
+    const Vec2 pa = g.lastA, pb = g.lastB;
+    const bool oneFirst = g.liftFirst == 0 || g.liftFirst == 1;
+    if (k == g.steps + 1 && oneFirst) {
         // One finger up, the other still down: the gesture is no longer two fingers.
-        InputFrame one = pointerFrame(pa, false, true, false);
-        one.touches.push_back({0, pa, {0, 0}, liftFirst == 0 ? TouchPhase::Ended : TouchPhase::Stationary, 1});
-        one.touches.push_back({1, pb, {0, 0}, liftFirst == 1 ? TouchPhase::Ended : TouchPhase::Stationary, 1});
-        queue_.push_back(one);
-        Vec2 rest = liftFirst == 0 ? pb : pa;
-        InputFrame up = pointerFrame(rest, false, false, true);
-        up.touches.push_back({liftFirst == 0 ? 1 : 0, rest, {0, 0}, TouchPhase::Ended, 1});
-        queue_.push_back(up);
-        return;
+        out = pointerFrame(pa, false, true, false);
+        out.touches.push_back({0, pa, {0, 0}, g.liftFirst == 0 ? TouchPhase::Ended : TouchPhase::Stationary, 1});
+        out.touches.push_back({1, pb, {0, 0}, g.liftFirst == 1 ? TouchPhase::Ended : TouchPhase::Stationary, 1});
+        return true;
     }
-    InputFrame up = pointerFrame(pa, false, false, true);
-    up.touches.push_back({0, pa, {0, 0}, TouchPhase::Ended, 1});
-    up.touches.push_back({1, pb, {0, 0}, TouchPhase::Ended, 1});
-    queue_.push_back(up);
+    if (k == g.steps + 2 && oneFirst) {
+        Vec2 rest = g.liftFirst == 0 ? pb : pa;
+        out = pointerFrame(rest, false, false, true);
+        out.touches.push_back({g.liftFirst == 0 ? 1 : 0, rest, {0, 0}, TouchPhase::Ended, 1});
+        return true;
+    }
+    if (k == g.steps + 1) {
+        out = pointerFrame(pa, false, false, true);
+        out.touches.push_back({0, pa, {0, 0}, TouchPhase::Ended, 1});
+        out.touches.push_back({1, pb, {0, 0}, TouchPhase::Ended, 1});
+        return true;
+    }
+    return false;
 }
 
 void ScriptedInput::key(const std::string& name, bool down) {
@@ -95,11 +151,25 @@ void ScriptedInput::key(const std::string& name, bool down) {
     }
 }
 
+long long ScriptedInput::frameCount(const Gesture& g) {
+    switch (g.kind) {
+        case Kind::Tap:
+            return 2;
+        case Kind::Drag:
+            return g.steps + 2;
+        case Kind::Pinch:
+            return g.steps + (g.liftFirst == 0 || g.liftFirst == 1 ? 3 : 2);
+    }
+    return 0;
+}
+
 InputFrame ScriptedInput::next() {
     InputFrame f;
-    if (!queue_.empty()) {
-        f = queue_.front();
-        queue_.pop_front();
+    if (!gestures_.empty()) {
+        Gesture& g = gestures_.front();
+        frameOf(g, f);
+        // Done once its last frame is out, so busy() turns false with it.
+        if (g.frame >= frameCount(g)) gestures_.pop_front();
         lastPointer_ = f.pointerPosition;
     } else {
         f.pointerPosition = lastPointer_;
