@@ -52,7 +52,7 @@ bool colours(const std::string& text, std::vector<uint32_t>& out) {
     return true;
 }
 
-bool zoneOf(const std::string& text, Zone& zone) {
+bool zoneOfText(const std::string& text, Zone& zone) {
     static const std::pair<const char*, Zone> names[] = {
         {"sky", Zone::Sky},   {"ground", Zone::Ground}, {"water", Zone::Water}, {"sea", Zone::Sea},
         {"road", Zone::Road}, {"shelf", Zone::Shelf},   {"wall", Zone::Wall}};
@@ -194,6 +194,10 @@ uint32_t ArtKind::withRiders(size_t part) const {
 }
 
 void ArtLibrary::setFolder(const std::string& folder) { folderSetting = folder; }
+
+std::string ArtLibrary::folder() { return folderSetting; }
+
+bool ArtLibrary::zoneNamed(const std::string& text, Zone& zone) { return zoneOfText(text, zone); }
 
 std::string ArtLibrary::defaultFolder() { return DW_ART_DIR; }
 
@@ -423,7 +427,7 @@ bool ArtLibrary::parseKind(const std::string& file, const std::string& text, Art
             error = "viewBox has no area";
             break;
         }
-        if (!zoneOf(attribute(root, "data-zone"), out.zone)) {
+        if (!zoneOfText(attribute(root, "data-zone"), out.zone)) {
             error = "data-zone must be sky, ground, water, sea, road, shelf or wall";
             break;
         }

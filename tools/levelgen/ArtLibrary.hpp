@@ -75,6 +75,10 @@ class ArtLibrary {
 public:
     // The folder read on first use; the generator's --art option sets it before that.
     static void setFolder(const std::string& folder);
+    // The folder in use (the themes are in its themes/ folder).
+    static std::string folder();
+    // A zone by its name in the data files: sky, ground, water, sea, road, shelf or wall.
+    static bool zoneNamed(const std::string& text, Zone& zone);
     static std::string defaultFolder();
     static const ArtLibrary& instance();
 

@@ -36,12 +36,14 @@ struct Spawn {
     int art = -1;  // a drawing of the art library instead of a painted kind
 };
 
+// One theme as its data file (themes/KEY.json beside the drawings) describes it; the
+// drawings that name the theme in data-themes join its kinds.
 struct Theme {
-    const char* name;
-    double horizon;               // fraction of the height where the ground starts
-    double seaTop;                // Sea zone base lines run from seaTop to horizon
+    std::string name;
+    double horizon = 0.5;         // fraction of the height where the ground starts
+    double seaTop = 0;            // Sea zone base lines run from seaTop to horizon
     std::vector<double> shelves;  // fractions of the height
-    bool snowy;                   // trees and houses carry snow
+    bool snowy = false;           // trees and houses carry snow
     std::vector<Spawn> spawns;
     double roadTop = 0;  // fractions of the height; equal: no road
     double roadBottom = 0;
@@ -53,6 +55,8 @@ struct Theme {
 class ThemeCatalogue {
 public:
     static const Theme& theme(ThemeId which);
+    // Reads one theme's data file; false with `error` when it breaks the format.
+    static bool parse(const std::string& text, Theme& out, std::string& error);
     // The theme seen in one of its layouts: 0 as designed, 1 a higher horizon in morning
     // light, 2 a lower horizon at evening, 3 far mountains (or the indoor and sky themes'
     // own fourth look). Every zone line moves with the horizon, so objects stay in place.
