@@ -3,15 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.hpp"
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "game/ads/ConnectivityProbe.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/levelselect/LevelCardStock.hpp"
 #include "game/levelselect/LevelLockUnlockScript.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
+#include "game/progress/GameSettings.hpp"
 #include "game/progress/GroupUnlock.hpp"
+#include "game/progress/HintCount.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "game/progress/SceneIndex.hpp"
 #include "game/progress/SharedState.hpp"
+#include "game/progress/SoundManager.hpp"
 
 namespace dw {
 
@@ -61,5 +68,122 @@ void LevelSelectionManager::update() {
     if (ButtomCoinText)
         ButtomCoinText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::lcoin(ScrollSnapRect::lvlselect))) + "/8";
 }
+
+// The panels: back home, the locked-level notice, the bonus video offer behind the
+// connectivity probe with its reward animation, the hint shop.
+namespace {
+
+void trigger(Node* n, const char* name) {
+    if (!n) return;
+    if (auto* animator = n->getComponent<Animator>()) animator->setTrigger(name);
+}
+
+}  // namespace
+
+void LevelSelectionManager::BackBtnClick() {
+    SoundManager::click();
+    Engine::instance().loadScene(SceneIndex::Home);
+}
+
+void LevelSelectionManager::NotEnoughOkBtnClick() {
+    SoundManager::click();
+    show(NotEnoughCan, false);
+}
+
+void LevelSelectionManager::VideoBtnClick() {
+    SoundManager::click();
+    show(VideoHintCan, true);
+}
+
+void LevelSelectionManager::VideoHintYasBtnClick() {
+    auto noNetwork = [this] {
+        show(NotInternetCan, true);
+        show(VideoHintCan, false);
+        if (videoyesbtn) videoyesbtn->setInteractable(true);
+    };
+    if (ConnectivityProbe::startOrRefuse(videoyesbtn, noNetwork))
+        startCoroutine(GetRequest(GameSettings::probeUrl), "GetRequest");
+}
+
+Task LevelSelectionManager::GetRequest(std::string url) {
+    return ConnectivityProbe::run(
+        std::move(url), videoyesbtn ? videoyesbtn->handle<Button>() : Handle<Button>(),
+        [this] {
+            show(NotInternetCan, true);
+            show(VideoHintCan, false);
+        },
+        [this] {
+            // The kind is named after the request, in the same step: the SDK reports back only
+            // between frames.
+            if (ads()) {
+                ads()->ShowRewardAdVideo();
+                ads()->RewardStr = "BonusVideo";
+            }
+            show(VideoHintCan, false);
+        });
+}
+
+void LevelSelectionManager::VideoHintNoButtonClick() {
+    SoundManager::click();
+    show(VideoHintCan, false);
+}
+
+void LevelSelectionManager::NotInternetOkBtnClick() { ConnectivityProbe::closeNotice(NotInternetCan, videoyesbtn); }
+
+void LevelSelectionManager::ShopPulsBtnClick() {
+    if (ConnectivityProbe::startOrRefuseShop(ShopPlushBtn, ShopNotInternet))
+        startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
+}
+
+Task LevelSelectionManager::GetRequest1(std::string url) {
+    return ConnectivityProbe::runForShop(std::move(url), ShopPlushBtn, ShopCan, ShopNotInternet);
+}
+
+void LevelSelectionManager::ShopNotInternetOkBtn() { ConnectivityProbe::closeNotice(ShopNotInternet, ShopPlushBtn); }
+
+void LevelSelectionManager::GetRewardHintAnim() {
+    hintsOwed_ += 2;
+    startCoroutine(WaitPlayHintAnim(), "WaitPlayHintAnim");
+}
+
+void LevelSelectionManager::grantHint() {
+    if (hintsOwed_ > 0) --hintsOwed_;
+    HintCount::grantOne();
+}
+
+// Leaving the screen ends its reward animation; the hints it still owes are counted at once,
+// so a watched video never loses its reward.
+void LevelSelectionManager::onDestroy() {
+    if (hintsOwed_ > 0) HintCount::add(hintsOwed_);
+    hintsOwed_ = 0;
+}
+
+// The video button stops wobbling, its two "+1" badges fly up one after the other, and the
+// hints arrive at 0.8 s and 1.4 s.
+Task LevelSelectionManager::WaitPlayHintAnim() {
+    co_await waitSeconds(0.2);
+    if (VideoBtn) {
+        if (auto* animator = VideoBtn->getComponent<Animator>()) animator->setEnabled(false);
+        VideoBtn->setLocalRotation(0);
+        trigger(VideoBtn->child(0), "IsGo");
+    }
+    startCoroutine(WaitCloseAnim(), "WaitCloseAnim");
+    invoke(&LevelSelectionManager::HintCountPlus, 0.6, "HintCountPlus");
+    co_await waitSeconds(0.5);
+    if (VideoBtn) trigger(VideoBtn->child(1), "IsGo");
+}
+
+Task LevelSelectionManager::WaitCloseAnim() {
+    co_await waitSeconds(1.5);
+    if (VideoBtn)
+        if (auto* animator = VideoBtn->getComponent<Animator>()) animator->setEnabled(true);
+}
+
+void LevelSelectionManager::HintCountPlus() {
+    grantHint();
+    invoke(&LevelSelectionManager::HintCountPlus1, 0.6, "HintCountPlus1");
+}
+
+void LevelSelectionManager::HintCountPlus1() { grantHint(); }
 
 }  // namespace dw
