@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web version (SDL2, zlib, libspng, SQLite, FreeType, HarfBuzz,
-# SDL2_ttf, SDL2_mixer) from Debian's own source packages with Debian's emscripten, into a
+# SDL2_ttf, libogg, libvorbis, SDL2_mixer) from Debian's own source packages with Debian's emscripten, into a
 # cache outside the checkout, and prints the prefix that holds them.
 #
 # Debian's emscripten has a frozen cache, so its ports cannot be used: every library is built
@@ -27,6 +27,8 @@ sources=(
   "freetype libfreetype-dev"
   "harfbuzz libharfbuzz-dev"
   "libsdl2-ttf libsdl2-ttf-dev"
+  "libogg libogg-dev"
+  "libvorbis libvorbis-dev"
   "libsdl2-mixer libsdl2-mixer-dev"
 )
 
@@ -156,11 +158,31 @@ step "SDL2_ttf"
 cmake_lib sdl2ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
   -DSDL2TTF_SAMPLES=OFF
 
-step "SDL2_mixer"   # WAV only: the game's sounds are generated WAV files
+# libogg's CMake checks find no 16-bit type under emcc, so both use their configure scripts,
+# told they cross-compile: a host triple configure knows (emscripten is not one of them), that
+# adds no x86 compiler flags of its own.
+autoconf_lib() {  # NAME SOURCE-DIR CONFIGURE-ARGS...
+  local name=$1 dir=$2
+  shift 2
+  cp -a "$dir" "$work/build/$name"
+  (cd "$work/build/$name" &&
+   PKG_CONFIG_LIBDIR="$stage/lib/pkgconfig" run emconfigure ./configure --host=x86_64-pc-linux-gnu \
+     --disable-shared --enable-static --prefix="$stage" "$@" &&
+   run emmake make -j"$jobs" install)
+}
+
+step "libogg"
+autoconf_lib ogg "$(srcdir libogg)"
+
+step "libvorbis"
+autoconf_lib vorbis "$(srcdir libvorbis)" --disable-docs --disable-examples --disable-oggtest --with-ogg="$stage"
+
+step "SDL2_mixer"   # WAV, and Ogg Vorbis through libvorbisfile: the page's sounds are Ogg
 cmake_lib sdl2mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
+  -DSDL2MIXER_WAVE=ON
 
 printf '%s\n' "$key_text" >"$prefix/.versions"
 touch "$prefix/.complete"

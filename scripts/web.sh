@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version into build/web/ (index.html, index.js, index.wasm, index.data
-# and the level pictures it fetches) and serves it on http://127.0.0.1:8000/.
+# Builds the browser version into build/web/ (index.html, index.js, index.wasm, index.data,
+# their gzip copies, and the level pictures it fetches) and serves it on
+# http://127.0.0.1:8000/, compressed where the build compressed it (scripts/serve_page.py).
 #   --no-serve      build only
 #   --assets DIR    take the generated assets from DIR (a desktop build's build/<preset>/assets)
 #                   instead of building them in build/release
@@ -34,6 +35,14 @@ if [ -z "$assets" ]; then
   assets=$PWD/build/release/assets
 fi
 
+# CMake keeps what pkg-config found in its cache: libraries rebuilt into a new prefix (their
+# recipe changed) would otherwise still be linked from the old one.
+if [ -f build/web-cmake/CMakeCache.txt ] && [ "$(cat build/web-cmake/.libs 2>/dev/null)" != "$libs" ]; then
+  rm -f build/web-cmake/CMakeCache.txt
+fi
+mkdir -p build/web-cmake
+printf '%s\n' "$libs" >build/web-cmake/.libs
+
 # Warnings stay warnings here: the desktop build already holds the code to them, and clang
 # warns of things GCC does not. What libc++ 13 lacks still fails the build.
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DDW_WEB_LIBS="$libs" \
@@ -41,7 +50,5 @@ emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DDW_WEB_LIBS="
 cmake --build build/web-cmake -j"$jobs"
 
 if [ "$serve" = 1 ]; then
-  echo "serving the game on http://127.0.0.1:$port/ (Ctrl-C stops)"
-  cd build/web
-  exec python3 -m http.server "$port" --bind 127.0.0.1
+  exec python3 scripts/serve_page.py build/web "$port"
 fi

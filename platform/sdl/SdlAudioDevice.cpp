@@ -69,7 +69,9 @@ void SdlAudioDevice::releaseVoice(int voice) {
 
 Mix_Chunk* SdlAudioDevice::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-    std::string path = Resources::instance().pathFor(clip, ".wav");
+    // Ogg Vorbis where the build ships it (the browser's page: a tenth of the bytes), else WAV.
+    std::string path = Resources::instance().pathFor(clip, ".ogg");
+    if (path.empty()) path = Resources::instance().pathFor(clip, ".wav");
     Mix_Chunk* c = nullptr;
     if (path.empty()) {
         Log::error("audio: sound " + clip + " not found");

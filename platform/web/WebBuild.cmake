@@ -40,5 +40,7 @@ set(DW_FALLBACK_FONT_FILE "/fonts/DejaVuSans.ttf" CACHE FILEPATH "Typeface when 
 
 # Static libraries that SDL2_ttf needs but whose pkg-config entry does not bring.
 set(DW_WEB_TEXT_LIBS "${DW_WEB_LIBS}/lib/libharfbuzz.a" "${DW_WEB_LIBS}/lib/libfreetype.a" "${DW_WEB_LIBS}/lib/libz.a")
+# And those of SDL2_mixer's Ogg Vorbis codec (the page's sounds).
+set(DW_WEB_SOUND_LIBS "${DW_WEB_LIBS}/lib/libvorbisfile.a" "${DW_WEB_LIBS}/lib/libvorbis.a" "${DW_WEB_LIBS}/lib/libogg.a")
 
 include(${CMAKE_CURRENT_LIST_DIR}/WebPage.cmake)

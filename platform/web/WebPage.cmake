@@ -20,6 +20,10 @@ function(dw_web_page target)
   foreach(folder ${DW_WEB_SOURCE_SKIP})
     list(APPEND stage_args --source-skip ${folder})
   endforeach()
+  # The typeface keeps the characters of the term table, the level data and the labels in
+  # the game's code.
+  file(GLOB_RECURSE text_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.hpp
+       ${CMAKE_SOURCE_DIR}/app/*.cpp)
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${DW_WEB_ASSETS}/*.txt ${DW_WEB_ASSETS}/Sprites/* ${DW_WEB_ASSETS}/Sounds/*
        ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures/*)
   add_custom_command(
@@ -28,8 +32,11 @@ function(dw_web_page target)
             --font ${DW_WEB_FONT_SOURCE} --font-name ${DW_FONT_FILE} --preload ${preload}
             --remote ${DW_WEB_OUT}/assets ${stage_args} --list-name remote-files.txt
             --fixtures ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures
+            --font-text ${CMAKE_SOURCE_DIR}/assets/Localization.txt --font-text ${DW_WEB_ASSETS}/LevelInfo.txt
+            --font-text ${CMAKE_SOURCE_DIR}/game --font-text ${CMAKE_SOURCE_DIR}/app
+            --ogg-quality 2
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${web}/stage_page.py ${asset_files}
+    DEPENDS ${web}/stage_page.py ${asset_files} ${text_files}
     COMMENT "Laying out the page's assets"
     VERBATIM)
   add_custom_target(${target}_assets DEPENDS ${stamp})
@@ -51,4 +58,10 @@ function(dw_web_page target)
     --shell-file ${web}/shell.html
     -sMINIFY_HTML=0
     --preload-file ${preload}@/)
+  # Sent compressed: each file beside its gzip copy, made once here rather than by the server
+  # on every request (scripts/serve_page.py and the browser tests' server pick the copy).
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND gzip -9 -n -k -f index.html index.js index.wasm index.data
+    WORKING_DIRECTORY ${DW_WEB_OUT}
+    COMMENT "Compressing the page")
 endfunction()

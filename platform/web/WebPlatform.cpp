@@ -49,15 +49,25 @@ PlatformServices WebPlatform::services() {
 void WebPlatform::startRun() {
     Resources::instance().setFetcher(assets_.get());
     screen_->startRun();
-    screen_->input().setResizeCallback([this](int, int) { screen_->fit(); });
+    screen_->input().setResizeCallback([this](int, int) {
+        screen_->fit();
+        screen_->renderer().redraw();
+    });
+    lastDrawn_ = screen_->frameBegan();
 }
 
 bool WebPlatform::beginFrame(FrameStart& frame) { return screen_->beginFrame(frame, hidden_); }
 
 void WebPlatform::afterFrame() { web_->poll(); }
 
+// An unchanged screen is not drawn again: the canvas keeps showing the last frame, and the
+// page's compositor and a phone's GPU rest. As on the desktop, it is drawn once a second
+// whatever happened meanwhile.
 void WebPlatform::present() {
-    screen_->renderer().render(DrawListBuilder::build());
+    SdlRenderer& renderer = screen_->renderer();
+    double began = screen_->frameBegan();
+    if (began - lastDrawn_ >= 1.0) renderer.redraw();
+    if (renderer.renderChanged(DrawListBuilder::build())) lastDrawn_ = began;
     if (presented_) return;
     presented_ = true;
     dwFirstFrameShown();

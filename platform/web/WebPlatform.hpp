@@ -56,6 +56,7 @@ private:
     std::unique_ptr<FetchWebClient> web_;
     std::unique_ptr<BrowserReachability> reachability_;
     std::unique_ptr<WebAssetFetcher> assets_;
+    double lastDrawn_ = 0;  // when the canvas was last drawn (the screen's clock)
     bool hidden_ = false;
     bool presented_ = false;
 };

@@ -333,3 +333,23 @@ Module["preRun"].push(function () {
       removeRunDependency("dw-script");
     });
 });
+
+// ---- A hidden tab is silent ----
+// The game's clock stops while the tab is hidden; its sound stops too, and the audio
+// context is let go of so the phone's audio hardware can sleep. It resumes when the tab
+// shows again, only if it was playing before (the browser's own rule holds sound back until
+// the first touch).
+(function () {
+  var wasRunning = false;
+  document.addEventListener("visibilitychange", function () {
+    var audio = Module["SDL2"] && Module["SDL2"].audioContext;
+    // A tab that handed the game to another stays silent.
+    if (!audio || (dwStore.loaded && !dwStore.owner)) return;
+    if (document.hidden) {
+      wasRunning = audio.state === "running";
+      if (wasRunning) audio.suspend();
+    } else if (wasRunning) {
+      audio.resume();
+    }
+  });
+})();

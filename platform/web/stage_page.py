@@ -5,12 +5,20 @@ What the first screen needs (sprites, sounds, texts, the typeface) goes into a f
 the link packs into the page's data file. The level pictures stay beside the page as plain
 files, fetched when a screen first wants one; their names and picture sizes are listed for
 the game, so a board can be laid out before its pictures arrive.
+
+The page is what a phone downloads before it can play, so two things are made smaller here:
+the typeface is cut to the characters the game's texts use (fontTools' subsetter), and the
+sounds are encoded as Ogg Vorbis (oggenc), which the page's SDL_mixer plays.
 """
 import argparse
 import os
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
+
+TEXT_SUFFIXES = (".txt", ".cpp", ".hpp")
 
 
 def png_size(path):
@@ -32,6 +40,53 @@ def copy_if_changed(src, dst):
     shutil.copy2(src, dst)
 
 
+def text_characters(paths):
+    """Every character of the game's texts: its term table, its data files and the labels
+    written in its code. Printable ASCII is always kept (numbers, scores, log-free labels)."""
+    chars = set(chr(c) for c in range(0x20, 0x7F))
+    files = []
+    for path in paths:
+        if os.path.isdir(path):
+            for root, _, names in os.walk(path):
+                files += [os.path.join(root, n) for n in names if n.endswith(TEXT_SUFFIXES)]
+        else:
+            files.append(path)
+    for f in files:
+        with open(f, encoding="utf-8", errors="replace") as text:
+            chars |= set(text.read())
+    return sorted(c for c in chars if c.isprintable() and c != "\ufffd")
+
+
+def cut_font(source, target, chars):
+    """The first face of `source` cut to `chars`, written to `target` (a TrueType file)."""
+    tool = shutil.which("pyftsubset")
+    if not tool:
+        sys.exit("stage_page: pyftsubset (Debian's fonttools) is missing: run scripts/install-deps.sh --web")
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as listing:
+        listing.write("".join(chars))
+    try:
+        subprocess.run([tool, source, "--font-number=0", "--text-file=" + listing.name,
+                        "--layout-features=*", "--output-file=" + target],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    except subprocess.CalledProcessError as e:
+        sys.exit("stage_page: cutting the typeface failed: " + e.stderr.decode(errors="replace"))
+    finally:
+        os.unlink(listing.name)
+
+
+def encode_ogg(source, target, quality):
+    tool = shutil.which("oggenc")
+    if not tool:
+        sys.exit("stage_page: oggenc (Debian's vorbis-tools) is missing: run scripts/install-deps.sh --web")
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    try:
+        subprocess.run([tool, "--quiet", "-q", str(quality), "-o", target, source], check=True,
+                       stderr=subprocess.PIPE)
+    except subprocess.CalledProcessError as e:
+        sys.exit("stage_page: encoding %s failed: %s" % (source, e.stderr.decode(errors="replace")))
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--assets", required=True, help="generated assets of a desktop build")
@@ -45,6 +100,10 @@ def main():
     p.add_argument("--source-skip", action="append", default=[],
                    help="a folder of the checkout's assets that only the tools read")
     p.add_argument("--fixtures", help="the scenarios' fixtures, served for index.html?script=")
+    p.add_argument("--font-text", action="append", default=[],
+                   help="a file, or a folder of .txt/.cpp/.hpp files, whose characters the typeface keeps")
+    p.add_argument("--ogg-quality", type=float, default=None,
+                   help="encode the sounds (.wav) as Ogg Vorbis at this oggenc quality")
     a = p.parse_args()
 
     if not os.path.isfile(os.path.join(a.assets, "LevelInfo.txt")):
@@ -63,6 +122,8 @@ def main():
                 copy_if_changed(src, os.path.join(a.remote, rel))
                 w, h = png_size(src)
                 listed.append("%s %d %d" % (rel.replace(os.sep, "/"), w, h))
+            elif a.ogg_quality is not None and name.endswith(".wav"):
+                encode_ogg(src, os.path.join(a.preload, "assets", rel[:-4] + ".ogg"), a.ogg_quality)
             else:
                 copy_if_changed(src, os.path.join(a.preload, "assets", rel))
     for root, dirs, files in os.walk(a.source_assets):
@@ -72,7 +133,14 @@ def main():
             src = os.path.join(root, name)
             rel = os.path.relpath(src, a.source_assets)
             copy_if_changed(src, os.path.join(a.preload, "assets-src", rel))
-    copy_if_changed(a.font, os.path.join(a.preload, a.font_name.lstrip("/")))
+    font = os.path.join(a.preload, a.font_name.lstrip("/"))
+    if a.font_text:
+        chars = text_characters(a.font_text)
+        cut_font(a.font, font, chars)
+        print("stage_page: the typeface cut to %d characters: %d of %d bytes" %
+              (len(chars), os.path.getsize(font), os.path.getsize(a.font)))
+    else:
+        copy_if_changed(a.font, font)
     listed.sort()
     with open(os.path.join(a.preload, "assets", a.list_name), "w") as f:
         f.write("\n".join(listed) + "\n")

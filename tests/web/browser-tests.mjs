@@ -15,6 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { sendPageFile } from './pageFiles.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
@@ -29,9 +30,6 @@ const shotsDir = option('--shots', '') || fs.mkdtempSync(path.join(os.tmpdir(), 
 fs.mkdirSync(shotsDir, { recursive: true });
 
 // ---- a static server for the page and the scenarios (loopback only, any free port) ----
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.txt': 'text/plain',
-  '.scenario': 'text/plain', '.script': 'text/plain' };
 const mounts = [['/tests/scenarios/', path.join(repo, 'tests/scenarios')], ['/', pageDir]];
 // Answers for the game's web client: a reply, a missing page, a body over the cap, and a
 // server that never answers.
@@ -54,12 +52,7 @@ const server = http.createServer((req, res) => {
     if (!url.startsWith(prefix)) continue;
     let file = path.join(dir, url.slice(prefix.length) || 'index.html');
     if (!file.startsWith(dir)) break;
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404); res.end('not found'); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache' });
-      res.end(body);
-    });
+    sendPageFile(req, res, file);
     return;
   }
   res.writeHead(404);
@@ -215,7 +208,7 @@ check('splash, then the home screen', async () => {
   if (home.colours < 4) throw new Error(`the home screen is blank (${home.colours} colours)`);
   const d = difference(splash, home);
   if (d < 5) throw new Error(`the splash and the home screen look the same (mean difference ${d.toFixed(1)})`);
-  if (bytes > 15e6) throw new Error(`${(bytes / 1e6).toFixed(2)} MB were fetched before the splash showed; at most 15 MB may be`);
+  if (bytes > 3e6) throw new Error(`${(bytes / 1e6).toFixed(2)} MB were fetched before the splash showed; at most 3 MB may be`);
 });
 
 // Opens the game at the home screen of a fresh visit (the splash takes its 4.5 s).
@@ -504,6 +497,52 @@ check('a hidden tab stops the game\'s clock', async () => {
   // clamped frame), never the 1.5 s it was hidden.
   if (shown <= later || shown - later > away + 0.34)
     throw new Error(`after showing again the clock moved ${(shown - later).toFixed(2)} s in ${away.toFixed(2)} s`);
+});
+
+// Counts the canvas's WebGL draw calls, and the animation frames that had any.
+function countDraws() {
+  window.dwDraws = 0;
+  for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+    for (const name of ['drawArrays', 'drawElements', 'clear']) {
+      const real = proto[name];
+      proto[name] = function (...a) { window.dwDraws++; return real.apply(this, a); };
+    }
+  }
+}
+// Over `ms`: the animation frames, and those in which the game drew anything.
+const drawnFrames = (page, ms) => page.evaluate((ms) => new Promise((resolve) => {
+  let frames = 0, drawn = 0, seen = window.dwDraws;
+  const end = performance.now() + ms;
+  (function tick() {
+    frames++;
+    if (window.dwDraws !== seen) drawn++;
+    seen = window.dwDraws;
+    if (performance.now() < end) requestAnimationFrame(tick); else resolve({ frames, drawn });
+  })();
+}), ms);
+const setPageHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+check('a still screen draws nothing between its once-a-second refreshes; a hidden tab is silent', async () => {
+  const { page, waitLine } = await openPage('index.html', { setup: countDraws });
+  await waitLine(/^scene loaded: 1$/, 20000);
+  // The home screen with its settings panel up, once its opening moves are over.
+  await press(page, 'SettingBtnClick');
+  await sleep(1500);
+  const still = await drawnFrames(page, 3000);
+  const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  const playing = await sound();
+  await setPageHidden(page, true);
+  const hidden = await until('the sound stopped', async () => ((await sound()) === 'suspended' ? 'suspended' : ''), 3000).catch(() => sound());
+  await setPageHidden(page, false);
+  const shown = await until('the sound again', async () => ((await sound()) === 'running' ? 'running' : ''), 3000).catch(() => sound());
+  await page.close();
+  if (still.frames < 30 || still.drawn > 4) throw new Error(`in 3 s of a still screen ${still.drawn} of ${still.frames} frames were drawn`);
+  if (playing !== 'running' || hidden !== 'suspended' || shown !== 'running')
+    throw new Error(`the sound was ${playing} when shown, ${hidden} when hidden and ${shown} when shown again`);
 });
 
 // A node's centre as a CSS point of the page, or null when it is not shown.

@@ -14,6 +14,7 @@ import path from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { sendPageFile } from './pageFiles.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -27,16 +28,14 @@ const shotsDir = option('--shots', '');
 const dpr = Number(option('--dpr', '2.625'));  // a common phone's; 1 for the canvas at CSS size
 // The connection of the level-list figure: a fair phone connection (bits per second, ms).
 const network = { down: 10e6, up: 5e6, latency: 40 };
+// The first visit's figure: a slow phone connection.
+const slowNetwork = { down: 1.6e6, up: 750e3, latency: 150 };
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer((req, res) => {
-  const file = path.join(pageDir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+  let file = path.join(pageDir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
   if (!file.startsWith(pageDir)) { res.writeHead(404); res.end(); return; }
-  fs.readFile(file, (err, body) => {
-    if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    res.end(body);
-  });
+  if (file.endsWith('/')) file += 'index.html';
+  sendPageFile(req, res, file);
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -171,10 +170,32 @@ async function pagerVisit(turns) {
   return { first, waits, startedAt, endedAt };
 }
 
+// A first visit on the slow connection: how long until the first frame, and the bytes (as
+// sent: compressed where the server compresses) that came before it.
+async function slowVisit() {
+  const v = await openVisit();
+  const { page, waitLine } = v;
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: slowNetwork.latency,
+    downloadThroughput: slowNetwork.down / 8, uploadThroughput: slowNetwork.up / 8 });
+  const t0 = Date.now();
+  await page.goto(base);
+  const firstFrame = (await waitLine(/^first frame$/, 180000)) - t0;
+  const files = await page.evaluate(() => performance.getEntriesByType('navigation')
+    .concat(performance.getEntriesByType('resource'))
+    .map((e) => [e.name.split('/').pop() || 'page', e.transferSize || e.encodedBodySize || 0]));
+  await v.close();
+  return { firstFrame, files, bytes: files.reduce((s, [, b]) => s + b, 0) };
+}
+
+const slow = await slowVisit();
 const results = [];
 for (let i = 0; i < runs; i++) results.push(await visit(i));
 const pager = await pagerVisit(8);
 server.close();
+console.log(`first visit at ${slowNetwork.down / 1e6} Mbit/s, ${slowNetwork.latency} ms: first frame after ${slow.firstFrame} ms; ` +
+  `${(slow.bytes / 1e6).toFixed(2)} MB as sent before it (${slow.files.map(([n, b]) => `${n} ${(b / 1e6).toFixed(3)}`).join(', ')})`);
 for (const r of results) {
   console.log(`visit: ${(r.bytes / 1e6).toFixed(2)} MB before the first frame, first frame ${r.firstFrame} ms, ` +
     `level start ${r.levelStart} ms (scene built ${r.scene} ms, pictures in ${r.pictures} ms, drawn ${r.levelStart} ms after the touch)`);
