@@ -102,22 +102,29 @@ bool Resources::fetched(const std::string& name, Sprite& sprite) {
     std::string error;
     switch (fetcher_->request(name + ".png", error)) {
         case AssetFetcher::State::Here:
+            unfetched_.erase(name);
             return true;
         case AssetFetcher::State::Coming:
-            sprite = {name, width, height};
-            return false;
+            unfetched_.erase(name);
+            break;
         case AssetFetcher::State::Failed:
+            // Not for good: the fetcher tries again (a network that drops comes back), and the
+            // picture is drawn once it is here. Logged once per failed try.
+            if (unfetched_.insert(name).second) Log::error("picture " + name + " could not be fetched: " + error);
             break;
     }
-    if (!failed_.count(name)) Log::error("picture " + name + " could not be loaded: " + error);
-    failed_[name] = true;
-    sprite = {name, 0, 0};
+    sprite = {name, width, height};
     return false;
 }
 
 bool Resources::arriving(const std::string& name) {
     Sprite sprite;
     return !fetched(name, sprite) && sprite.valid();
+}
+
+bool Resources::unavailable(const std::string& name) {
+    Sprite sprite;
+    return !fetched(name, sprite) && unfetched_.count(name) > 0;
 }
 
 int Resources::pendingCount() const { return static_cast<int>(pending_.size()) + (fetcher_ ? fetcher_->pending() : 0); }
@@ -418,6 +425,7 @@ void Resources::clearCache() {
         if (job.picture.valid() && !deferred(job.picture)) job.picture.wait();
     pending_.clear();
     failed_.clear();
+    unfetched_.clear();
     sizes_.clear();
     lru_.clear();
     index_.clear();

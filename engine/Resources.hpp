@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/DecodeTarget.hpp"
@@ -66,7 +67,11 @@ public:
     // Where files that are not here yet come from (the browser build); null: every file is here.
     void setFetcher(AssetFetcher* fetcher) { fetcher_ = fetcher; }
     // Whether the picture is still on its way: a sprite that has no pixels yet, not a broken one.
+    // A fetch that failed counts: the fetcher tries again.
     bool arriving(const std::string& name);
+    // Whether the picture's last fetch failed (no network): it is not here, and not coming until
+    // the fetcher's next try.
+    bool unavailable(const std::string& name);
     // Fetches and background decodes not finished yet.
     int pendingCount() const;
 
@@ -108,7 +113,7 @@ private:
     };
     std::shared_ptr<Picture> decode(const std::string& name, std::string& error) const;
     // For a picture the fetcher brings: whether it has arrived, starting its fetch. When not,
-    // `sprite` is what to answer for now (its size, or invalid once the fetch failed).
+    // `sprite` is what to answer for now (its size: the pixels come later).
     bool fetched(const std::string& name, Sprite& sprite);
     // loadSprites() for the pictures a decode target can take; the others are left to it.
     void decodeIntoTarget(const std::vector<std::string>& names, std::vector<bool>& done, std::vector<Sprite>& sprites);
@@ -138,6 +143,7 @@ private:
     };
     std::unordered_map<std::string, PendingDecode> pending_;
     std::unordered_map<std::string, bool> failed_;
+    std::unordered_set<std::string> unfetched_;  // fetched pictures whose last fetch failed
     // The size of every picture decoded since the folders were set (a few bytes each).
     std::unordered_map<std::string, std::pair<int, int>> sizes_;
     std::optional<Sprite> knownSize(const std::string& name) const;

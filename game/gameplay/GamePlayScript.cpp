@@ -12,6 +12,7 @@
 #include "engine/Physics2D.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Services.hpp"
+#include "game/gameplay/BoardPictures.hpp"
 #include "game/gameplay/InterstitialPacing.hpp"
 #include "game/gameplay/LevelBoard.hpp"
 #include "game/gameplay/LevelResult.hpp"
@@ -56,6 +57,7 @@ void GamePlayScript::LoadAndSetMainImag() {
 }
 
 void GamePlayScript::update() {
+    picturesStep();
     tapStep();
     labelStep();
 }
@@ -77,7 +79,27 @@ void fire(Node* n, const char* trigger) {
 }
 }  // namespace
 
+// The board's pictures not here yet: no tap scores on them. Each failed fetch shows the
+// no-network notice (its OK puts it away until the next try fails too), which goes by itself
+// once they arrive.
+void GamePlayScript::picturesStep() {
+    BoardPictures::State state = BoardPictures::of(MainOriginalImg, MainDifferentImg);
+    picturesMissing_ = state != BoardPictures::State::Here;
+    if (state == BoardPictures::State::Unavailable && picturesState_ != state && NotInternetCan) {
+        NotInternetCan->setActive(true);
+        noNetworkForPictures_ = true;
+    } else if (state == BoardPictures::State::Here && noNetworkForPictures_) {
+        if (NotInternetCan) NotInternetCan->setActive(false);
+        noNetworkForPictures_ = false;
+    }
+    picturesState_ = state;
+}
+
 void GamePlayScript::tapStep() {
+    if (picturesMissing_) {
+        ishitsingle = false;
+        return;
+    }
     if (shown(WinCan) || shown(LoseCan)) return;
     if (!ishitsingle || isStop || isnotanyclick) return;
     if (shown(NotInternetCan) || shown(VideoHintCan) || shown(ShopCan) || shown(ShopNotInternet)) return;

@@ -7,6 +7,7 @@
 #include "engine/Node.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Text.hpp"
+#include "game/gameplay/BoardPictures.hpp"
 #include "game/gameplay/HintOffers.hpp"
 #include "game/gameplay/LevelExit.hpp"
 #include "game/progress/SharedState.hpp"
@@ -89,6 +90,7 @@ private:
     void labelStep();
 
     // Taps and scoring.
+    void picturesStep();
     void tapStep();
     void miss(Vec2 tap);
     void markerHit(Node* marker, Vec2 tap);
@@ -110,6 +112,9 @@ private:
     std::string hitobjname;
     int winCount = 0;
     int losecount = 3;
+    bool picturesMissing_ = false;       // the board's pictures are not both here
+    bool noNetworkForPictures_ = false;  // the notice is up because they could not be fetched
+    BoardPictures::State picturesState_ = BoardPictures::State::Here;
 };
 
 }  // namespace dw

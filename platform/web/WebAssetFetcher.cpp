@@ -12,41 +12,24 @@ namespace dw {
 
 namespace {
 
-// 0: never asked for, 1: on its way, 2: here, 3: failed.
+// The page's side (its start-up script) fetches, retries and forgets the files.
+// 0: never asked for (or forgotten), 1: on its way, 2: here, 3: the last try failed.
 EM_JS(int, dwAssetState, (const char* path), {
     var a = Module.dwAssets;
     var s = a && a.state[UTF8ToString(path)];
     return s || 0;
 });
 
-EM_JS(void, dwAssetFetch, (const char* url, const char* path), {
-    var a = Module.dwAssets || (Module.dwAssets = {state : {}, errors : {}, pending : 0});
-    var file = UTF8ToString(path);
-    a.state[file] = 1;
-    a.pending++;
-    function fail(why) {
-        a.pending--;
-        a.state[file] = 3;
-        a.errors[file] = String(why);
-    }
-    fetch(UTF8ToString(url))
-        .then(function(response) {
-            if (!response.ok) throw "HTTP " + response.status;
-            return response.arrayBuffer();
-        })
-        .then(function(bytes) {
-            FS.mkdirTree(file.substring(0, file.lastIndexOf("/")));
-            FS.writeFile(file, new Uint8Array(bytes));
-            a.pending--;
-            a.state[file] = 2;
-        })
-        .catch(function(e) { fail((e && e.message) || e); });
-});
+EM_JS(void, dwAssetFetch, (const char* url, const char* path),
+      { Module.dwAssets.fetch(UTF8ToString(url), UTF8ToString(path)); });
+
+// A file here was asked for again: the last one the page forgets.
+EM_JS(void, dwAssetTouch, (const char* path), { Module.dwAssets.touch(UTF8ToString(path)); });
 
 // The same, waiting for the file: only for runs on a virtual clock, where a frame must see
 // what the one before it asked for (as a headless run waits for its decodes).
 EM_JS(void, dwAssetFetchNow, (const char* url, const char* path), {
-    var a = Module.dwAssets || (Module.dwAssets = {state : {}, errors : {}, pending : 0});
+    var a = Module.dwAssets;
     var file = UTF8ToString(path);
     try {
         var xhr = new XMLHttpRequest();
@@ -116,6 +99,7 @@ AssetFetcher::State WebAssetFetcher::request(const std::string& file, std::strin
         case 1:
             return State::Coming;
         case 2:
+            dwAssetTouch(path.c_str());
             return State::Here;
         default:
             break;

@@ -34,7 +34,7 @@ function(dw_web_page target)
             --fixtures ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures
             --font-text ${CMAKE_SOURCE_DIR}/assets/Localization.txt --font-text ${DW_WEB_ASSETS}/LevelInfo.txt
             --font-text ${CMAKE_SOURCE_DIR}/game --font-text ${CMAKE_SOURCE_DIR}/app
-            --ogg-quality 2
+            --ogg-quality 2 --page-only Sprites/AppIcon192.png --page-only Sprites/AppIcon512.png
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${web}/stage_page.py ${asset_files} ${text_files}
     COMMENT "Laying out the page's assets"
@@ -44,7 +44,7 @@ function(dw_web_page target)
 
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${DW_WEB_OUT}
-    LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${stamp}")
+    LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${web}/sw.js;${web}/finish_page.py;${stamp}")
   target_link_options(${target} PRIVATE
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
@@ -58,10 +58,11 @@ function(dw_web_page target)
     --shell-file ${web}/shell.html
     -sMINIFY_HTML=0
     --preload-file ${preload}@/)
-  # Sent compressed: each file beside its gzip copy, made once here rather than by the server
-  # on every request (scripts/serve_page.py and the browser tests' server pick the copy).
+  # The manifest and its icons, the service worker named after this build, and a gzip copy
+  # beside each file sent compressed (scripts/serve_page.py and the test servers pick it).
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND gzip -9 -n -k -f index.html index.js index.wasm index.data
-    WORKING_DIRECTORY ${DW_WEB_OUT}
-    COMMENT "Compressing the page")
+    COMMAND python3 ${web}/finish_page.py --page ${DW_WEB_OUT} --worker ${web}/sw.js
+            --icon 192=${DW_WEB_ASSETS}/Sprites/AppIcon192.png --icon 512=${DW_WEB_ASSETS}/Sprites/AppIcon512.png
+    COMMENT "Finishing the page"
+    VERBATIM)
 endfunction()

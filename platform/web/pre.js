@@ -353,3 +353,56 @@ Module["preRun"].push(function () {
     }
   });
 })();
+
+// ---- Level pictures ----
+// Fetched into the page's files the first time the game asks for one. A fetch that fails is
+// tried again after a pause that doubles up to half a minute, and at once when the browser
+// says it is back online; meanwhile the game sees it as failed (and says so). The page keeps
+// the last `kept` files it was asked for and forgets the older ones (the game asks again for
+// a forgotten one and gets it from the service worker's cache), so a long session does not
+// hold every picture it ever showed.
+var dwAssets = Module["dwAssets"] = { state: {}, errors: {}, urls: {}, tries: {}, pending: 0, order: [], kept: 48 };
+
+dwAssets.fetch = function (url, file) {
+  dwAssets.urls[file] = url;
+  dwAssets.state[file] = 1;
+  dwAssets.pending++;
+  fetch(url)
+    .then(function (response) {
+      if (!response.ok) throw "HTTP " + response.status;
+      return response.arrayBuffer();
+    })
+    .then(function (bytes) {
+      FS.mkdirTree(file.substring(0, file.lastIndexOf("/")));
+      FS.writeFile(file, new Uint8Array(bytes));
+      dwAssets.pending--;
+      dwAssets.state[file] = 2;
+      delete dwAssets.tries[file];
+      dwAssets.touch(file);
+    })
+    .catch(function (e) {
+      dwAssets.pending--;
+      dwAssets.state[file] = 3;
+      dwAssets.errors[file] = String((e && e.message) || e);
+      var tries = dwAssets.tries[file] = (dwAssets.tries[file] || 0) + 1;
+      setTimeout(function () { dwAssets.retry(file); }, Math.min(30000, 1000 * Math.pow(2, tries - 1)));
+    });
+};
+
+dwAssets.retry = function (file) {
+  if (dwAssets.state[file] === 3) dwAssets.fetch(dwAssets.urls[file], file);
+};
+
+addEventListener("online", function () { Object.keys(dwAssets.state).forEach(dwAssets.retry); });
+
+dwAssets.touch = function (file) {
+  var i = dwAssets.order.indexOf(file);
+  if (i === dwAssets.order.length - 1 && i >= 0) return;
+  if (i >= 0) dwAssets.order.splice(i, 1);
+  dwAssets.order.push(file);
+  while (dwAssets.order.length > dwAssets.kept) {
+    var old = dwAssets.order.shift();
+    try { FS.unlink(old); } catch (e) {}
+    delete dwAssets.state[old];
+  }
+};

@@ -102,6 +102,8 @@ def main():
     p.add_argument("--fixtures", help="the scenarios' fixtures, served for index.html?script=")
     p.add_argument("--font-text", action="append", default=[],
                    help="a file, or a folder of .txt/.cpp/.hpp files, whose characters the typeface keeps")
+    p.add_argument("--page-only", action="append", default=[],
+                   help="an asset file the page uses itself (an app icon), left out of the data file")
     p.add_argument("--ogg-quality", type=float, default=None,
                    help="encode the sounds (.wav) as Ogg Vorbis at this oggenc quality")
     a = p.parse_args()
@@ -118,6 +120,8 @@ def main():
                 continue  # build stamps
             src = os.path.join(root, name)
             rel = os.path.normpath(os.path.join(rel_root, name))
+            if rel.replace(os.sep, "/") in a.page_only:
+                continue
             if top in a.remote_folder:
                 copy_if_changed(src, os.path.join(a.remote, rel))
                 w, h = png_size(src)

@@ -38,6 +38,8 @@ const std::map<std::string, std::pair<int, int>>& expectedSprites() {
         for (const char* b : {"ButtonGreen", "ButtonBlue", "ButtonOrange", "ButtonRed", "ButtonGrey"})
             m[b] = {440, 150};
         m["MissedRing"] = {160, 160};
+        m["AppIcon192"] = {192, 192};  // the browser build's app icons
+        m["AppIcon512"] = {512, 512};
         for (const char* i :
              {"IconHome", "IconRetry", "IconNext", "IconList", "IconPlay", "IconSettings", "IconHelp", "IconStar",
               "IconShare", "IconMail", "IconExit", "IconVideo", "IconRate", "IconShop", "IconClose"}) {

@@ -34,6 +34,9 @@ const mounts = [['/tests/scenarios/', path.join(repo, 'tests/scenarios')], ['/',
 // Answers for the game's web client: a reply, a missing page, a body over the cap, and a
 // server that never answers.
 const held = [];
+// While set, the server answers nothing but drops each connection, as a dead network would
+// (for the page and its service worker alike).
+let serverDown = false;
 function answerNet(url, res) {
   if (url === '/net/ok') { res.writeHead(200, { 'Content-Type': 'text/plain' }); res.end('ok'); return true; }
   if (url === '/net/missing') { res.writeHead(404); res.end('no such page'); return true; }
@@ -46,6 +49,7 @@ function answerNet(url, res) {
   return false;
 }
 const server = http.createServer((req, res) => {
+  if (serverDown) { req.socket.destroy(); return; }
   const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   if (answerNet(url, res)) return;
   for (const [prefix, dir] of mounts) {
@@ -419,6 +423,77 @@ check('a tab closed right after a win keeps the win', async () => {
   const after = await saved(again.page, 'StarCount');
   await again.page.close();
   if (after !== won) throw new Error(`StarCount was ${won} when the tab closed and ${after} when it opened again`);
+});
+
+// The service worker's caches, as the page sees them.
+const cachedPictures = (page) => page.evaluate(async () => {
+  const cache = await caches.open('dw-pictures');
+  return (await cache.keys()).map((r) => new URL(r.url).pathname.replace(/^.*\/assets\//, ''));
+});
+
+check('installable, and played offline from the cache; a level whose pictures never came says so until they do', async () => {
+  const opened = await atHome();
+  const { page } = opened;
+  const manifest = await page.evaluate(async () => {
+    const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const icons = [];
+    for (const icon of m.icons) {
+      const r = await fetch(new URL(icon.src, location.href));
+      const bitmap = await createImageBitmap(await r.blob());
+      icons.push(`${icon.sizes}=${bitmap.width}x${bitmap.height}`);
+    }
+    return { name: m.name, display: m.display, start: m.start_url, icons };
+  });
+  await until('the service worker in charge', () => page.evaluate(() => !!navigator.serviceWorker.controller), 20000);
+  await startLevel(opened);
+  // The level's pictures are kept, and the next levels' are fetched ahead.
+  const kept = await until('the next levels\' pictures', async () => {
+    const files = await cachedPictures(page);
+    const numbers = files.filter((f) => f.startsWith('OriginalImg/')).map((f) => Number(/(\d+)\.png$/.exec(f)[1]));
+    const shown = Math.min(...numbers);
+    return [1, 2, 3].every((k) => numbers.includes(shown + k) && files.includes(`DiffrentImg/img_different_${shown + k}.png`)) ? files : null;
+  }, 20000);
+  await page.close();
+  if (manifest.name !== 'Dapplewick' || manifest.display !== 'standalone' || manifest.icons.join() !== '192x192=192x192,512x512=512x512')
+    throw new Error('the manifest: ' + JSON.stringify(manifest));
+
+  const markerFound = (p, i) => probe(p, 'dwMarkerFound', 'number', ['number'], [i]);
+  const tapMarker = async (p, i) => touch(p, await cssPoint(p, await probe(p, 'dwMarkerPoint', 'number', ['number'], [i])));
+  serverDown = true;
+  let offline = null, far = null, noticeOnKept, noticeOnFar, scoredOffline;
+  try {
+    // The level played before: from the cache, as if online.
+    offline = await atHome();
+    await startLevel(offline);
+    noticeOnKept = await probe(offline.page, 'dwNodeShown', 'number', ['string'], ['NotInternetCan']);
+    await tapMarker(offline.page, 0);
+    await until('marker 0 found offline', async () => (await markerFound(offline.page, 0)) === 1, 5000);
+    await offline.page.close();
+    offline = null;
+    // A level far ahead, never fetched: the notice, and no taps, until its pictures come.
+    far = await atHome();
+    await setSaved(far.page, 'SelectPage', 200);
+    await startLevel(far);
+    noticeOnFar = await until('the no-network notice', async () =>
+      (await probe(far.page, 'dwNodeShown', 'number', ['string'], ['NotInternetCan'])) === 1 ? 1 : 0, 10000).catch(() => 0);
+    await tapMarker(far.page, 0);
+    await sleep(800);
+    scoredOffline = await markerFound(far.page, 0);
+  } finally {
+    serverDown = false;
+    if (offline) await offline.page.close();
+  }
+  // Back online: the pictures come without a reload, the notice goes, taps score.
+  await far.page.evaluate(() => dispatchEvent(new Event('online')));
+  await until('the pictures after the network came back', async () =>
+    (await probe(far.page, 'dwNodeShown', 'number', ['string'], ['NotInternetCan'])) === 0, 15000);
+  await tapMarker(far.page, 0);
+  await until('marker 0 found once the pictures came', async () => (await markerFound(far.page, 0)) === 1, 5000);
+  await far.page.close();
+  if (noticeOnKept === 1) throw new Error('a level whose pictures were kept showed the no-network notice');
+  if (noticeOnFar !== 1) throw new Error('a level whose pictures could not be fetched showed no notice');
+  if (scoredOffline !== 0) throw new Error('a tap scored on a board without its pictures');
+  console.log(`     pictures kept: ${kept.length}`);
 });
 
 // A closed port on this machine: a listener opened and shut again.

@@ -1069,6 +1069,9 @@ std::vector<SpriteDrawing> SpriteFactory::catalogue() {
     add("PageDotOff", 28, 28, [](cairo_t* cr, int w, int) { pageDot(cr, w, false); });
     add("ToastBg", 800, 140, toastBg);
     add("AppIcon", 256, 256, appIcon);
+    // The browser build's app icons: the sizes a phone's home screen and install prompt ask for.
+    add("AppIcon192", 192, 192, appIcon);
+    add("AppIcon512", 512, 512, appIcon);
     return list;
 }
 
