@@ -56,9 +56,7 @@ const std::vector<OptionSpec> optionTable = {
 };
 
 const CommandOptions& parser() {
-    static const CommandOptions options("dapplewick",
-                                        {"[OPTION]...                        the game in a window",
-                                         "--headless --script FILE [OPTION]... a scenario without a window"},
+    static const CommandOptions options("dapplewick", {"[OPTION]...", "--headless --script FILE [OPTION]..."},
                                         optionTable);
     return options;
 }

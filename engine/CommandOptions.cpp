@@ -110,9 +110,11 @@ bool CommandOptions::parse(const std::vector<std::string>& args, std::vector<Wor
 }
 
 void CommandOptions::printHelp(std::ostream& out) const {
+    // The GNU form ("Usage:", "  or:", "Options:"), which help2man turns into the manual page's
+    // synopsis and options.
     for (size_t i = 0; i < usage_.size(); ++i)
-        out << (i == 0 ? "usage: " : "       ") << program_ << " " << usage_[i] << "\n";
-    out << "\noptions:\n";
+        out << (i == 0 ? "Usage: " : "  or:  ") << program_ << " " << usage_[i] << "\n";
+    out << "\nOptions:\n";
     for (const OptionSpec& o : table_) {
         std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
         if (o.code == Help) left = "  -h, --help";

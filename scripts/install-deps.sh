@@ -8,8 +8,9 @@
 #   bash scripts/install-deps.sh --browser-tests  # everything, and what tests/web drives Chromium with
 set -euo pipefail
 
-# The game, the tools that draw its assets, and what the typefaces and the package need;
-# a player's photo comes as JPEG (libjpeg-turbo), WebP (libwebp) or PNG, turned by its EXIF
+# The game, the tools that draw its assets, the typefaces, and what scripts/package.sh builds
+# and checks the Debian packages with (debhelper, help2man for the manual pages, lintian); a
+# player's photo comes as JPEG (libjpeg-turbo), WebP (libwebp) or PNG, turned by its EXIF
 # orientation (libexif).
 packages=(
   build-essential cmake pkg-config
@@ -20,9 +21,9 @@ packages=(
   librsvg2-dev
   libxml2-dev
   libturbojpeg0-dev libwebp-dev libexif-dev
+  debhelper dpkg-dev help2man lintian
 )
-# Tests, benchmarks, fuzzers, the code formatter, the Java test SDK, the desktop-file checks
-# and what cpack reads the binaries with.
+# Tests, benchmarks, fuzzers, the code formatter, the Java test SDK and the desktop-file checks.
 if [ "${1:-all}" != game ]; then
   packages+=(
     libssl-dev
@@ -32,7 +33,6 @@ if [ "${1:-all}" != game ]; then
     xvfb xauth iproute2 libx11-dev
     desktop-file-utils
     appstream
-    file
   )
 fi
 

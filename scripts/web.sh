@@ -4,7 +4,7 @@
 # http://127.0.0.1:8000/, compressed where the build compressed it (scripts/serve_page.py).
 #   --no-serve      build only
 #   --assets DIR    take the generated assets from DIR (a desktop build's build/<preset>/assets)
-#                   instead of building them in build/release
+#                   instead of building them in build/game
 #   --port N        serve on another port
 # The browser libraries are built once per machine into a cache outside the checkout
 # (scripts/web-libs.sh); later runs rebuild only the game.
@@ -28,11 +28,12 @@ bash scripts/install-deps.sh --web
 export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript optimiser needs Debian's node-acorn
 libs=$(bash scripts/web-libs.sh)
 
-# The tools that draw the level pack, the sprites and the sounds run on this machine.
+# The tools that draw the level pack, the sprites and the sounds run on this machine: the
+# player's preset builds them without the tests' dependencies (GoogleTest, clang, a JDK).
 if [ -z "$assets" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j"$jobs" --target dw_levelpack dw_thumbs dw_sprites
-  assets=$PWD/build/release/assets
+  cmake --preset game >/dev/null
+  cmake --build --preset game -j"$jobs" --target dw_levelpack dw_thumbs dw_sprites
+  assets=$PWD/build/game/assets
 fi
 
 # CMake keeps what pkg-config found in its cache: libraries rebuilt into a new prefix (their

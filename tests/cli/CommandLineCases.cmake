@@ -45,7 +45,7 @@ if(EXISTS ${WORK}/store-a OR EXISTS ${WORK}/home/.local)
 endif()
 
 # --help on standard output, every option on it; --version.
-expect(0 "usage: dapplewick" "^$" --help)
+expect(0 "^Usage: dapplewick " "^$" --help)
 execute_process(COMMAND ${GAME} --help OUTPUT_VARIABLE help)
 foreach(option --headless --script --seed --timeout --scene --level --quit-after --screenshot --print-first-present
                --data-dir --assets --platform --store-url --probe-url --support-address --dev --verbose --version --help)
@@ -72,7 +72,7 @@ string(REPLACE "|" ";" TOOLS "${TOOLS}")
 foreach(tool ${TOOLS})
   get_filename_component(name ${tool} NAME)
   set(GAME ${tool})
-  expect(0 "^usage: ${name} [^\n]*\n.*  --version " "^$" --help)
+  expect(0 "^Usage: ${name} [^\n]*\n.*  --version " "^$" --help)
   expect(0 "^${name} ${version_lines}" "^$" --version)
   expect(2 "^$" "^${name}: unknown option '--frob' \\(${name} --help lists the options\\)\n$" --frob)
   expect(2 "^$" "^${name}: option '--help' takes no value [^\n]*\n$" --help=yes)

@@ -27,7 +27,8 @@ foreach(file bin/dapplewick bin/dapplewick-levelgen bin/dapplewick-levelcheck bi
              share/dapplewick/Sprites/AppIcon.png
              share/applications/app.dapplewick.game.desktop
              share/metainfo/app.dapplewick.game.metainfo.xml
-             share/icons/hicolor/256x256/apps/dapplewick.png)
+             share/icons/hicolor/64x64/apps/dapplewick.png share/icons/hicolor/128x128/apps/dapplewick.png
+             share/icons/hicolor/256x256/apps/dapplewick.png share/dapplewick-tools/objects/alien.svg)
   if(NOT EXISTS ${PREFIX}/${file})
     fail("the installed tree has no ${file}")
   endif()
@@ -44,6 +45,14 @@ execute_process(COMMAND ${PREFIX}/bin/dapplewick --headless --script ${SCENARIO}
                 WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   fail("the installed game failed the scenario (${rc}):\n${out}${err}")
+endif()
+
+# The installed level generator draws from the drawings installed beside it, not from the
+# source tree it was built from.
+execute_process(COMMAND ${PREFIX}/bin/dapplewick-levelgen --only 1 WORKING_DIRECTORY ${elsewhere}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^level 1: made")
+  fail("the installed dapplewick-levelgen could not make a level from its installed drawings (${rc}):\n${out}${err}")
 endif()
 
 # In its window it loads its sound and network modules from beside itself, once its first

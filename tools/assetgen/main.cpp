@@ -14,14 +14,46 @@
 
 namespace {
 
-enum Code { Out = 256, Sheet };
+enum Code { Out = 256, Sheet, Icons };
+
+// The desktop's icon theme wants the launcher icon at several sizes; each is drawn at its own
+// size from the same drawing rather than scaled from the largest.
+constexpr int iconSizes[] = {64, 128, 256};
+
+// DIR/NxN/apps/dapplewick.png for each size, laid out as the hicolor theme is.
+int writeIcons(const std::string& folder) {
+    namespace fs = std::filesystem;
+    for (const dw::SpriteDrawing& spec : dw::SpriteFactory::catalogue()) {
+        if (spec.name != "AppIcon") continue;
+        for (int size : iconSizes) {
+            dw::SpriteDrawing sized = spec;
+            sized.width = sized.height = size;
+            std::string side = std::to_string(size);
+            fs::path dir = fs::path(folder) / (side + "x" + side) / "apps";
+            std::error_code ec;
+            fs::create_directories(dir, ec);
+            cairo_surface_t* surface = dw::SpriteFactory::render(sized);
+            std::string error;
+            bool written = !ec && dw::PngFile::writeSurface((dir / "dapplewick.png").string(), surface, true, 9, error);
+            cairo_surface_destroy(surface);
+            if (!written) {
+                dw::Log::error("assetgen: icon " + side + ": " + (ec ? ec.message() : error));
+                return 1;
+            }
+        }
+        return 0;
+    }
+    dw::Log::error("assetgen: the sprite catalogue has no AppIcon");
+    return 1;
+}
 
 const dw::CommandOptions& commandLine() {
     static const dw::CommandOptions line(
-        "dapplewick-assetgen", {"--out DIR [--sheet FILE]"},
+        "dapplewick-assetgen", {"--out DIR [--sheet FILE]", "--icons DIR"},
         {
             {"out", "DIR", Out, "where the sprites (Sprites/) and sounds (Sounds/) go"},
             {"sheet", "FILE", Sheet, "also draw every sprite into one overview (PNG)"},
+            {"icons", "DIR", Icons, "draw the launcher icon at 64, 128 and 256 px into DIR/NxN/apps/"},
         });
     return line;
 }
@@ -33,12 +65,17 @@ int main(int argc, char** argv) {
     if (int status = commandLine().read(argc, argv, words); status >= 0) return status;
     std::string out;
     std::string sheet;
+    std::string icons;
     for (const dw::CommandOptions::Word& w : words) {
         if (w.code == Out) out = w.value;
         if (w.code == Sheet) sheet = w.value;
+        if (w.code == Icons) icons = w.value;
+    }
+    if (!icons.empty()) {
+        if (int status = writeIcons(icons); status != 0 || out.empty()) return status;
     }
     if (out.empty()) {
-        std::fprintf(stderr, "%s\n", commandLine().refusal("--out DIR is required").c_str());
+        std::fprintf(stderr, "%s\n", commandLine().refusal("--out DIR or --icons DIR is required").c_str());
         return 2;
     }
     namespace fs = std::filesystem;
