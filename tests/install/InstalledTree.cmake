@@ -55,6 +55,13 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "^level 1: made")
   fail("the installed dapplewick-levelgen could not make a level from its installed drawings (${rc}):\n${out}${err}")
 endif()
 
+# The installed checker checks the installed pack when no --pack names one.
+execute_process(COMMAND ${PREFIX}/bin/dapplewick-levelcheck --levels 1-2 WORKING_DIRECTORY ${elsewhere}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "levelcheck: ${PREFIX}/share/dapplewick: levels 1-2 are clean")
+  fail("the installed dapplewick-levelcheck did not check the installed pack (${rc}):\n${out}${err}")
+endif()
+
 # In its window it loads its sound and network modules from beside itself, once its first
 # frame is shown (SDL's dummy drivers; the log is in the data folder).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -5,7 +5,8 @@
 #   2. an ordinary user runs every repository scenario with the installed /usr/games/dapplewick
 #      from a copy of the scenarios in their home folder (those of the Android platform need
 #      the Java test SDK, which the packages leave out);
-#   3. the window starts and quits with SDL's dummy drivers, loading both of its modules;
+#   3. the installed tools check the installed pack and draw from the installed drawings, and
+#      the window starts and quits with SDL's dummy drivers, loading both of its modules;
 #   4. apt-get purge removes the packages, and nothing they installed is left on the disk.
 # Exit status 0 when all four hold.
 set -euo pipefail
@@ -44,6 +45,12 @@ for script in "$home"/scenarios/*.scenario; do
 done
 echo "scenarios: $passed passed, $failed failed, $skipped skipped (Android platform)"
 
+echo "== the tools, on the installed pack and drawings"
+tools=ok
+as_player dapplewick-levelcheck --levels 1-3 --quiet || tools=failed
+(cd /tmp && as_player dapplewick-levelgen --only 1) || tools=failed
+echo "tools: $tools"
+
 echo "== the window, with SDL's dummy drivers"
 as_player env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dapplewick --quit-after 1
 log="$home/.local/state/dapplewick/dapplewick.log"
@@ -66,4 +73,4 @@ if dpkg-query -W -f='${Status}\n' dapplewick dapplewick-data dapplewick-tools 2>
 fi
 echo "purge: $left paths of the packages left"
 
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ] && [ "$window" = ok ] && [ "$left" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ] && [ "$tools" = ok ] && [ "$window" = ok ] && [ "$left" -eq 0 ]

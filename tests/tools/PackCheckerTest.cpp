@@ -345,7 +345,7 @@ TEST(PackChecker, MissingLevelLineNamesTheLevel) {
 
 TEST(PackChecker, BinaryExitsNonZeroOnFaultsAndZeroWhenClean) {
     PackFixture pack(2);
-    std::string command = std::string(DW_LEVELCHECK_BINARY) + " " + pack.dir() + " > /dev/null";
+    std::string command = std::string(DW_LEVELCHECK_BINARY) + " --pack " + pack.dir() + " > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::filesystem::remove(pack.originalPath(1));
     EXPECT_NE(std::system(command.c_str()), 0);

@@ -1,6 +1,6 @@
 // dapplewick-levelcheck: validates a level pack and optionally draws its contact sheet.
 #include "engine/CommandOptions.hpp"
-#include "tools/common/ArtFolder.hpp"
+#include "tools/common/ToolFolders.hpp"
 #include "tools/common/WorkerPool.hpp"
 #include "tools/levelcheck/ContactSheet.hpp"
 #include "tools/levelcheck/PackChecker.hpp"
@@ -14,12 +14,13 @@
 
 namespace {
 
-enum Code { Levels = 256, Sheet, Jobs, Quiet, NoEndCurve, Scenes, Art };
+enum Code { Pack = 256, Levels, Sheet, Jobs, Quiet, NoEndCurve, Scenes, Art };
 
 const dw::CommandOptions& commandLine() {
     static const dw::CommandOptions line(
-        "dapplewick-levelcheck", {"PACKDIR [OPTION]..."},
+        "dapplewick-levelcheck", {"[--pack DIR] [OPTION]..."},
         {
+            {"pack", "DIR", Pack, "the level pack to check (default: the game's, installed or built)"},
             {"levels", "A-B", Levels, "check levels A to B only (1-based; default: all)"},
             {"sheet", "FILE", Sheet, "draw the contact sheet of those levels into FILE (PNG)"},
             {"jobs", "N", Jobs, "worker threads (default: all cores)"},
@@ -29,8 +30,7 @@ const dw::CommandOptions& commandLine() {
             {"scenes", "FILE", Scenes,
              "also check the generator's scene record: colours, suns and moons, zones, overlaps"},
             {"art", "DIR", Art, "the object drawings the scene record names (default: the installed ones)"},
-        },
-        1);
+        });
     return line;
 }
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     for (const dw::CommandOptions::Word& w : words) {
         long long number = 0;
         switch (w.code) {
-            case dw::CommandOptions::Positional:
+            case Pack:
                 pack = w.value;
                 break;
             case Scenes:
@@ -101,7 +101,11 @@ int main(int argc, char** argv) {
                 break;
         }
     }
-    if (pack.empty()) return refuse("the pack folder (PACKDIR) is missing");
+    if (pack.empty()) pack = dw::defaultPackFolder();
+    if (pack.empty()) {
+        std::fprintf(stderr, "levelcheck: no level pack found beside the program; name one with --pack DIR\n");
+        return 1;
+    }
     // The scene record names drawings by kind; the catalogue reads them from this folder.
     if (!scenes.empty()) {
         if (art.empty()) art = dw::defaultArtFolder();

@@ -1,10 +1,10 @@
 // dapplewick-levelgen: draws the level pack (picture pairs and LevelInfo.txt).
 #include "engine/CommandOptions.hpp"
 #include "engine/Log.hpp"
-#include "tools/common/ArtFolder.hpp"
 #include "tools/common/LevelInfoLine.hpp"
 #include "tools/common/PngFile.hpp"
 #include "tools/common/ProgressBar.hpp"
+#include "tools/common/ToolFolders.hpp"
 #include "tools/common/WorkerPool.hpp"
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ArtSheet.hpp"
