@@ -1,4 +1,5 @@
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,11 @@ TEST(ThemeCatalogue, SaysWhatIsWrongWithABrokenThemeFile) {
     }
 }
 
-// Every theme of the game reads from its file and offers painted kinds and drawings.
+// Every theme of the game reads from its file and offers painted kinds and drawings, and
+// every painted kind has its entry in painted.json.
 TEST(ThemeCatalogue, TheGamesThemesAllLoad) {
+    EXPECT_EQ(ObjectCatalogue::fault(), "");
+    for (const std::string& f : ThemeCatalogue::faults()) ADD_FAILURE() << f;
     for (int id = 0; id < ThemeCatalogue::count(); ++id) {
         const Theme& theme = ThemeCatalogue::theme(ThemeId(id));
         EXPECT_FALSE(theme.name.empty()) << ThemeCatalogue::key(ThemeId(id));

@@ -26,6 +26,8 @@ struct KindInfo {
 
 class ObjectCatalogue {
 public:
+    // What is wrong with painted.json beside the drawings, or empty (read on first use).
+    static std::string fault();
     static const KindInfo& info(ObjectKind kind);
     // A painted kind, or the drawing `art` of the art library when art >= 0.
     static const KindInfo& info(ObjectKind kind, int art);

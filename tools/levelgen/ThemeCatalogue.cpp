@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -22,6 +21,8 @@ namespace {
 const char* const keys[] = {"town", "garden",      "beach",  "underthesea", "space", "kitchen", "forest",   "winter",
                             "farm", "cityatnight", "desert", "toyroom",     "party", "harbour", "campsite", "park"};
 static_assert(sizeof keys / sizeof keys[0] == size_t(ThemeId::Count));
+
+std::vector<std::string> themeFaults;
 
 bool fraction(const nlohmann::json& v) { return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1; }
 
@@ -95,6 +96,11 @@ Theme ThemeCatalogue::layout(ThemeId theme, int layout) {
 
 std::string ThemeCatalogue::key(ThemeId theme) { return keys[size_t(theme)]; }
 
+std::vector<std::string> ThemeCatalogue::faults() {
+    theme(ThemeId::Town);
+    return themeFaults;
+}
+
 const Theme& ThemeCatalogue::theme(ThemeId which) {
     // The theme's own painted kinds, then every drawing that names the theme.
     static const std::array<Theme, size_t(ThemeId::Count)> themes = [] {
@@ -104,9 +110,8 @@ const Theme& ThemeCatalogue::theme(ThemeId which) {
             std::ifstream file(path, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
             std::string error = file ? "" : "missing or unreadable";
-            // A broken theme is said once and left empty: every level of it then fails.
-            if (!file || !parse(text, t[size_t(id)], error))
-                std::fprintf(stderr, "theme: %s: %s\n", path.c_str(), error.c_str());
+            // A broken theme is left empty (every level of it then fails) and said by faults().
+            if (!file || !parse(text, t[size_t(id)], error)) themeFaults.push_back(path + ": " + error);
         }
         const std::vector<ArtKind>& kinds = ArtLibrary::instance().kinds();
         for (int id = 0; id < count(); ++id) {

@@ -55,6 +55,8 @@ struct Theme {
 class ThemeCatalogue {
 public:
     static const Theme& theme(ThemeId which);
+    // The theme files that could not be read (read on first use), each with its fault.
+    static std::vector<std::string> faults();
     // Reads one theme's data file; false with `error` when it breaks the format.
     static bool parse(const std::string& text, Theme& out, std::string& error);
     // The theme seen in one of its layouts: 0 as designed, 1 a higher horizon in morning
