@@ -64,6 +64,9 @@ bool MainLoop::step() {
     // is the first one shown. Never two frames in a row go unshown, so a scene that loads
     // another every frame still reaches the screen.
     const bool loaded = Engine::instance().sceneLoads() != loadsBefore;
+    // What the last scene load's checkpoint made durable is on the disk before the next
+    // scene is shown (it has nearly always finished long since).
+    if (loaded && Services::store) Services::store->waitForCheckpoint();
     if (loaded && lastPresented_) {
         lastPresented_ = false;
     } else {
@@ -79,10 +82,10 @@ bool MainLoop::step() {
 }
 
 // A scene load is a natural pause in play, where what was saved is made durable (the
-// store's checkpoint, a few fsyncs). It waits until the new scene's first frame is on
-// screen: the frame of the load is not shown, the next one has run its start (the level's
-// pictures), and only after presenting that one does the checkpoint take its milliseconds,
-// where the player waits for nothing.
+// store's checkpoint, a few fsyncs, on the store's own thread where it has one). It waits
+// until the new scene's first frame is on screen: the frame of the load is not shown, the
+// next one has run its start (the level's pictures), and only after presenting that one does
+// the checkpoint start, while the player waits for nothing.
 void MainLoop::checkpointAfterSceneShown() {
     long loads = Engine::instance().sceneLoads();
     if (loads != scenesSeen_) {
@@ -92,7 +95,7 @@ void MainLoop::checkpointAfterSceneShown() {
     }
     if (!checkpointDue_) return;
     checkpointDue_ = false;
-    if (Services::store) Services::store->checkpoint();
+    if (Services::store) Services::store->checkpointSoon();
 }
 
 void MainLoop::frames(int n) {

@@ -28,8 +28,13 @@ public:
     virtual void beginBatch() {}
     virtual void endBatch() {}
 
-    // Makes what was written durable against power loss (at pause, quit and scene loads).
+    // Makes what was written durable against power loss (at pause and quit), before it returns.
     virtual void checkpoint() {}
+    // The same, with the syncs on another thread where the store has one (after a scene load,
+    // where the frame thread must not wait for the disk); a store without one checkpoints now.
+    virtual void checkpointSoon() { checkpoint(); }
+    // Returns once a checkpoint that checkpointSoon started has made everything durable.
+    virtual void waitForCheckpoint() {}
 };
 
 }  // namespace dw

@@ -47,6 +47,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
     p->audio_ = std::make_unique<LateAudioDevice>(SoundModule::defaultPaths());
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
     p->store_ = SqliteSettingsStore::open(p->options_.dataDir, SqliteSettingsStore::OpenSyncs::Later);
+    // The checkpoint after each scene load syncs on the store's thread, not between frames.
+    p->store_->syncOnOwnThread();
     if (p->store_->refusesStart()) {
         // Two copies on one folder would overwrite each other's progress.
         error = p->store_->outcome() == SqliteSettingsStore::OpenOutcome::FolderInUse

@@ -90,6 +90,8 @@ std::string SqliteSettingsStore::backupPathFor(const std::string& path) { return
 SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(path)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    // A checkpoint under way ends first: it holds the connection.
+    stopSyncThread();
     // The last writes come after the backup of the file as found, as every other write does.
     if (db_ && unsavedChanges() > 0) finishOpening();
     if (db_ && !saveUnsaved()) {
@@ -146,6 +148,7 @@ void SqliteSettingsStore::start() {
 }
 
 void SqliteSettingsStore::finishOpening() {
+    std::lock_guard hold(fileMutex_);
     if (!openSyncsDue_) return;
     openSyncsDue_ = false;
     if (!db_) return;
@@ -356,6 +359,7 @@ int SqliteSettingsStore::getInt(const std::string& key) const {
 }
 
 void SqliteSettingsStore::setInt(const std::string& key, int value) {
+    std::lock_guard hold(fileMutex_);
     values_[key] = value;
     if (!db_) return;
     if (batchDepth_ > 0) {
@@ -395,6 +399,7 @@ void SqliteSettingsStore::setDefault(const std::string& key, int value) {
 void SqliteSettingsStore::beginBatch() { ++batchDepth_; }
 
 void SqliteSettingsStore::endBatch() {
+    std::lock_guard hold(fileMutex_);
     if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
     finishOpening();
     if (!fileStillThere()) {
@@ -405,6 +410,7 @@ void SqliteSettingsStore::endBatch() {
 }
 
 void SqliteSettingsStore::deleteAll() {
+    std::lock_guard hold(fileMutex_);
     values_.clear();
     unsaved_.clear();
     if (!db_) return;
@@ -419,6 +425,7 @@ void SqliteSettingsStore::deleteAll() {
 }
 
 void SqliteSettingsStore::checkpoint() {
+    std::lock_guard hold(fileMutex_);
     if (!db_) return;
     finishOpening();
     if (!fileStillThere()) {
@@ -426,11 +433,67 @@ void SqliteSettingsStore::checkpoint() {
         return;
     }
     saveUnsaved();
-    // On the calling thread, on purpose: at pause and quit the point is that the data is on
-    // the disk when this returns (the system may end the process right after), and at a
-    // scene load the loading frame absorbs the few milliseconds. A second connection
-    // checkpointing in the background could not promise that, and it would compete with the
-    // frame thread for the log's write lock.
+    // On the calling thread: at pause and quit the point is that the data is on the disk
+    // when this returns (the system may end the process right after).
+    syncAndBackUp();
+}
+
+// After a scene load: the commit of what is unsaved here (an append to the log), the syncs
+// on the store's own thread, on the same connection, so nothing competes for the log's
+// write lock; a write meanwhile waits for them. The frame thread waits for the disk only
+// when it asks (waitForCheckpoint, at the next scene load) or writes before they are done.
+void SqliteSettingsStore::checkpointSoon() {
+    if (!ownThread_) {
+        checkpoint();
+        return;
+    }
+    {
+        std::lock_guard hold(fileMutex_);
+        if (!db_) return;
+        finishOpening();
+        if (!fileStillThere()) {
+            remakeFile();
+            return;
+        }
+        saveUnsaved();
+    }
+    std::lock_guard sync(syncMutex_);
+    if (!syncer_.joinable()) syncer_ = std::thread([this] { syncThread(); });
+    syncDue_ = true;
+    syncWake_.notify_all();
+}
+
+void SqliteSettingsStore::waitForCheckpoint() {
+    std::unique_lock sync(syncMutex_);
+    syncWake_.wait(sync, [this] { return !syncDue_; });
+}
+
+void SqliteSettingsStore::syncThread() {
+    std::unique_lock sync(syncMutex_);
+    while (true) {
+        syncWake_.wait(sync, [this] { return syncDue_ || syncStop_; });
+        if (!syncDue_) return;
+        sync.unlock();
+        {
+            std::lock_guard hold(fileMutex_);
+            if (db_) syncAndBackUp();
+        }
+        sync.lock();
+        syncDue_ = false;
+        syncWake_.notify_all();
+    }
+}
+
+void SqliteSettingsStore::stopSyncThread() {
+    {
+        std::lock_guard sync(syncMutex_);
+        syncStop_ = true;
+        syncWake_.notify_all();
+    }
+    if (syncer_.joinable()) syncer_.join();
+}
+
+void SqliteSettingsStore::syncAndBackUp() {
     int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::error("settings store: checkpoint of " + path_ + " failed (" + sqlite3_errmsg(db_) +

@@ -1,6 +1,9 @@
 #pragma once
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/SettingsStore.hpp"
@@ -32,7 +35,9 @@ class DataFolderLock;
 // disk recovers. Only what is still unsaved when the store is destroyed is lost, and that is
 // logged.
 //
-// Not thread-safe: the game calls it from its frame thread.
+// Called from the frame thread only. checkpointSoon() hands the syncs (the log into the file,
+// the backup copy) to the store's own thread; until they are done, a write from the frame
+// thread waits for them, and waitForCheckpoint() waits for them outright.
 class SqliteSettingsStore final : public SettingsStore {
 public:
     enum class OpenOutcome {
@@ -76,6 +81,12 @@ public:
     void endBatch() override;
     // Saves what a failed write left unsaved, then a TRUNCATE checkpoint on this thread.
     void checkpoint() override;
+    // Saves what is unsaved on this thread, then checkpoints on the store's own thread once
+    // syncOnOwnThread was asked for (a window), else on this one (headless runs keep every
+    // file change in the same order from run to run).
+    void checkpointSoon() override;
+    void waitForCheckpoint() override;
+    void syncOnOwnThread() { ownThread_ = true; }
     // The open's syncs (the log's first frame, the backup of the file as found) when open was
     // told to make them later and nothing has made them since; otherwise nothing.
     void finishOpening();
@@ -119,6 +130,11 @@ private:
     void refreshBackup();
     void checkpointIfLogIsHuge();
     static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
+    // The syncs of a checkpoint once what was unsaved is committed: the log into the file,
+    // the check and the backup of the checked file.
+    void syncAndBackUp();
+    void syncThread();
+    void stopSyncThread();
 
     std::unique_ptr<DataFolderLock> lock_;  // released last, after the file is closed
     std::string path_;
@@ -144,6 +160,16 @@ private:
     OpenOutcome outcome_ = OpenOutcome::MemoryOnly;
     std::string movedAside_;
     std::string refusal_;
+
+    // The connection and what it holds are used by one thread at a time: the frame thread
+    // in every call, the store's own thread in a checkpoint handed to it.
+    mutable std::recursive_mutex fileMutex_;
+    std::thread syncer_;
+    std::mutex syncMutex_;
+    std::condition_variable syncWake_;
+    bool ownThread_ = false;
+    bool syncDue_ = false;   // a checkpoint handed over and not done yet
+    bool syncStop_ = false;  // the store is closing
 };
 
 }  // namespace dw

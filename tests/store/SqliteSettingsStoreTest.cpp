@@ -164,6 +164,38 @@ TEST(SqliteSettingsStore, CheckpointMovesEverythingIntoTheMainFile) {
     EXPECT_EQ(seen["LCoin1"], 50);
 }
 
+// On the store's own thread, as a window has it: once waited for, the checkpoint has moved
+// everything into the main file and refreshed the backup; a write made while it runs waits
+// for it and is kept; closing the store right after handing one over still finishes it.
+TEST(SqliteSettingsStore, ACheckpointOnTheStoresThreadIsDurableOnceWaitedForAndLosesNoWrite) {
+    TempFolder folder;
+    const std::string copy = folder.file("copy.db");
+    {
+        auto store = SqliteSettingsStore::open(folder.path());
+        store->syncOnOwnThread();
+        for (int i = 1; i <= 50; ++i) store->setInt("LCoin" + std::to_string(i % 7), i);
+        store->checkpointSoon();
+        store->setInt("StarCount", 120);
+        store->waitForCheckpoint();
+        fs::copy_file(store->path(), copy);
+        SqliteSettingsFile::Values backup = readBehindTheStore(SqliteSettingsStore::backupPathFor(store->path()));
+        EXPECT_EQ(backup["LCoin1"], 50);
+        store->setInt("TipsCount", 7);
+        store->checkpointSoon();
+    }
+    // The main file alone, as a power cut would leave it, holds what was written before.
+    SqliteSettingsFile::Values seen = readBehindTheStore(copy);
+    EXPECT_GE(seen.size(), 7u);
+    EXPECT_EQ(seen["LCoin1"], 50);
+    // Only the checkpoint's own backup refresh puts this key there: closing does not.
+    SqliteSettingsFile::Values backup =
+        readBehindTheStore(SqliteSettingsStore::backupPathFor(folder.file("settings.db")));
+    EXPECT_EQ(backup["TipsCount"], 7) << "the checkpoint handed over just before closing ran to its end";
+    auto reopened = SqliteSettingsStore::open(folder.path());
+    EXPECT_EQ(reopened->getInt("StarCount"), 120);
+    EXPECT_EQ(reopened->getInt("TipsCount"), 7);
+}
+
 TEST(SqliteSettingsStore, SqliteNeverCheckpointsOnItsOwn) {
     TempFolder folder;
     auto store = SqliteSettingsStore::open(folder.path());
