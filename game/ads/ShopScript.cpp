@@ -43,7 +43,7 @@ void ShopScript::BackBtnClick() {
         }
     }
     GroupUnlock::run(false);
-    if (Engine::instance().activeSceneName() == "GamePlayScene") SharedState::isnotanyclick = false;
+    if (Engine::instance().activeSceneName() == "GamePlayScene") SharedState::panelClosed();
     node().setActive(false);
 }
 

@@ -33,12 +33,9 @@ void GamePlayScript::awake() {
 }
 
 void GamePlayScript::start() {
-    isnotanyclick = false;
-    isStop = false;
-    ishitsingle = false;
-    // The hint's own 0.1 s clears this too, but a level left within that time never runs it:
-    // zoom would stay dead until the game restarts.
-    isShowHintZoom = false;
+    // The hint's own 0.1 s clears its flag too, but a level left within that time never runs
+    // it: zoom would stay dead until the game restarts.
+    SharedState::levelStarts();
     GameData::getInstance().init();
     LoadAndSetMainImag();
     InterstitialPacing::startRun();
@@ -110,7 +107,7 @@ void GamePlayScript::tapStep() {
         miss(tap);
     else if (hit->node().tag() == "Circle")
         markerHit(&hit->node(), tap);
-    ishitsingle = false;
+    SharedState::tapHandled();
 }
 
 void GamePlayScript::miss(Vec2 tap) {
@@ -183,7 +180,7 @@ void GamePlayScript::closeHint() {
 }
 
 Task GamePlayScript::WaitWinCanTrue() {
-    isStop = true;
+    SharedState::levelEnds();
     co_await waitSeconds(2.0);
     if (SharedState::photoLevel) {
         photoLevelEnds(true);
@@ -214,7 +211,7 @@ Task GamePlayScript::WaitWinCanTrue() {
 }
 
 Task GamePlayScript::WaitLoseCanTrue() {
-    isStop = true;
+    SharedState::levelEnds();
     // The board refuses taps from here on: the wait before the panel shows what was missed.
     MissedDifferences::reveal(MainOriginalImg, MissedOriginalImg, MissedDifferentImg);
     co_await waitSeconds(2.0);
@@ -249,7 +246,7 @@ void GamePlayScript::ShowHintBtnClick() {
     }
     if (winCount > 7) return;
     setInteractable(Showhinbutton, false);
-    isShowHintZoom = true;
+    SharedState::hintShown();
     startCoroutine(waitFalseShowHint(), "waitFalseShowHint");
     LevelBoard::setMarkerColliders(MainOriginalImg, MainDifferentImg, false);
 
@@ -271,7 +268,7 @@ void GamePlayScript::ShowHintBtnClick() {
 
 Task GamePlayScript::waitFalseShowHint() {
     co_await waitSeconds(0.1);
-    isShowHintZoom = false;
+    SharedState::hintSettled();
 }
 
 void GamePlayScript::ShowHintFinal() { invoke(&GamePlayScript::HintCountPlus, 0.5, "HintCountPlus"); }

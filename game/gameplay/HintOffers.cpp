@@ -9,6 +9,7 @@
 #include "game/gameplay/GamePlayScript.hpp"
 #include "game/progress/GameSettings.hpp"
 #include "game/progress/SavedKeys.hpp"
+#include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
 
 namespace dw {
@@ -36,8 +37,7 @@ void HintOffers::outOfHints() {
     } else {
         play_.startCoroutine(GetRequest(GameSettings::probeUrl), "GetRequest");
     }
-    GamePlayScript::isnotanyclick = true;
-    GamePlayScript::ishitsingle = false;
+    SharedState::panelOverBoard();
 }
 
 Task HintOffers::GetRequest(std::string url) {
@@ -66,14 +66,13 @@ void HintOffers::declineVideo() {
 // The closing tap must not reach the board.
 Task HintOffers::WaitFalseIsNotAnyClick() {
     co_await waitSeconds(0.3);
-    GamePlayScript::isnotanyclick = false;
+    SharedState::panelClosed();
 }
 
 void HintOffers::openShop() {
     SoundManager::click();
     setInteractable(play_.shopPlusBtn, false);
-    GamePlayScript::isnotanyclick = true;
-    GamePlayScript::ishitsingle = false;
+    SharedState::panelOverBoard();
     if (!offline()) {
         play_.startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
         return;

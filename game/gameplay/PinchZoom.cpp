@@ -10,6 +10,7 @@
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
+#include "game/progress/SharedState.hpp"
 
 namespace dw {
 
@@ -63,7 +64,7 @@ void PinchZoom::readInput() {
         iszoomtouch = false;
         drgcount = 0;
         drgcount1 = 0;
-        GamePlayScript::ishitsingle = false;
+        SharedState::tapHandled();
         isMousePressed = true;
     } else if (Input::getMouseButtonUp(0)) {
         isMousePressed = false;
@@ -78,7 +79,7 @@ void PinchZoom::readInput() {
         if (drgcount1 > 0.1f) isdragtouch = true;
     } else if (oneTouch && touch.phase == TouchPhase::Ended && touch.tapCount == 1 && !isdragtouch && !iszoomtouch &&
                !isStop && !isnotanyclick && !Input::releaseTaken()) {
-        GamePlayScript::ishitsingle = true;
+        SharedState::tapWaits();
         Log::line("single tap");
     } else if (zoomed() && !isnotanyclick && (isStop || GamePlayScript::isShowHintZoom)) {
         snapBack();

@@ -16,4 +16,28 @@ void SharedState::reset() {
     photoLevel = false;
 }
 
+void SharedState::levelStarts() {
+    isnotanyclick = false;
+    isStop = false;
+    ishitsingle = false;
+    isShowHintZoom = false;
+}
+
+void SharedState::panelOverBoard() {
+    isnotanyclick = true;
+    ishitsingle = false;
+}
+
+void SharedState::panelClosed() { isnotanyclick = false; }
+
+void SharedState::levelEnds() { isStop = true; }
+
+void SharedState::tapWaits() { ishitsingle = true; }
+
+void SharedState::tapHandled() { ishitsingle = false; }
+
+void SharedState::hintShown() { isShowHintZoom = true; }
+
+void SharedState::hintSettled() { isShowHintZoom = false; }
+
 }  // namespace dw

@@ -28,6 +28,17 @@ struct SharedState {
     static inline std::string photoPath;
 
     static void reset();
+
+    // The board's four flags change only through these steps, each named after what
+    // happened, so every writer of them is found here.
+    static void levelStarts();     // a level opens: every flag of the board clear
+    static void panelOverBoard();  // a panel opens over the board: taps refused, a waiting one dropped
+    static void panelClosed();     // the panel's closing tap has passed: taps count again
+    static void levelEnds();       // won or lost: the board refuses input
+    static void tapWaits();        // a single tap was recognised and waits to be scored
+    static void tapHandled();      // it was scored, or a new press made it void
+    static void hintShown();       // the zoom snaps back while a hint is shown
+    static void hintSettled();
 };
 
 }  // namespace dw
