@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/Handle.hpp"
+#include "engine/Messages.hpp"
 #include "engine/Node.hpp"
 #include "engine/Task.hpp"
 
@@ -168,9 +168,7 @@ private:
     int pendingScene_ = -1;
     std::vector<std::function<void(int)>> sceneLoadedHooks_;
     std::vector<std::unique_ptr<Node>> roots_;
-    static constexpr size_t maxUnansweredNames = 256;
-    std::unordered_set<std::string> unansweredNames_;  // receiver and message pairs already logged
-    size_t unansweredOthers_ = 0;
+    Messages messages_;
     // Components that answer the application's pause and resume.
     std::vector<Handle<Component>> components_;
     // Components that may update, in the order they were made, and those of them active when
