@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/BoundedFile.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Resources.hpp"
@@ -32,15 +33,32 @@ SdlAudioDevice::SdlAudioDevice() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    waitForClips();
     if (open_) Mix_HaltChannel(-1);
-    for (auto& [name, c] : chunks_) {
-        if (c) Mix_FreeChunk(c);
+    for (auto& [name, c] : clips_) {
+        if (c.chunk) Mix_FreeChunk(c.chunk);
     }
     if (open_) Mix_CloseAudio();
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+size_t SdlAudioDevice::clipCount() const {
+    std::lock_guard lock(mutex_);
+    return clips_.size();
+}
+
+void SdlAudioDevice::waitForClips() {
+    std::vector<std::shared_future<void>> decodings;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [name, c] : clips_)
+            if (c.decoding.valid()) decodings.push_back(c.decoding);
+    }
+    for (auto& d : decodings) d.wait();
+}
+
 int SdlAudioDevice::createVoice() {
+    std::lock_guard lock(mutex_);
     int voice = 0;
     while (voice < static_cast<int>(inUse_.size()) && inUse_[static_cast<size_t>(voice)]) ++voice;
     if (voice == static_cast<int>(inUse_.size())) inUse_.push_back(false);
@@ -63,54 +81,107 @@ bool SdlAudioDevice::validVoice(int voice, const char* action) const {
 
 void SdlAudioDevice::releaseVoice(int voice) {
     if (!validVoice(voice, "release")) return;
+    std::lock_guard lock(mutex_);
+    pending_.erase(voice);
     if (open_ && voice < channels_) Mix_HaltChannel(voice);
     inUse_[static_cast<size_t>(voice)] = false;
 }
 
-Mix_Chunk* SdlAudioDevice::chunk(const std::string& clip) {
-    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+SdlAudioDevice::Clip& SdlAudioDevice::clip(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    Clip& c = clips_[name];
     // Ogg Vorbis where the build ships it (the browser's page: a tenth of the bytes), else WAV.
-    std::string path = Resources::instance().pathFor(clip, ".ogg");
-    if (path.empty()) path = Resources::instance().pathFor(clip, ".wav");
-    Mix_Chunk* c = nullptr;
+    std::string path = Resources::instance().pathFor(name, ".ogg");
+    if (path.empty()) path = Resources::instance().pathFor(name, ".wav");
     if (path.empty()) {
-        Log::error("audio: sound " + clip + " not found");
-    } else {
-        // The file is closed here, not by the mixer: SDL_mixer 2.6 forgets to when the file
-        // is not a sound.
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (file) {
-            c = Mix_LoadWAV_RW(file, 0);
-            if (!c) Log::error("audio: sound " + clip + " could not be loaded: " + Mix_GetError());
-            SDL_RWclose(file);
-        } else {
-            Log::error("audio: sound " + clip + " could not be opened: " + SDL_GetError());
-        }
+        Log::error("audio: sound " + name + " not found");
+        c.done = true;
+        return c;
     }
-    chunks_[clip] = c;
+#ifdef __EMSCRIPTEN__
+    // The page runs on one thread; its sounds are small and already in memory.
+    c.chunk = decode(name, path);
+    c.done = true;
+#else
+    c.decoding = std::async(std::launch::async, [this, name, path] {
+                     Mix_Chunk* chunk = decode(name, path);
+                     // SDL keeps an error text per thread; this one is not SDL's own, so it is
+                     // let go here.
+                     SDL_TLSCleanup();
+                     decoded(name, chunk);
+                 }).share();
+#endif
     return c;
 }
 
-void SdlAudioDevice::play(int voice, const std::string& clip, float volume, bool loop) {
-    if (!validVoice(voice, "play") || !open_ || voice >= channels_) return;
-    Mix_Chunk* c = chunk(clip);
-    if (!c) return;
+// On the clip's own thread: the read (capped) and the decode take no frame's time.
+Mix_Chunk* SdlAudioDevice::decode(const std::string& name, const std::string& path) {
+    std::string bytes, error;
+    Mix_Chunk* chunk = nullptr;
+    if (!readBoundedFile(path, maxSoundBytes, bytes, error)) {
+        Log::error("audio: sound " + name + " is refused (" + error + ")");
+    } else if (SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+        // Closed here, not by the mixer: SDL_mixer 2.6 forgets to when the data is not a sound.
+        chunk = Mix_LoadWAV_RW(memory, 0);
+        if (!chunk) Log::error("audio: sound " + name + " could not be loaded: " + Mix_GetError());
+        SDL_RWclose(memory);
+    } else {
+        Log::error("audio: sound " + name + " could not be opened: " + SDL_GetError());
+    }
+    return chunk;
+}
+
+void SdlAudioDevice::decoded(const std::string& name, Mix_Chunk* chunk) {
+    std::lock_guard lock(mutex_);
+    Clip& c = clips_[name];
+    c.chunk = chunk;
+    c.done = true;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second.clip != name) {
+            ++it;
+            continue;
+        }
+        if (chunk) startNow(it->first, it->second, chunk);
+        it = pending_.erase(it);
+    }
+}
+
+void SdlAudioDevice::startNow(int voice, const PendingPlay& play, Mix_Chunk* chunk) {
     Mix_HaltChannel(voice);  // starting a voice again cuts off what it played
-    Mix_Volume(voice, mixVolume(volume));
-    if (Mix_PlayChannel(voice, c, loop ? -1 : 0) < 0) {
-        Log::error("audio: sound " + clip + " could not play: " + Mix_GetError());
+    Mix_Volume(voice, mixVolume(play.volume));
+    if (Mix_PlayChannel(voice, chunk, play.loop ? -1 : 0) < 0) {
+        Log::error("audio: sound " + play.clip + " could not play: " + Mix_GetError());
         return;
     }
     // Playing a channel unpauses it: one started while paused waits with the others.
     if (paused_) Mix_Pause(voice);
 }
 
+void SdlAudioDevice::play(int voice, const std::string& clipName, float volume, bool loop) {
+    if (!validVoice(voice, "play") || !open_ || voice >= channels_) return;
+    std::lock_guard lock(mutex_);
+    Clip& c = clip(clipName);
+    PendingPlay play{clipName, volume, loop};
+    pending_.erase(voice);
+    if (c.done) {
+        if (c.chunk) startNow(voice, play, c.chunk);
+        return;
+    }
+    // Whatever the voice played stops now, as it would for a clip that was ready.
+    Mix_HaltChannel(voice);
+    Mix_Volume(voice, mixVolume(volume));
+    pending_[voice] = play;
+}
+
 void SdlAudioDevice::setVolume(int voice, float volume) {
     if (!validVoice(voice, "volume") || !open_ || voice >= channels_) return;
+    std::lock_guard lock(mutex_);
+    if (auto it = pending_.find(voice); it != pending_.end()) it->second.volume = volume;
     Mix_Volume(voice, mixVolume(volume));
 }
 
 void SdlAudioDevice::setPaused(bool paused) {
+    std::lock_guard lock(mutex_);
     paused_ = paused;
     if (!open_) return;
     if (paused)
@@ -121,12 +192,16 @@ void SdlAudioDevice::setPaused(bool paused) {
 
 void SdlAudioDevice::stop(int voice) {
     if (!validVoice(voice, "stop") || !open_ || voice >= channels_) return;
+    std::lock_guard lock(mutex_);
+    pending_.erase(voice);
     Mix_HaltChannel(voice);
 }
 
 bool SdlAudioDevice::playing(int voice) const {
     if (!open_ || voice < 0 || voice >= channels_) return false;
-    return Mix_Playing(voice) != 0;
+    std::lock_guard lock(mutex_);
+    // A play waiting for its clip's decoding sounds as soon as it is decoded.
+    return pending_.count(voice) > 0 || Mix_Playing(voice) != 0;
 }
 
 float SdlAudioDevice::volume(int voice) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <future>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +13,9 @@ namespace dw {
 
 // The speakers through SDL_mixer: each voice owns one mixer channel, clips are WAV files
 // found through Resources and kept loaded. Without a sound device the game runs silent.
+// A clip is read and decoded on a thread of its own the first time it is played, so no frame
+// waits for it; the play starts as soon as it is decoded. A file over maxSoundBytes is refused
+// from its size, unread.
 // Made, it opens the device. On the desktop it lives in the sound module (SoundModule), which
 // the window loads after its first frame.
 class SdlAudioDevice : public SoundDevice {
@@ -31,18 +36,45 @@ public:
     bool playing(int voice) const override;
     float volume(int voice) const override;
     int channelCount() const { return channels_; }
-    size_t clipCount() const { return chunks_.size(); }
+    size_t clipCount() const;
+    // Waits until every clip asked for so far is decoded (or has failed), for tests.
+    void waitForClips();
+
+    // The game's longest sound, its music, is under 2 MB; decoded to the device's format a
+    // file can grow several times over.
+    static constexpr size_t maxSoundBytes = 8 * 1024 * 1024;
 
 private:
+    struct Clip {
+        std::shared_future<void> decoding;
+        bool done = false;
+        Mix_Chunk* chunk = nullptr;  // null once done: failed, and not tried again
+    };
+    struct PendingPlay {
+        std::string clip;
+        float volume = 1;
+        bool loop = false;
+    };
+
     bool validVoice(int voice, const char* action) const;
-    Mix_Chunk* chunk(const std::string& clip);
+    // The clip's entry, its decoding started the first time; with mutex_ held.
+    Clip& clip(const std::string& name);
+    static Mix_Chunk* decode(const std::string& name, const std::string& path);
+    // A decoding thread's result: kept, and the plays that waited for it started.
+    void decoded(const std::string& name, Mix_Chunk* chunk);
+    // With mutex_ held.
+    void startNow(int voice, const PendingPlay& play, Mix_Chunk* chunk);
 
     bool audioStarted_ = false;
     bool open_ = false;
     bool paused_ = false;
     int channels_ = 0;
-    std::vector<bool> inUse_;                             // by voice, which is also the channel number
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: failed once, not retried
+    std::vector<bool> inUse_;  // by voice, which is also the channel number
+    // Clips and plays waiting for them, shared with the decoding threads; the mixer's channels
+    // are changed only with it held, so a decoded clip starting its play cannot cross a stop.
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, Clip> clips_;
+    std::unordered_map<int, PendingPlay> pending_;  // by voice
 };
 
 }  // namespace dw

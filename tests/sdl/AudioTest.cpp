@@ -79,6 +79,7 @@ TEST_F(AudioTest, BadClipsAndVoicesAreLoggedAndPlayNothing) {
     audio.play(voice, "Sounds/Missing", 1, false);
     audio.play(voice, "Sounds/Missing", 1, false);
     audio.play(voice, "Sounds/Broken", 1, false);
+    audio.waitForClips();
     EXPECT_FALSE(audio.playing(voice));
     EXPECT_EQ(mark.containing("Sounds/Missing not found").size(), 1u) << mark.dump();
     EXPECT_EQ(mark.containing("Sounds/Broken could not be loaded").size(), 1u) << mark.dump();
@@ -86,6 +87,32 @@ TEST_F(AudioTest, BadClipsAndVoicesAreLoggedAndPlayNothing) {
     audio.releaseVoice(voice);
     audio.stop(voice);
     EXPECT_EQ(mark.containing("does not exist").size(), 2u) << mark.dump();
+}
+
+// Sounds are capped like pictures: a file over the cap is refused from its size, unread (a
+// 4 GiB one once took 4 GB and held the frames that asked for it), and a clip is decoded on a
+// thread of its own while the game goes on; its play starts once it is decoded.
+TEST_F(AudioTest, AHugeSoundIsRefusedUnreadAndAPlayWaitsForItsClip) {
+    {
+        std::ofstream huge(folder.file("Sounds/Huge.wav"), std::ios::binary);
+        huge.seekp((4ll << 30) - 1);
+        huge.put('\0');
+    }
+    SdlAudioDevice audio;
+    ASSERT_FALSE(audio.silent());
+    int voice = audio.createVoice();
+    LogMark mark;
+    audio.play(voice, "Sounds/Huge", 1, false);
+    audio.waitForClips();
+    EXPECT_FALSE(audio.playing(voice));
+    EXPECT_EQ(mark.containing("audio: sound Sounds/Huge is refused (4096 MiB, over the limit of 8 MiB)").size(), 1u)
+        << mark.dump();
+
+    audio.play(voice, "Sounds/Tone", 1, false);
+    EXPECT_TRUE(audio.playing(voice)) << "a play waiting for its clip is not counted as playing";
+    audio.waitForClips();
+    EXPECT_TRUE(audio.playing(voice));
+    EXPECT_TRUE(mark.containing("error").size() == 1u) << mark.dump();
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLine) {
