@@ -192,9 +192,8 @@ void photoLevels(Node& canvas) {
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillAmount = 0;
     c.PhotoProgress = &fill;
-    c.PhotoReplayBtn =
-        &ui::labelButton(card, "PhotoReplayBtn", "ButtonGreen", {-210, -190}, {380, 130}, "Play the last one",
-                         "PhotoReplayBtnClick", call(&PhotoLevelScript::PhotoReplayBtnClick));
+    c.PhotoReplayBtn = &ui::labelButton(card, "PhotoReplayBtn", "ButtonGreen", {-210, -190}, {380, 130}, "Play again",
+                                        "PhotoReplayBtnClick", call(&PhotoLevelScript::PhotoReplayBtnClick));
     c.PhotoShareBtn = &ui::labelButton(card, "PhotoShareBtn", "ButtonOrange", {210, -190}, {380, 130}, "Share",
                                        "PhotoShareBtnClick", call(&PhotoLevelScript::PhotoShareBtnClick));
     c.PhotoCloseBtn = &ui::button(card, "PhotoCloseBtn", "ButtonRound", {380, 250}, {120, 120}, "PhotoCloseBtnClick",
