@@ -22,6 +22,7 @@
 #include "engine/PlayerPrefs.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SceneIndex.hpp"
+#include "game/progress/SharedState.hpp"
 #include "game/progress/SoundManager.hpp"
 #include "platform/headless/HeadlessWebClient.hpp"
 #include "platform/net/ScriptedReachability.hpp"
@@ -403,6 +404,8 @@ bool ScenarioRunner::doLevel(const ScenarioCommand& c, const Args& a) {
     // Loaded at once, between frames: the level list, still up for one more frame, would
     // otherwise write its own page over the selection.
     ScrollSnapRect::lvlselect = n;
+    // The pack's level N, even right after a photo level.
+    SharedState::photoLevel = false;
     Engine::instance().loadSceneNow(SceneIndex::GamePlay);
     return advance(c, 1);
 }

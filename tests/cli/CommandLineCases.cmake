@@ -1,4 +1,4 @@
-# cmake -DGAME= -DTOOLS= -DSCENARIO= -DBAD_FIRST_LINE= -DAFTER_SHORTCUT= -DWORK= -P CommandLineCases.cmake
+# cmake -DGAME= -DTOOLS= -DASSETS= -DSCENARIO= -DBAD_FIRST_LINE= -DAFTER_SHORTCUT= -DWORK= -P CommandLineCases.cmake
 set(failures "")
 # expect(STATUS STDOUT_REGEX STDERR_REGEX ARG...): one run of the game.
 function(expect status out_regex err_regex)
@@ -80,6 +80,13 @@ endforeach()
 list(GET TOOLS 1 GAME)
 expect(2 "^$" "^dapplewick-levelcheck: unexpected argument 'extra' [^\n]*\n$" extra)
 expect(2 "^$" "^dapplewick-levelcheck: --jobs wants a whole number from 1 to 1024, not 'x' [^\n]*\n$" --jobs x)
+# A photo with too little in it is refused with its reason and status 1; nothing is written.
+list(GET TOOLS 4 GAME)
+expect(1 "^$" "^photolevel: [^\n]*: the photo is too small \\(16x16\\)[^\n]*\n$" ${ASSETS}/Sprites/Backdrop.png ${WORK}/photo)
+if(EXISTS ${WORK}/photo)
+  set(failures "${failures}\na refused photo left a pack behind")
+endif()
+expect(2 "^$" "^dapplewick-photolevel: unexpected argument 'extra' [^\n]*\n$" ${ASSETS}/Sprites/Backdrop.png ${WORK}/photo extra)
 list(GET TOOLS 0 GAME)
 expect(2 "^$" "^dapplewick-levelgen: --levels wants a whole number from 1 to 100000, not '0' [^\n]*\n$" --out ${WORK}/pack --levels 0)
 
