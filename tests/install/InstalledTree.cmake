@@ -47,11 +47,11 @@ if(NOT rc EQUAL 0)
   fail("the installed game failed the scenario (${rc}):\n${out}${err}")
 endif()
 
-# The installed level generator draws from the drawings installed beside it, not from the
-# source tree it was built from.
+# The installed level generator draws from the drawings and theme files installed beside it,
+# not from the source tree it was built from, and finds all of them.
 execute_process(COMMAND ${PREFIX}/bin/dapplewick-levelgen --only 1 WORKING_DIRECTORY ${elsewhere}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "^level 1: made")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^level 1: made" OR NOT err STREQUAL "")
   fail("the installed dapplewick-levelgen could not make a level from its installed drawings (${rc}):\n${out}${err}")
 endif()
 

@@ -48,7 +48,9 @@ echo "scenarios: $passed passed, $failed failed, $skipped skipped (Android platf
 echo "== the tools, on the installed pack and drawings"
 tools=ok
 as_player dapplewick-levelcheck --levels 1-3 --quiet || tools=failed
-(cd /tmp && as_player dapplewick-levelgen --only 1) || tools=failed
+made=$(cd /tmp && as_player dapplewick-levelgen --only 1 2>&1) || tools=failed
+echo "$made"
+[[ $made == "level 1: made"* && $made != *$'\n'* ]] || tools=failed
 echo "tools: $tools"
 
 echo "== the window, with SDL's dummy drivers"
