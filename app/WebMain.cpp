@@ -96,6 +96,8 @@ int runScenario(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The page runs without threads: pictures decode on the frame thread.
+    dw::Resources::instance().setDecodeThreads(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args)
         if (a == "--headless") return runScenario(args);

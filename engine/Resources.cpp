@@ -22,13 +22,6 @@
 namespace dw {
 
 namespace {
-// A build without threads (the browser's) decodes on the frame thread, when the result is
-// first looked at; every other build decodes on its own threads.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr std::launch decodeLaunch = std::launch::deferred;
-#else
-constexpr std::launch decodeLaunch = std::launch::async;
-#endif
 
 template <typename T>
 bool deferred(const std::future<T>& f) {
@@ -195,8 +188,7 @@ Sprite Resources::loadSpriteAhead(const std::string& name) {
     if (auto known = knownSize(name)) return *known;
     // What a fetcher brings, and a build without threads, take the ordinary way.
     int width = 0, height = 0;
-    if (decodeLaunch != std::launch::async || (fetcher_ && fetcher_->brings(name + ".png", width, height)))
-        return loadSprite(name);
+    if (!decodeThreads_ || (fetcher_ && fetcher_->brings(name + ".png", width, height))) return loadSprite(name);
     std::string path = pathFor(name, ".png");
     if (path.empty() || !PngDecoder::readSize(path, width, height)) return loadSprite(name);
     requestSprite(name);
@@ -272,7 +264,7 @@ void Resources::decodeIntoTarget(const std::vector<std::string>& names, std::vec
     };
     // The last picture decodes on this thread, which would only wait otherwise.
     std::vector<std::future<void>> others;
-    for (size_t j = 0; j + 1 < jobs.size(); ++j) others.push_back(std::async(decodeLaunch, run, std::ref(jobs[j])));
+    for (size_t j = 0; j + 1 < jobs.size(); ++j) others.push_back(std::async(decodeLaunch(), run, std::ref(jobs[j])));
     run(jobs.back());
     for (auto& other : others) other.wait();
     for (Job& job : jobs) {
@@ -313,7 +305,7 @@ std::vector<Sprite> Resources::loadSprites(const std::vector<std::string>& names
             jobs.emplace_back();
             continue;
         }
-        jobs.push_back(std::async(decodeLaunch, [this, name] {
+        jobs.push_back(std::async(decodeLaunch(), [this, name] {
             std::string error;
             auto picture = decode(name, error);
             return std::make_pair(picture, error);
@@ -377,7 +369,7 @@ Sprite Resources::requestSprite(const std::string& name) {
     if (pending == pending_.end()) {
         auto error = std::make_shared<std::string>();
         std::future<std::shared_ptr<Picture>> job =
-            std::async(decodeLaunch, [this, name, error] { return decode(name, *error); });
+            std::async(decodeLaunch(), [this, name, error] { return decode(name, *error); });
         pending_.emplace(name, PendingDecode{std::move(job), error});
         return {name, 0, 0};
     }

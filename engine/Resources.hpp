@@ -66,6 +66,9 @@ public:
 
     // Where files that are not here yet come from (the browser build); null: every file is here.
     void setFetcher(AssetFetcher* fetcher) { fetcher_ = fetcher; }
+    // A program without threads (the browser's) decodes on the frame thread, when a picture
+    // is first looked at; every other decodes on threads of its own. Set at start-up.
+    void setDecodeThreads(bool threads) { decodeThreads_ = threads; }
     // Whether the picture is still on its way: a sprite that has no pixels yet, not a broken one.
     // A fetch that failed counts: the fetcher tries again.
     bool arriving(const std::string& name);
@@ -148,6 +151,8 @@ private:
     std::unordered_map<std::string, std::pair<int, int>> sizes_;
     std::optional<Sprite> knownSize(const std::string& name) const;
     AssetFetcher* fetcher_ = nullptr;
+    bool decodeThreads_ = true;
+    std::launch decodeLaunch() const { return decodeThreads_ ? std::launch::async : std::launch::deferred; }
 };
 
 }  // namespace dw
