@@ -17,6 +17,11 @@ public:
     virtual void share(const std::string& subject, const std::string& text) = 0;
     // Whether share() puts the text on the clipboard (no share sheet), so the game says so.
     virtual bool shareUsesClipboard() const { return platform() == RuntimePlatform::Desktop; }
+    // What became of the last share(): the sheet shown (nothing more to tell), the text copied
+    // to the clipboard, the copy refused, or no answer yet (a browser answers a frame or more
+    // later). The game's note says only what happened.
+    enum class ShareResult { Shown, Copied, NotCopied, Waiting };
+    virtual ShareResult lastShare() const { return shareUsesClipboard() ? ShareResult::Copied : ShareResult::Shown; }
     virtual std::string productName() const = 0;
     virtual RuntimePlatform platform() const = 0;
     // A uniform integer in [minInclusive, maxExclusive).

@@ -229,9 +229,21 @@ Task HomeManagerScript::ShareSimpleText(std::string msg) {
     co_await endOfFrame();
     if (!Services::device) co_return;
     Services::device->share("Dapplewick", msg);
-    // Without a share sheet the text lands on the clipboard; say so.
-    if (Services::device->shareUsesClipboard() && Toast::current)
-        Toast::current->show(Localization::instance().translate("Link copied to the clipboard"));
+    // Without a share sheet the text goes to the clipboard: the note says whether it got there
+    // (a browser answers a little later, or may refuse).
+    co_await waitUntil(
+        [] { return !Services::device || Services::device->lastShare() != Device::ShareResult::Waiting; });
+    if (!Services::device || !Toast::current) co_return;
+    switch (Services::device->lastShare()) {
+        case Device::ShareResult::Copied:
+            Toast::current->show(Localization::instance().translate("Link copied to the clipboard"));
+            break;
+        case Device::ShareResult::NotCopied:
+            Toast::current->show(Localization::instance().translate("The link could not be copied"));
+            break;
+        default:
+            break;
+    }
 }
 
 // Joined as it stands, without escaping: the parts are the build's own settings.

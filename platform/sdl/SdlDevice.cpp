@@ -110,8 +110,10 @@ void SdlDevice::share(const std::string& subject, const std::string& text) {
     // The desktop has no share sheet; the clipboard lets the player paste the text anywhere.
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         Log::error("share \"" + subject + "\": the clipboard could not be set: " + SDL_GetError());
+        lastShare_ = ShareResult::NotCopied;
         return;
     }
+    lastShare_ = ShareResult::Copied;
     toast_ = copiedToast;
 }
 

@@ -28,6 +28,7 @@ public:
     bool quitRequested() const override { return quit_; }
     void openUrl(const std::string& address) override;
     void share(const std::string& subject, const std::string& text) override;
+    ShareResult lastShare() const override { return lastShare_; }
     std::string productName() const override { return "Dapplewick"; }
     RuntimePlatform platform() const override { return platform_; }
     int randomRange(int minInclusive, int maxExclusive) override;
@@ -71,6 +72,7 @@ private:
     _SDL_Haptic* haptic_ = nullptr;
     std::function<bool(const std::string&)> opener_;
     std::string toast_;
+    ShareResult lastShare_ = ShareResult::Shown;
 };
 
 }  // namespace dw

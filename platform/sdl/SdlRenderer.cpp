@@ -259,6 +259,7 @@ void SdlRenderer::draw(const DrawList& list, const SDL_Rect* damage) {
 
     Rect viewport = list.viewport;
     if (viewport.w <= 0 || viewport.h <= 0) viewport = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    if (!damage && barsShowBackground_) drawBackgroundInBars(list, viewport, width, height);
     SDL_Color clear = toSdl(list.clear);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_FRect area{viewport.x, viewport.y, viewport.w, viewport.h};
@@ -452,6 +453,28 @@ bool SdlRenderer::drawUprightRect(const DrawItem& item, SDL_Color color) {
         if (failedDraws_++ == 0) Log::error(std::string("renderer: drawing an image failed: ") + SDL_GetError());
     }
     return true;
+}
+
+void SdlRenderer::drawBackgroundInBars(const DrawList& list, const Rect& viewport, int width, int height) {
+    if (list.items.empty() || viewport.w <= 0 || viewport.h <= 0) return;
+    const DrawItem& first = list.items.front();
+    if (first.kind != DrawItem::Kind::Image || first.sprite.empty() || first.clipped) return;
+    float x0 = first.corners[0].x, x1 = x0, y0 = first.corners[0].y, y1 = y0;
+    for (const Vec2& c : first.corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    // Only a picture behind the whole game area is the scene's backdrop.
+    if (x0 > viewport.x + 1 || y0 > viewport.y + 1 || x1 < viewport.x + viewport.w - 1 ||
+        y1 < viewport.y + viewport.h - 1)
+        return;
+    float scale = std::max(static_cast<float>(width) / viewport.w, static_cast<float>(height) / viewport.h);
+    Vec2 centre{viewport.x + viewport.w / 2, viewport.y + viewport.h / 2};
+    DrawItem cover = first;
+    for (Vec2& c : cover.corners) c = {centre.x + (c.x - centre.x) * scale, centre.y + (c.y - centre.y) * scale};
+    drawImage(cover);
 }
 
 void SdlRenderer::drawImage(const DrawItem& item) {

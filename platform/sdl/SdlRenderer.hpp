@@ -52,6 +52,13 @@ public:
     // it (a renderer that has no such texture draws whole frames), off offscreen, where only a
     // test asks for it (the software renderer's scaled copies are not exact under a clip).
     void setPartialRedraw(bool on);
+    // The bars beside the game's area show the scene's backdrop picture (its first item, when
+    // it covers the whole area), scaled to cover the target, instead of a flat colour: on a
+    // phone's browser they are a fifth of the screen. Off by default.
+    void setBarsShowBackground(bool on) {
+        barsShowBackground_ = on;
+        redrawDue_ = true;
+    }
     // The box drawn in the last frame: all of it, or the damage of a partial redraw.
     void lastDrawnBox(int& x, int& y, int& w, int& h) const {
         x = lastDamage_.x;
@@ -108,6 +115,7 @@ private:
     static bool damageBetween(const DrawList& before, const DrawList& after, int width, int height, SDL_Rect& damage);
     bool ensureCanvas(int width, int height);
     void drawImage(const DrawItem& item);
+    void drawBackgroundInBars(const DrawList& list, const Rect& viewport, int width, int height);
     bool drawUprightRect(const DrawItem& item, SDL_Color color);
     void drawText(const DrawItem& item);
     bool applyClip(const DrawItem& item, const Rect& viewport);
@@ -132,6 +140,7 @@ private:
     long failedDraws_ = 0;
     bool clipSet_ = false;
     bool partialRedraw_ = false;
+    bool barsShowBackground_ = false;
     bool canvasWanted_ = false;
     bool canvasFresh_ = false;
     SDL_Texture* canvas_ = nullptr;

@@ -45,24 +45,39 @@ EM_JS(int, dwOpenTab, (const char* address),
 
 EM_JS(int, dwHasShareSheet, (), { return navigator.share ? 1 : 0; });
 
+// Module.dwShared: 0 waiting for the browser, 1 the sheet was shown (or closed by the player),
+// 2 copied to the clipboard, 3 not copied.
 EM_JS(void, dwShare, (const char* subject, const char* text), {
     var title = UTF8ToString(subject);
     var body = UTF8ToString(text);
+    Module.dwShared = 0;
     function report(e) {
         // The player closing the sheet is no failure.
         if (e && e.name != "AbortError") console.error("share " + title + ": " + e);
     }
+    function notCopied(e) {
+        Module.dwShared = 3;
+        console.error("share " + title + ": the link could not be copied: " + e);
+    }
     if (navigator.share) {
-        navigator.share({title : title, text : body}).catch(report);
-    } else if (navigator.clipboard) {
-        navigator.clipboard.writeText(body).catch(report);
-    } else {
-        report("neither a share sheet nor a clipboard");
+        navigator.share({title : title, text : body}).catch(report).then(function() { Module.dwShared = 1; });
+        return;
+    }
+    if (!navigator.clipboard || !navigator.clipboard.writeText)
+        return notCopied("this browser has no clipboard for pages");
+    try {
+        navigator.clipboard.writeText(body).then(
+            function() { Module.dwShared = 2; }, notCopied);
+    } catch (e) {
+        notCopied(e);
     }
 });
 
+EM_JS(int, dwShareResult, (), { return typeof Module.dwShared == "number" ? Module.dwShared : 1; });
+
+// The page shows that the game has ended, with a way to start it again.
 EM_JS(void, dwLeavePage, (), {
-    if (history.length > 1) history.back();
+    if (Module.dwLeave) Module.dwLeave();
 });
 
 }  // namespace
@@ -93,6 +108,19 @@ void WebDevice::openUrl(const std::string& address) {
 void WebDevice::share(const std::string& subject, const std::string& text) { dwShare(subject.c_str(), text.c_str()); }
 
 bool WebDevice::shareUsesClipboard() const { return dwHasShareSheet() == 0; }
+
+Device::ShareResult WebDevice::lastShare() const {
+    switch (dwShareResult()) {
+        case 0:
+            return ShareResult::Waiting;
+        case 2:
+            return ShareResult::Copied;
+        case 3:
+            return ShareResult::NotCopied;
+        default:
+            return ShareResult::Shown;
+    }
+}
 
 int WebDevice::randomRange(int minInclusive, int maxExclusive) {
     return randomInRange(random_, minInclusive, maxExclusive);

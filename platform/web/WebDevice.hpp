@@ -14,12 +14,14 @@ public:
 
     void vibrate() override;
     void setScreenNeverSleep(bool never) override;
-    // A page cannot close its tab: the game stops, and the tab goes back to where it came from.
+    // A page cannot close its tab: the game stops, and the page says so with a way to start it
+    // again.
     void quit() override;
     bool quitRequested() const override { return quit_; }
     void openUrl(const std::string& address) override;
     void share(const std::string& subject, const std::string& text) override;
     bool shareUsesClipboard() const override;
+    ShareResult lastShare() const override;
     std::string productName() const override { return "Dapplewick"; }
     RuntimePlatform platform() const override { return RuntimePlatform::Web; }
     int randomRange(int minInclusive, int maxExclusive) override;

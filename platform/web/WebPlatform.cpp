@@ -32,6 +32,8 @@ std::unique_ptr<WebPlatform> WebPlatform::create(Options options, std::string& e
     std::unique_ptr<WebPlatform> p(new WebPlatform(std::move(options)));
     p->screen_ = SdlScreen::create("the canvas", error);
     if (!p->screen_) return nullptr;
+    // A phone's bars are a fifth of its screen: they show the scene's background, not black.
+    p->screen_->renderer().setBarsShowBackground(true);
     p->audio_ = std::make_unique<SdlAudioDevice>();
     p->device_ = std::make_unique<WebDevice>();
     p->store_ = std::make_unique<BrowserSettingsStore>(p->options_.dataDir);

@@ -406,3 +406,42 @@ dwAssets.touch = function (file) {
     delete dwAssets.state[old];
   }
 };
+
+// ---- The phone's Back, and leaving ----
+// Back goes back one screen, as Escape does in the window: the page keeps one history entry
+// of its own ahead of where it came from, and a Back that takes it is handed to the game as
+// Escape (the home screen's Escape asks whether to leave). The entry is made at the first
+// touch or key, as browsers skip entries a page made without one.
+(function () {
+  var guarded = false;
+  function guard() {
+    if (guarded || Module["dwLeft"]) return;
+    guarded = true;
+    history.pushState({ dwBack: true }, "");
+  }
+  ["pointerdown", "touchstart", "keydown"].forEach(function (type) { addEventListener(type, guard, true); });
+  addEventListener("popstate", function () {
+    if (!guarded || Module["dwLeft"]) return;
+    guarded = false;
+    console.log("back: handed to the game as Escape");
+    ["keydown", "keyup"].forEach(function (type) {
+      dispatchEvent(new KeyboardEvent(type, { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true }));
+    });
+    guard();
+  });
+})();
+
+// The game has ended (the player chose to leave): the page says so and can start it again.
+// Once the game's last writes (it checkpoints as it ends) are handed over, the saves are let
+// go, so another tab may take them.
+Module["dwLeave"] = function () {
+  Module["dwLeft"] = true;
+  setTimeout(function () {
+    dwStore.flush();
+    dwStore.owner = false;
+    if (dwOwner.release) dwOwner.release();
+  }, 1000);
+  if (Module["SDL2"] && Module["SDL2"].audioContext) Module["SDL2"].audioContext.suspend();
+  dwOwner.notice("Thanks for playing Dapplewick.", "Play again", function () { location.reload(); });
+  console.log("left: the game has ended");
+};

@@ -82,6 +82,7 @@ TEST(SdlDeviceTest, ShareCopiesTheTextAndLeavesOneToast) {
     SDL_free(clip);
     EXPECT_EQ(device.takeToast(), SdlDevice::copiedToast);
     EXPECT_EQ(device.takeToast(), "");
+    EXPECT_EQ(device.lastShare(), Device::ShareResult::Copied);
 
     device.setScreenNeverSleep(true);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
@@ -93,6 +94,7 @@ TEST(SdlDeviceTest, ShareCopiesTheTextAndLeavesOneToast) {
     LogMark mark;
     device.share("Dapplewick", "text");
     EXPECT_EQ(device.takeToast(), "");
+    EXPECT_EQ(device.lastShare(), Device::ShareResult::NotCopied);
     EXPECT_EQ(mark.containing("clipboard could not be set").size(), 1u) << mark.dump();
 }
 

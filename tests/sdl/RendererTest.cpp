@@ -177,6 +177,23 @@ TEST_F(RendererTest, LetterboxBackdropAroundTheGameAreaAndItemsStayInside) {
     EXPECT_TRUE(near(at(p, 25, 100), backdrop, 3));
 }
 
+TEST_F(RendererTest, BarsCanShowTheScenesBackdropPictureScaledToCoverTheTarget) {
+    writeSquare("Backdrop", 8, {200, 40, 40});
+    DrawList list = frame({sprite({50, 0, 100, 200}, "Backdrop"), quad({60, 90, 20, 20}, {1, 1, 1, 1})});
+    list.viewport = {50, 0, 100, 200};
+    renderer->setBarsShowBackground(true);
+    renderer->render(list);
+    Picture p = renderer->readLastFrame();
+    EXPECT_TRUE(near(at(p, 25, 100), {200, 40, 40}, 3)) << show(at(p, 25, 100));
+    EXPECT_TRUE(near(at(p, 175, 100), {200, 40, 40}, 3)) << show(at(p, 175, 100));
+    EXPECT_TRUE(near(at(p, 70, 100), white)) << "items stay where they are";
+    // A first item that does not cover the game area is no backdrop: the bars keep their colour.
+    list.items.front() = sprite({50, 0, 60, 200}, "Backdrop");
+    renderer->render(list);
+    p = renderer->readLastFrame();
+    EXPECT_TRUE(near(at(p, 25, 100), {15, 15, 20}, 3)) << show(at(p, 25, 100));
+}
+
 TEST_F(RendererTest, PlainQuadsBlendWithStraightAlphaInOrder) {
     Picture p = draw({quad({0, 0, 100, 100}, {1, 0, 0, 1}), quad({50, 50, 100, 100}, {0, 0, 1, 0.5f})});
     EXPECT_TRUE(near(at(p, 25, 25), red));

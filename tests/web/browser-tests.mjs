@@ -697,50 +697,55 @@ check('with a mouse, a click marks a difference and the wheel zooms both picture
 });
 
 // Stand-ins for the browser's share sheet, clipboard and vibration motor, recording calls.
-function deviceStandIns(withShareSheet) {
+// `kind`: 'sheet' (a share sheet), 'clipboard' (a clipboard that takes the text), 'refused'
+// (one that refuses it, as without permission), 'none' (neither).
+function deviceStandIns(kind) {
   window.dwCalls = { vibrate: [], share: [], clipboard: [] };
   Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true,
     value: (ms) => { dwCalls.vibrate.push(ms); return true; } });
-  if (withShareSheet) {
+  if (kind === 'sheet') {
     Object.defineProperty(Navigator.prototype, 'share', { configurable: true,
       value: (data) => { dwCalls.share.push(data); return Promise.resolve(); } });
   } else {
     delete Navigator.prototype.share;
   }
+  const writeText = kind === 'refused'
+    ? (text) => { dwCalls.clipboard.push(text); return Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')); }
+    : (text) => { dwCalls.clipboard.push(text); return Promise.resolve(); };
   Object.defineProperty(Navigator.prototype, 'clipboard', { configurable: true,
-    get: () => ({ writeText: (text) => { dwCalls.clipboard.push(text); return Promise.resolve(); } }) });
+    get: () => (kind === 'none' ? undefined : { writeText }) });
 }
 const calls = (page) => page.evaluate(() => window.dwCalls);
 
-check('share opens the share sheet; without one the link goes to the clipboard with a note', async () => {
-  for (const sheet of [true, false]) {
-    const opened = await openPage('index.html', { setup: deviceStandIns, arg: sheet });
+check('share opens the share sheet; without one the link goes to the clipboard, and the note says whether it did', async () => {
+  // [stand-in, calls of the share sheet, of the clipboard, the note (null: none)]
+  const cases = [['sheet', 1, 0, null], ['clipboard', 0, 1, 'Link copied to the clipboard'],
+    ['refused', 0, 1, 'The link could not be copied'], ['none', 0, 0, 'The link could not be copied']];
+  for (const [kind, sheets, copies, said] of cases) {
+    const opened = await openPage('index.html', { setup: deviceStandIns, arg: kind });
     await opened.waitLine(/^scene loaded: 1$/, 20000);
     await sleep(500);
     const { page } = opened;
     await press(page, 'ShareBtnClick');
-    const got = await until('the shared link', async () => {
+    const shown = await until('the note or the shared link', async () => {
       const c = await calls(page);
-      return c.share.length + c.clipboard.length ? c : null;
-    }, 5000);
+      return (await probe(page, 'dwNodeShown', 'number', ['string'], ['Toast'])) === 1 || c.share.length ? 1 : 0;
+    }, 5000).catch(() => 0);
     await sleep(300);
-    const note = [await probe(page, 'dwNodeShown', 'number', ['string'], ['Toast']),
-      await probe(page, 'dwNodeText', 'string', ['string'], ['ToastText'])];
+    const got = await calls(page);
+    const note = shown && (await probe(page, 'dwNodeShown', 'number', ['string'], ['Toast'])) === 1
+      ? await probe(page, 'dwNodeText', 'string', ['string'], ['ToastText']) : null;
     await page.close();
-    if (sheet) {
-      if (got.share.length !== 1 || got.clipboard.length || got.share[0].title !== 'Dapplewick' || !/^https?:\/\//.test(got.share[0].text))
-        throw new Error('with a share sheet: ' + JSON.stringify(got));
-      if (note[0] === 1) throw new Error('with a share sheet the clipboard note showed: ' + note[1]);
-    } else {
-      if (got.clipboard.length !== 1 || got.share.length || !/^https?:\/\//.test(got.clipboard[0]))
-        throw new Error('without a share sheet: ' + JSON.stringify(got));
-      if (note[0] !== 1 || note[1] !== 'Link copied to the clipboard') throw new Error('the clipboard note: ' + JSON.stringify(note));
-    }
+    if (got.share.length !== sheets || got.clipboard.length !== copies || note !== said)
+      throw new Error(`${kind}: ${JSON.stringify(got)}, note ${JSON.stringify(note)}`);
+    const link = sheets ? got.share[0].text : got.clipboard[0];
+    if ((sheets || copies) && (!/^https?:\/\//.test(link) || (sheets && got.share[0].title !== 'Dapplewick')))
+      throw new Error(`${kind}: shared ${JSON.stringify(got)}`);
   }
 });
 
 check('switching vibration on vibrates once through navigator.vibrate', async () => {
-  const opened = await openPage('index.html', { setup: deviceStandIns, arg: true });
+  const opened = await openPage('index.html', { setup: deviceStandIns, arg: 'sheet' });
   await opened.waitLine(/^scene loaded: 1$/, 20000);
   await sleep(500);
   const { page } = opened;
@@ -798,6 +803,50 @@ check('sound starts on the first touch, not before', async () => {
   } finally {
     await strict.close();
   }
+});
+
+// A pixel of the page as it shows (CSS pixels at DPR 1).
+const pagePixel = (page, x, y) => page.screenshot({ clip: { x, y, width: 1, height: 1 }, encoding: 'base64' })
+  .then((b64) => page.evaluate(async (data) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const c = new OffscreenCanvas(1, 1);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, b64));
+
+check('on a phone: the bars show the scene, sideways asks to turn, Back goes back a screen and at home asks to leave; the page left can start again', async () => {
+  const opened = await atHome();
+  const { page, lines, waitLine } = opened;
+  // 412 x 915 letterboxes the portrait game with a bar above it: the home screen's sky there.
+  const bar = await pagePixel(page, 206, 6);
+  await page.setViewport({ ...phone, width: 915, height: 412 });
+  const sideways = await page.evaluate(() => getComputedStyle(document.getElementById('dw-turn')).display);
+  await page.setViewport(phone);
+  const upright = await page.evaluate(() => getComputedStyle(document.getElementById('dw-turn')).display);
+  await toLevelList(opened);
+  await sleep(600);
+  let mark = lines.length;
+  await page.goBack();
+  await waitLine(/^scene loaded: 1$/, 10000, mark);
+  await sleep(600);
+  const stayed = page.url();
+  await page.goBack();
+  const asked = await until('the exit prompt', async () => (await probe(page, 'dwNodeShown', 'number', ['string'], ['ExitCan'])) === 1, 5000)
+    .catch(() => false);
+  const after = page.url();
+  await press(page, 'ExitYasBtnClick');
+  await waitLine(/^left: the game has ended$/, 5000);
+  const said = await noticeShown(page);
+  mark = lines.length;
+  await page.click('#dw-notice button');
+  await waitLine(/^scene loaded: 1$/, 20000, mark);
+  await page.close();
+  if (bar.every((v) => v < 40)) throw new Error(`the bar above the game is dark (${bar})`);
+  if (sideways !== 'flex' || upright !== 'none') throw new Error(`the turn prompt: ${sideways} sideways, ${upright} upright`);
+  if (!/index\.html/.test(stayed) || !/index\.html/.test(after)) throw new Error(`Back left the game: ${stayed}, ${after}`);
+  if (!asked) throw new Error('Back on the home screen did not ask whether to leave');
+  if (!/Thanks for playing/.test(said)) throw new Error(`after leaving the page said "${said}"`);
 });
 
 // Every scenario of the repository, through index.html?script=, on the virtual clock.
