@@ -33,7 +33,11 @@ class DataFolderLock;
 // A failed write (disk full, I/O error) leaves the file as it was; the value stays in memory
 // and is written again with the next write or checkpoint, so it reaches the disk once the
 // disk recovers. Only what is still unsaved when the store is destroyed is lost, and that is
-// logged.
+// logged. Writes between beginBatch and endBatch go in one commit: all of them, or none.
+//
+// A file (or its whole folder) deleted while the game runs is noticed at the next write or
+// checkpoint: SQLite would go on committing into an inode nobody can open again. The folder
+// and the file are made again with everything the session holds, and an error line says so.
 //
 // Called from the frame thread only. checkpointSoon() hands the syncs (the log into the file,
 // the backup copy) to the store's own thread; until they are done, a write from the frame
