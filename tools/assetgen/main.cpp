@@ -23,10 +23,10 @@ constexpr int iconSizes[] = {64, 128, 256};
 // DIR/NxN/apps/dapplewick.png for each size, laid out as the hicolor theme is.
 int writeIcons(const std::string& folder) {
     namespace fs = std::filesystem;
-    for (const dw::SpriteDrawing& spec : dw::SpriteFactory::catalogue()) {
-        if (spec.name != "AppIcon") continue;
+    for (const dw::SpriteDrawing& sprite : dw::SpriteFactory::catalogue()) {
+        if (sprite.name != "AppIcon") continue;
         for (int size : iconSizes) {
-            dw::SpriteDrawing sized = spec;
+            dw::SpriteDrawing sized = sprite;
             sized.width = sized.height = size;
             std::string side = std::to_string(size);
             fs::path dir = fs::path(folder) / (side + "x" + side) / "apps";
