@@ -7,9 +7,7 @@
 namespace dw {
 
 namespace {
-// Waits compare game time that is summed from frame deltas; a tolerance far below a frame
-// keeps "0.45 s" from slipping by one frame through rounding.
-constexpr double timeTolerance = 1e-6;
+constexpr double timeTolerance = Scheduler::timeTolerance;
 
 std::unique_ptr<Engine>& engineSlot() {
     static std::unique_ptr<Engine> slot;
@@ -394,82 +392,11 @@ void Engine::runUpdatePhase() {
     }
 }
 
-// Nothing of a node marked for destruction or out of every scene runs: its sequence stays
-// suspended, and goes with its component at the sweep or waits for the node's return.
-bool Engine::held(const Waiter& w) {
-    const Node* node = w.handle.promise().node;
-    return node && outOfPlay(node);
-}
+bool Engine::resumesNextFrame() const { return scheduler_.resumesNextFrame(time_); }
 
-void Engine::resume(Waiter& w) {
-    if (w.life.expired()) return;
-    Task::Handle h = w.handle;
-    h.resume();
-    if (h.done() && h.promise().error) {
-        auto error = h.promise().error;
-        h.promise().error = nullptr;
-        logException(h.promise().label, error);
-    }
-}
+void Engine::runResumptionPhase() { scheduler_.runDue(time_, frame_); }
 
-bool Engine::resumesNextFrame() const {
-    for (const Waiter& w : waiters_)
-        if (!w.life.expired() && !w.condition && time_ + timeTolerance >= w.due) return true;
-    return false;
-}
-
-void Engine::runResumptionPhase() {
-    std::vector<Waiter> due;
-    std::vector<Waiter> waiting;
-    for (auto& w : waiters_) {
-        if (w.life.expired()) continue;
-        // A condition is code of the sequence: it is not asked while the node is held.
-        bool ready = w.frame < frame_ && !held(w) && (w.condition ? w.condition() : time_ + timeTolerance >= w.due);
-        (ready ? due : waiting).push_back(std::move(w));
-    }
-    waiters_ = std::move(waiting);
-    std::stable_sort(due.begin(), due.end(), [](const Waiter& a, const Waiter& b) { return a.due < b.due; });
-    // One resumed earlier may have destroyed or removed the node of a later one.
-    for (auto& w : due) {
-        if (w.life.expired()) continue;
-        if (held(w))
-            waiters_.push_back(std::move(w));
-        else
-            resume(w);
-    }
-
-    std::vector<DelayedCall> dueCalls;
-    std::vector<DelayedCall> later;
-    for (auto& c : calls_) {
-        if (c.owner.expired()) continue;
-        bool ready = c.frame < frame_ && time_ + timeTolerance >= c.due;
-        (ready ? dueCalls : later).push_back(std::move(c));
-    }
-    calls_ = std::move(later);
-    std::stable_sort(dueCalls.begin(), dueCalls.end(),
-                     [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
-    // A call of a node out of every scene waits for its return; one marked for destruction
-    // goes with its component at the sweep.
-    for (auto& c : dueCalls) {
-        if (c.owner.expired()) continue;
-        if (c.node && outOfPlay(c.node))
-            calls_.push_back(std::move(c));
-        else
-            guard(c.label, c.call);
-    }
-}
-
-void Engine::runEndOfFramePhase() {
-    std::vector<Waiter> now = std::move(endOfFrameWaiters_);
-    endOfFrameWaiters_.clear();
-    for (auto& w : now) {
-        if (w.life.expired()) continue;
-        if (held(w))
-            endOfFrameWaiters_.push_back(std::move(w));
-        else
-            resume(w);
-    }
-}
+void Engine::runEndOfFramePhase() { scheduler_.runEndOfFrame(); }
 
 void Engine::runDestroySweep() {
     std::vector<PendingDestroy> keep;
@@ -538,21 +465,17 @@ void Engine::destroyNode(Node* node, double delaySeconds) {
 
 void Engine::scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label,
                           std::function<void()> call, double seconds) {
-    calls_.push_back({owner, node, std::move(label), std::move(call), time_ + seconds, frame_});
+    scheduler_.call(owner, node, std::move(label), std::move(call), time_ + seconds, frame_);
 }
 
-void Engine::waitSeconds(Task::Handle h, double seconds) {
-    waiters_.push_back({h.promise().life, h, time_ + seconds, frame_, nullptr});
-}
+void Engine::waitSeconds(Task::Handle h, double seconds) { scheduler_.waitUntilTime(h, time_ + seconds, frame_); }
 
-void Engine::waitNextFrame(Task::Handle h) { waiters_.push_back({h.promise().life, h, time_, frame_, nullptr}); }
+void Engine::waitNextFrame(Task::Handle h) { scheduler_.waitUntilTime(h, time_, frame_); }
 
-void Engine::waitEndOfFrame(Task::Handle h) {
-    endOfFrameWaiters_.push_back({h.promise().life, h, time_, frame_, nullptr});
-}
+void Engine::waitEndOfFrame(Task::Handle h) { scheduler_.waitEndOfFrame(h, time_, frame_); }
 
 void Engine::waitUntil(Task::Handle h, std::function<bool()> condition) {
-    waiters_.push_back({h.promise().life, h, time_, frame_, std::move(condition)});
+    scheduler_.waitUntil(h, std::move(condition), time_, frame_);
 }
 
 bool Engine::sendMessage(const std::string& nodeName, const std::string& message) {

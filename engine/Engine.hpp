@@ -10,6 +10,7 @@
 #include "engine/Handle.hpp"
 #include "engine/Messages.hpp"
 #include "engine/Node.hpp"
+#include "engine/Scheduler.hpp"
 #include "engine/Task.hpp"
 
 namespace dw {
@@ -116,21 +117,6 @@ public:
 
 private:
     Engine() = default;
-    struct Waiter {
-        std::weak_ptr<int> life;
-        Task::Handle handle;
-        double due = 0;
-        long frame = 0;
-        std::function<bool()> condition;
-    };
-    struct DelayedCall {
-        std::weak_ptr<int> owner;
-        const Node* node = nullptr;  // valid while owner lives
-        std::string label;
-        std::function<void()> call;
-        double due = 0;
-        long frame = 0;
-    };
     struct PendingDestroy {
         Handle<Node> node;
         double due = 0;
@@ -149,8 +135,6 @@ private:
     void unloadScene();
     void destroyNow(Node* node);
     void callOnDestroy(Node* node);
-    static bool held(const Waiter& w);
-    static void resume(Waiter& w);
     template <class Call>
     static void guardComponent(Component* c, const char* method, Call call);
     // Marked for destruction or in no scene: nothing of the node may run.
@@ -169,6 +153,7 @@ private:
     std::vector<std::function<void(int)>> sceneLoadedHooks_;
     std::vector<std::unique_ptr<Node>> roots_;
     Messages messages_;
+    Scheduler scheduler_{[](const Node* node) { return !outOfPlay(node); }};
     // Components that answer the application's pause and resume.
     std::vector<Handle<Component>> components_;
     // Components that may update, in the order they were made, and those of them active when
@@ -193,9 +178,6 @@ private:
     void listActiveUpdaters();
     std::vector<Handle<Component>> unstarted_;
     std::vector<Handle<Component>> awaitingAwake_;
-    std::vector<Waiter> waiters_;
-    std::vector<Waiter> endOfFrameWaiters_;
-    std::vector<DelayedCall> calls_;
     std::vector<PendingDestroy> destroys_;
     std::vector<std::unique_ptr<Node>> refused_;  // freed at the next sweep
     std::function<void()> uiEvents_;
