@@ -12,6 +12,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import sys
 
@@ -68,6 +69,15 @@ def main():
         "icons": icons,
     }
     write_if_changed(os.path.join(a.page, "manifest.webmanifest"), (json.dumps(manifest, indent=2) + "\n").encode())
+
+    # The loading bar weighs the program and the data file by their sizes.
+    page = os.path.join(a.page, "index.html")
+    with open(page, encoding="utf-8") as f:
+        html = f.read()
+    sizes = json.dumps({"program": os.path.getsize(os.path.join(a.page, "index.wasm")),
+                        "data": os.path.getsize(os.path.join(a.page, "index.data"))})
+    html = re.sub(r"/\*@SIZES@\*/ (null|\{[^}]*\}),", "/*@SIZES@*/ " + sizes + ",", html, count=1)
+    write_if_changed(page, html.encode())
 
     with open(a.worker, encoding="utf-8") as f:
         worker = f.read()

@@ -445,3 +445,36 @@ Module["dwLeave"] = function () {
   dwOwner.notice("Thanks for playing Dapplewick.", "Play again", function () { location.reload(); });
   console.log("left: the game has ended");
 };
+
+// ---- The loading bar ----
+// The program is fetched here rather than by the runtime, to count its bytes as they come
+// (the runtime reports only the data file's); it is still compiled while it downloads. The
+// build writes the two files' sizes into the page (Module.dwSizes).
+if (typeof WebAssembly == "object" && WebAssembly.instantiateStreaming && window.ReadableStream) {
+  Module["instantiateWasm"] = function (imports, receive) {
+    var total = (Module["dwSizes"] && Module["dwSizes"].program) || 0;
+    fetch(locateFile("index.wasm"), { credentials: "same-origin" })
+      .then(function (response) {
+        if (!response.ok) throw new Error("index.wasm: HTTP " + response.status);
+        var counted = 0;
+        var reader = response.body.getReader();
+        var body = new ReadableStream({
+          pull: function (controller) {
+            return reader.read().then(function (part) {
+              if (part.done) return controller.close();
+              counted += part.value.length;
+              if (Module.dwProgress && total) Module.dwProgress("program", Math.min(counted, total), total);
+              controller.enqueue(part.value);
+            });
+          }
+        });
+        return WebAssembly.instantiateStreaming(new Response(body, { headers: { "Content-Type": "application/wasm" } }), imports);
+      })
+      .then(function (result) { receive(result.instance, result.module); })
+      .catch(function (e) {
+        console.error("the program could not be loaded: " + e);
+        abort(e);
+      });
+    return {};
+  };
+}

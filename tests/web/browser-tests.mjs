@@ -215,6 +215,42 @@ check('splash, then the home screen', async () => {
   if (bytes > 3e6) throw new Error(`${(bytes / 1e6).toFixed(2)} MB were fetched before the splash showed; at most 3 MB may be`);
 });
 
+// Records each value the loading bar shows, with when (the page's clock).
+function watchLoadingBar() {
+  window.dwBar = [];
+  addEventListener('DOMContentLoaded', () => {
+    const bar = document.getElementById('dw-bar');
+    new MutationObserver(() => dwBar.push([performance.now(), Number(bar.getAttribute('aria-valuenow'))]))
+      .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+  });
+}
+
+check('the loading bar follows the bytes of the program and its data, and is full only when both are in', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(watchLoadingBar);
+  await page.setViewport(phone);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  // The bytes come over the (slowed) network, not from a cache or the service worker.
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+  const first = new Promise((resolve) => page.on('console', (m) => { if (m.text() === 'first frame') resolve(); }));
+  await page.goto(base + 'index.html', { waitUntil: 'load' });
+  await first;
+  const got = await page.evaluate(() => ({ bar: window.dwBar,
+    ends: performance.getEntriesByType('resource').filter((e) => /index\.(wasm|data)$/.test(e.name))
+      .map((e) => [e.name.split('/').pop(), e.responseEnd]) }));
+  await page.close();
+  const values = got.bar.map(([, v]) => v);
+  const full = got.bar.find(([, v]) => v >= 100);
+  const lastIn = Math.max(...got.ends.map(([, t]) => t));
+  if (values.some((v, i) => i && v < values[i - 1])) throw new Error('the bar went back: ' + values.join(' '));
+  if (new Set(values).size < 5 || values[0] > 30) throw new Error('the bar moved in too few steps: ' + values.join(' '));
+  if (got.ends.length !== 2 || !full) throw new Error(`the bar ended at ${values.at(-1)}; files ${JSON.stringify(got.ends)}`);
+  if (full[0] < lastIn - 100) throw new Error(`the bar was full at ${full[0].toFixed(0)} ms, the last file in at ${lastIn.toFixed(0)} ms`);
+});
+
 // Opens the game at the home screen of a fresh visit (the splash takes its 4.5 s).
 async function atHome() {
   const opened = await openPage('index.html');
