@@ -401,12 +401,7 @@ void SqliteSettingsStore::beginBatch() { ++batchDepth_; }
 void SqliteSettingsStore::endBatch() {
     std::lock_guard hold(fileMutex_);
     if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
-    finishOpening();
-    if (!fileStillThere()) {
-        remakeFile();
-        return;
-    }
-    saveUnsaved();
+    if (openFileStillThere()) saveUnsaved();
 }
 
 void SqliteSettingsStore::deleteAll() {
@@ -427,11 +422,7 @@ void SqliteSettingsStore::deleteAll() {
 void SqliteSettingsStore::checkpoint() {
     std::lock_guard hold(fileMutex_);
     if (!db_) return;
-    finishOpening();
-    if (!fileStillThere()) {
-        remakeFile();
-        return;
-    }
+    if (!openFileStillThere()) return;
     saveUnsaved();
     // On the calling thread: at pause and quit the point is that the data is on the disk
     // when this returns (the system may end the process right after).
@@ -450,11 +441,7 @@ void SqliteSettingsStore::checkpointSoon() {
     {
         std::lock_guard hold(fileMutex_);
         if (!db_) return;
-        finishOpening();
-        if (!fileStillThere()) {
-            remakeFile();
-            return;
-        }
+        if (!openFileStillThere()) return;
         saveUnsaved();
     }
     std::lock_guard sync(syncMutex_);
@@ -522,6 +509,16 @@ void SqliteSettingsStore::rememberFile() {
 
 // SQLite keeps writing to a file that was deleted, or whose folder was, and every commit
 // "succeeds" into an inode nobody will ever open again. One stat before a write tells.
+// Finishes an open left for later and finds the file where it was opened. A file or folder
+// deleted while the game ran is made again with everything held here, and false then says
+// that nothing more is to be written this time.
+bool SqliteSettingsStore::openFileStillThere() {
+    finishOpening();
+    if (fileStillThere()) return true;
+    remakeFile();
+    return false;
+}
+
 bool SqliteSettingsStore::fileStillThere() const {
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) return errno != ENOENT && errno != ENOTDIR;

@@ -125,6 +125,7 @@ private:
     void rememberFile();
     bool fileStillThere() const;
     void remakeFile();
+    bool openFileStillThere();
 
     bool writeOne(const std::string& key, int value, std::string& error);
     bool saveUnsaved();

@@ -29,6 +29,7 @@
 #include "engine/Log.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/reliability/RunLength.hpp"
+#include "tests/support/ChildCheck.hpp"
 #include "tests/support/TempFolder.hpp"
 
 extern char** environ;
@@ -100,12 +101,7 @@ std::string readFile(const std::string& path) {
 // so the leak checker is off for it alone. Everything the child needs is made before the
 // fork: between fork and exec it only opens, duplicates and executes.
 pid_t startGame(const std::string& script, const std::string& dataDir, unsigned seed, const std::string& outputPath) {
-    const char* inherited = std::getenv("ASAN_OPTIONS");
-    std::string asan =
-        std::string("ASAN_OPTIONS=") + (inherited && *inherited ? std::string(inherited) + ":" : "") + "detect_leaks=0";
-    std::vector<std::string> environment = {asan};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) environment.emplace_back(*e);
+    std::vector<std::string> environment = environmentWithoutLeakCheck();
     std::vector<char*> envp;
     for (auto& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -27,6 +27,7 @@
 #include "engine/Log.hpp"
 #include "platform/store/SqliteSettingsStore.hpp"
 #include "tests/reliability/RunLength.hpp"
+#include "tests/support/ChildCheck.hpp"
 #include "tests/support/TempFolder.hpp"
 
 extern char** environ;
@@ -125,13 +126,8 @@ struct TracedRun {
 // change of `folder` (never when killAt is 0). Everything the child needs is made before
 // the fork.
 TracedRun runTraced(const std::string& script, const std::string& folder, const std::string& outputPath, int killAt) {
-    const char* inherited = std::getenv("ASAN_OPTIONS");
     // The leak checker stops the world with ptrace of its own, which a traced process cannot.
-    std::string asan =
-        std::string("ASAN_OPTIONS=") + (inherited && *inherited ? std::string(inherited) + ":" : "") + "detect_leaks=0";
-    std::vector<std::string> environment = {asan};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) environment.emplace_back(*e);
+    std::vector<std::string> environment = environmentWithoutLeakCheck();
     std::vector<char*> envp;
     for (auto& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -6,6 +6,7 @@
 #include <grp.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 namespace dw {
@@ -59,6 +60,16 @@ std::string runUnprivileged(const std::string& folder, const std::function<std::
         }
         return check();
     });
+}
+
+std::vector<std::string> environmentWithoutLeakCheck() {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    std::string asan =
+        std::string("ASAN_OPTIONS=") + (inherited && *inherited ? std::string(inherited) + ":" : "") + "detect_leaks=0";
+    std::vector<std::string> environment = {asan};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) environment.emplace_back(*e);
+    return environment;
 }
 
 }  // namespace dw

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dw {
 
@@ -15,5 +16,9 @@ std::string runInChild(unsigned alarmSeconds, const std::function<std::string()>
 // "skip: ..." means permissions could not be made to bind here.
 std::string runUnprivileged(const std::string& folder, const std::function<std::string()>& check,
                             unsigned alarmSeconds = 0);
+
+// This process's environment for a child the test will kill: a killed process cannot report
+// leaks, so the leak checker is off for it alone.
+std::vector<std::string> environmentWithoutLeakCheck();
 
 }  // namespace dw
