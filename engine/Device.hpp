@@ -22,6 +22,13 @@ public:
     // later). The game's note says only what happened.
     enum class ShareResult { Shown, Copied, NotCopied, Waiting };
     virtual ShareResult lastShare() const { return shareUsesClipboard() ? ShareResult::Copied : ShareResult::Shown; }
+    // Opens the system's picker for a photo (on a phone it offers the camera too); the file
+    // chosen reaches the game as a file dropped on the window. False where there is no picker
+    // and the player drops a file instead.
+    virtual bool pickPhoto() { return false; }
+    // Hands a file the game saved to the player under `name` (a download in a browser). False
+    // where the file is the player's already, where it was saved.
+    virtual bool offerDownload(const std::string& /*path*/, const std::string& /*name*/) { return false; }
     virtual std::string productName() const = 0;
     virtual RuntimePlatform platform() const = 0;
     // A uniform integer in [minInclusive, maxExclusive).

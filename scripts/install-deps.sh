@@ -38,12 +38,12 @@ fi
 
 # --web: the browser build (scripts/web.sh). Debian's emscripten; its optimiser needs
 # node-acorn; the libraries are built from Debian's source packages (dpkg-source, and tclsh
-# for SQLite's one-file source); fonttools cuts the page's typeface to the game's characters
+# for SQLite's one-file source, autotools for libexif's configure); fonttools cuts the page's typeface to the game's characters
 # and vorbis-tools encodes its sounds as Ogg Vorbis; python3 serves the page.
 if [ "${1:-}" = "--web" ]; then
   packages+=(
     emscripten node-acorn
-    dpkg-dev xz-utils tcl
+    dpkg-dev xz-utils tcl autoconf automake libtool autopoint
     fonttools vorbis-tools
     python3
   )

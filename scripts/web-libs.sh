@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web version (SDL2, zlib, libspng, SQLite, FreeType, HarfBuzz,
-# SDL2_ttf, libogg, libvorbis, SDL2_mixer) from Debian's own source packages with Debian's emscripten, into a
+# SDL2_ttf, libogg, libvorbis, SDL2_mixer, and libjpeg-turbo, libwebp and libexif for levels
+# made from the player's photo) from Debian's own source packages with Debian's emscripten, into a
 # cache outside the checkout, and prints the prefix that holds them.
 #
 # Debian's emscripten has a frozen cache, so its ports cannot be used: every library is built
@@ -30,6 +31,9 @@ sources=(
   "libogg libogg-dev"
   "libvorbis libvorbis-dev"
   "libsdl2-mixer libsdl2-mixer-dev"
+  "libjpeg-turbo libturbojpeg0-dev"
+  "libwebp libwebp-dev"
+  "libexif libexif-dev"
 )
 
 # The Debian version of a source package: the one installed, else apt's candidate.
@@ -183,6 +187,26 @@ cmake_lib sdl2mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
   -DSDL2MIXER_WAVE=ON
+
+# emcc's compile checks cannot read a type's size from the object they build, so CMake would
+# guess a word size jchuff.c refuses: wasm32's size_t and unsigned long are 4 bytes. No SIMD:
+# its sources are x86 and Arm assembly.
+step "libjpeg-turbo"
+cmake_lib jpeg "$(srcdir libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+  -DWITH_TURBOJPEG=ON -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE \
+  -DUNSIGNED_LONG=4
+
+step "libwebp"   # decoding only; the page runs without threads
+cmake_lib webp "$(srcdir libwebp)" -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF \
+  -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+  -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+  -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF \
+  -DWEBP_BUILD_EXTRAS=OFF
+
+step "libexif"   # Debian's tarball has no configure script: make it with the host autotools
+cp -a "$(srcdir libexif)" "$work/build/exif-src"
+(cd "$work/build/exif-src" && run autoreconf -fi)
+autoconf_lib exif "$work/build/exif-src" --disable-nls --disable-docs
 
 printf '%s\n' "$key_text" >"$prefix/.versions"
 touch "$prefix/.complete"

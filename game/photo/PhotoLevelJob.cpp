@@ -41,12 +41,36 @@ Threads& threads() {
 
 std::shared_ptr<PhotoLevelJob> PhotoLevelJob::start(std::string photoPath, std::string folder, uint64_t seed) {
     auto job = std::make_shared<PhotoLevelJob>();
+    job->photoPath_ = std::move(photoPath);
+    job->folder_ = std::move(folder);
+    job->seed_ = seed;
+#ifndef __EMSCRIPTEN__
     // Counted from here, not from inside the thread: a frame that follows at once already
     // knows the work is under way.
     auto scope = std::make_shared<BackgroundWork::Scope>();
     std::lock_guard<std::mutex> hold(threads().lock);
-    threads().running.emplace_back([job, scope, photoPath, folder, seed] { job->run(photoPath, folder, seed); });
+    threads().running.emplace_back([job, scope] {
+        if (job->decode() && job->make()) job->write();
+    });
+#endif
     return job;
+}
+
+void PhotoLevelJob::advance() {
+#ifdef __EMSCRIPTEN__
+    if (outcome() != Outcome::Running) return;
+    switch (step_++) {
+        case 0:
+            decode();
+            break;
+        case 1:
+            make();
+            break;
+        default:
+            write();
+            break;
+    }
+#endif
 }
 
 void PhotoLevelJob::joinAll() { threads().joinAll(); }
@@ -55,25 +79,42 @@ void PhotoLevelJob::finish(Outcome outcome, std::string reason) {
     reason_ = std::move(reason);
     progress_.store(1, std::memory_order_relaxed);
     outcome_.store(outcome, std::memory_order_release);
+    photo_ = RgbaImage();
+    level_ = PhotoLevel();
 }
 
-void PhotoLevelJob::run(const std::string& photoPath, const std::string& folder, uint64_t seed) {
+bool PhotoLevelJob::decode() {
     PackGeometry geometry;
-    RgbaImage photo;
     std::string error;
-    if (!PhotoDecoder::decodeFile(photoPath, photo, error, geometry.width(), geometry.height()))
-        return finish(Outcome::NotAPhoto, error);
-    PhotoLevel level;
-    auto progress = [this](double share) { progress_.store(0.9 * share, std::memory_order_relaxed); };
-    if (!PhotoLevelMaker::make(photo, seed, level, error, progress)) return finish(Outcome::TooLittle, error);
+    if (!PhotoDecoder::decodeFile(photoPath_, photo_, error, geometry.width(), geometry.height())) {
+        finish(Outcome::NotAPhoto, error);
+        return false;
+    }
+    progress_.store(0.05, std::memory_order_relaxed);
+    return true;
+}
+
+bool PhotoLevelJob::make() {
+    std::string error;
+    auto progress = [this](double share) { progress_.store(0.05 + 0.85 * share, std::memory_order_relaxed); };
+    if (!PhotoLevelMaker::make(photo_, seed_, level_, error, progress)) {
+        finish(Outcome::TooLittle, error);
+        return false;
+    }
+    progress_.store(0.9, std::memory_order_relaxed);
+    return true;
+}
+
+void PhotoLevelJob::write() {
     // Written aside and moved into place: the last photo level stays whole until the new one is.
-    std::string fresh = folder + ".new";
+    std::string error;
+    std::string fresh = folder_ + ".new";
     std::error_code ec;
     fs::remove_all(fresh, ec);
-    if (!PhotoPack::write(fresh, level, error)) return finish(Outcome::Failed, error);
-    fs::remove_all(folder, ec);
-    fs::rename(fresh, folder, ec);
-    if (ec) return finish(Outcome::Failed, "cannot move the photo level into " + folder + ": " + ec.message());
+    if (!PhotoPack::write(fresh, level_, error)) return finish(Outcome::Failed, error);
+    fs::remove_all(folder_, ec);
+    fs::rename(fresh, folder_, ec);
+    if (ec) return finish(Outcome::Failed, "cannot move the photo level into " + folder_ + ": " + ec.message());
     finish(Outcome::Made, "");
 }
 

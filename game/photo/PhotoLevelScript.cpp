@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/Device.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
 #include "engine/Localization.hpp"
@@ -61,6 +62,7 @@ void PhotoLevelScript::update() {
     const std::vector<std::string>& dropped = Input::frame().droppedFiles;
     if (!dropped.empty() && !job_) begin(dropped.front());
     if (!job_) return;
+    job_->advance();
     if (PhotoProgress) PhotoProgress->fillAmount = float(job_->progress());
     finishMaking();
 }
@@ -119,7 +121,10 @@ void PhotoLevelScript::PhotoBtnClick() {
     SoundManager::click();
     if (PhotoCan) PhotoCan->setActive(true);
     if (job_) return;
-    if (PhotoMsgText) PhotoMsgText->text = say("Drop a photo on the window to make a level of it.");
+    bool picker = Services::device && Services::device->pickPhoto();
+    if (PhotoMsgText)
+        PhotoMsgText->text =
+            say(picker ? "Choose a photo to make a level of it." : "Drop a photo on the window to make a level of it.");
     if (PhotoProgress) PhotoProgress->node().parent()->setActive(false);
     refreshButtons();
 }
@@ -146,6 +151,9 @@ void PhotoLevelScript::PhotoShareBtnClick() {
     }
     Log::line("photo level: saved to share");
     Log::line("photo level: the picture to share is " + sharePath());
+    // In a browser the saves are the page's own: the picture is downloaded to be the player's.
+    if (Services::device && Services::device->offerDownload(sharePath(), fs::path(sharePath()).filename().string()))
+        return;
     if (Toast::current) Toast::current->show(say("Picture saved"));
 }
 

@@ -229,6 +229,16 @@ void SdlInput::handleKey(const SDL_Event& event) {
     }
 }
 
+void SdlInput::dropFile(const std::string& path) {
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(path.c_str());
+    if (SDL_PushEvent(&event) != 1) {
+        Log::error("dropped file " + path + " is lost: " + SDL_GetError());
+        SDL_free(event.drop.file);
+    }
+}
+
 void SdlInput::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:

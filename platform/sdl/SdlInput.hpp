@@ -36,6 +36,9 @@ public:
     void handle(const SDL_Event& event);
     void finishFrame(InputFrame& frame);
 
+    // Queues a file as if dropped on the window (a page's file picker has no drop of its own).
+    static void dropFile(const std::string& path);
+
     // Pixels and, when they differ (high-DPI), the window coordinates mouse events use; left
     // out, they come from the window (or equal the pixels without one).
     void setScreenSize(int pixelWidth, int pixelHeight, int windowWidth = 0, int windowHeight = 0);

@@ -5,6 +5,7 @@
 #include "engine/Log.hpp"
 #include "engine/RandomRange.hpp"
 #include "platform/sdl/SdlDevice.hpp"
+#include "platform/sdl/SdlInput.hpp"
 
 namespace dw {
 
@@ -75,12 +76,72 @@ EM_JS(void, dwShare, (const char* subject, const char* text), {
 
 EM_JS(int, dwShareResult, (), { return typeof Module.dwShared == "number" ? Module.dwShared : 1; });
 
+// One hidden file input, made the first time. The file chosen is copied into the page's file
+// system as /tmp/photo-N and reaches the game as a file dropped on the canvas, the way the
+// desktop takes one. The browser lets a page open the picker only soon after a tap, which
+// the game's button is.
+EM_JS(void, dwPickPhoto, (), {
+    var input = Module.dwPhotoInput;
+    if (!input) {
+        input = Module.dwPhotoInput = document.createElement("input");
+        input.type = "file";
+        input.accept = "image/*";
+        input.id = "photo-picker";
+        input.style.display = "none";
+        document.body.appendChild(input);
+        input.addEventListener(
+            "change", function() {
+                var file = input.files && input.files[0];
+                if (!file) return;
+                file.arrayBuffer().then(
+                    function(data) {
+                        input.value = "";  // the same photo chosen again is a change again
+                        var n = Module.dwPhotos = (Module.dwPhotos || 0) + 1;
+                        FS.writeFile("/tmp/photo-" + n, new Uint8Array(data));
+                        Module._dwPhotoPicked(n);
+                    },
+                    function(e) { console.error("photo level: " + file.name + " cannot be read: " + e); });
+            });
+    }
+    input.click();
+});
+
+// The bytes become a Blob the page downloads under the name given.
+EM_JS(int, dwDownload, (const char* path, const char* name), {
+    var bytes;
+    try {
+        bytes = FS.readFile(UTF8ToString(path));
+    } catch (e) {
+        console.error("download " + UTF8ToString(path) + ": " + e);
+        return 0;
+    }
+    var fileName = UTF8ToString(name);
+    var type = fileName.slice(-4).toLowerCase() == ".png" ? "image/png" : "application/octet-stream";
+    var url = URL.createObjectURL(new Blob([bytes], {
+        type:
+            type
+    }));
+    var link = document.createElement("a");
+    link.href = url;
+    link.download = fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(
+        function() { URL.revokeObjectURL(url); }, 60000);
+    return 1;
+});
+
 // The page shows that the game has ended, with a way to start it again.
 EM_JS(void, dwLeavePage, (), {
     if (Module.dwLeave) Module.dwLeave();
 });
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void dwPhotoPicked(int number) {
+    SdlInput::dropFile("/tmp/photo-" + std::to_string(number));
+}
 
 WebDevice::WebDevice() : random_(static_cast<unsigned>(emscripten_get_now() * 1000.0)) {}
 
@@ -120,6 +181,21 @@ Device::ShareResult WebDevice::lastShare() const {
         default:
             return ShareResult::Shown;
     }
+}
+
+bool WebDevice::pickPhoto() {
+    Log::line("photo level: the file picker opens");
+    dwPickPhoto();
+    return true;
+}
+
+bool WebDevice::offerDownload(const std::string& path, const std::string& name) {
+    if (!dwDownload(path.c_str(), name.c_str())) {
+        Log::error("download: " + path + " could not be offered as " + name);
+        return false;
+    }
+    Log::line("download: " + name + " offered");
+    return true;
 }
 
 int WebDevice::randomRange(int minInclusive, int maxExclusive) {

@@ -22,6 +22,8 @@ public:
     void share(const std::string& subject, const std::string& text) override;
     bool shareUsesClipboard() const override;
     ShareResult lastShare() const override;
+    bool pickPhoto() override;
+    bool offerDownload(const std::string& path, const std::string& name) override;
     std::string productName() const override { return "Dapplewick"; }
     RuntimePlatform platform() const override { return RuntimePlatform::Web; }
     int randomRange(int minInclusive, int maxExclusive) override;

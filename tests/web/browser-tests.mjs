@@ -886,6 +886,75 @@ check('on a phone: the bars show the scene, sideways asks to turn, Back goes bac
 });
 
 // Every scenario of the repository, through index.html?script=, on the virtual clock.
+// A photo given to the page's file picker becomes a level, played to a win; its picture to
+// share is downloaded as a PNG of the two pictures. The photo is one of the pack's pictures
+// (it has plenty in it), turned into a JPEG by the browser, as a phone's camera would give.
+check('a photo from the file picker becomes a level played to a win, and its picture downloads', async () => {
+  const opened = await atHome();
+  const { page, lines, waitLine } = opened;
+  const photo = path.join(shotsDir, 'photo.jpg');
+  const jpeg = await page.evaluate(async () => {
+    const bitmap = await createImageBitmap(await (await fetch('assets/OriginalImg/img_original_12.png')).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    c.getContext('2d').drawImage(bitmap, 0, 0);
+    const blob = await c.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
+    return { bytes: Array.from(new Uint8Array(await blob.arrayBuffer())), width: bitmap.width, height: bitmap.height };
+  });
+  fs.writeFileSync(photo, Buffer.from(jpeg.bytes));
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'dw-web-downloads-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+
+  await toLevelList(opened);
+  await sleep(800);
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), press(page, 'PhotoBtnClick')]);
+  if (chooser.isMultiple()) throw new Error('the picker takes several files');
+  const accept = await page.evaluate(() => document.getElementById('photo-picker').accept);
+  if (accept !== 'image/*') throw new Error(`the picker accepts "${accept}", not images`);
+  const mark = lines.length;
+  await chooser.accept([photo]);
+  await waitLine(/photo level: making a level of \/tmp\/photo-1$/, 10000, mark);
+  await waitLine(/photo level: (made|refused)/, 30000, mark);
+  if (lines.slice(mark).some((l) => /photo level: refused/.test(l)))
+    throw new Error('the photo was refused: ' + lines.slice(mark).filter((l) => /refused/.test(l)).join(' '));
+  await waitLine(/^scene loaded: 3$/, 10000, mark);
+  await until('the level pictures', async () => (await probe(page, 'dwPicturesOut', 'number')) === 0);
+  await sleep(800);
+  const level = await shot(page, 'photo-level');
+  if (level.colours < 20) throw new Error(`the photo level looks blank (${level.colours} colours)`);
+  const stars = await saved(page, 'StarCount');
+  for (let i = 0; i < 8; i++) {
+    await touch(page, await cssPoint(page, await probe(page, 'dwMarkerPoint', 'number', ['number'], [i])));
+    await until(`marker ${i} found`, async () => (await probe(page, 'dwMarkerFound', 'number', ['number'], [i])) === 1, 5000);
+    await sleep(250);
+  }
+  await until('the win panel', async () => (await probe(page, 'dwNodeShown', 'number', ['string'], ['WinCan'])) === 1, 10000);
+  if ((await saved(page, 'StarCount')) !== stars) throw new Error('a photo level gave stars');
+
+  await sleep(600);
+  await press(page, 'ManuBtnClick');
+  await waitLine(/^scene loaded: 2$/, 15000, mark);
+  await sleep(800);
+  await press(page, 'PhotoBtnClick');
+  // The second tap opens the picker again; the player closes it and shares the last level.
+  await sleep(800);
+  await press(page, 'PhotoShareBtnClick');
+  const file = await until('the downloaded picture', async () => {
+    const done = fs.readdirSync(downloads).filter((f) => !f.endsWith('.crdownload'));
+    return done.length ? done[0] : null;
+  }, 10000);
+  await cdp.detach();
+  await page.close();
+  const png = fs.readFileSync(path.join(downloads, file));
+  fs.rmSync(downloads, { recursive: true, force: true });
+  if (file !== 'PhotoLevel-share.png') throw new Error(`the download is named ${file}`);
+  if (png.subarray(1, 4).toString() !== 'PNG') throw new Error('the download is no PNG');
+  const w = png.readUInt32BE(16), h = png.readUInt32BE(20);
+  // The pack's pictures are the level's size: the two, one above the other, 12 px apart.
+  if (w !== jpeg.width || h !== 2 * jpeg.height + 12)
+    throw new Error(`the downloaded picture is ${w}x${h}, not two ${jpeg.width}x${jpeg.height} pictures one above the other`);
+});
+
 const scenarioDir = path.join(repo, 'tests/scenarios');
 for (const file of fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.scenario')).sort()) {
   const first = fs.readFileSync(path.join(scenarioDir, file), 'utf8').split('\n')[0];

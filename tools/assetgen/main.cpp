@@ -7,6 +7,8 @@
 #include "tools/common/PngFile.hpp"
 #include "tools/common/ProgressBar.hpp"
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>

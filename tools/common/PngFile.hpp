@@ -1,9 +1,10 @@
 #pragma once
 #include "tools/common/RgbaImage.hpp"
 
-#include <cairo.h>
-
 #include <string>
+
+// Cairo's own name for its surfaces, declared here so that the header needs no Cairo.
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace dw {
 

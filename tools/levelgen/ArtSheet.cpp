@@ -5,6 +5,8 @@
 #include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/SceneRenderer.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <vector>
 
