@@ -49,8 +49,8 @@ def main():
 
     os.makedirs(os.path.join(a.page, "icons"), exist_ok=True)
     icons = []
-    for spec in a.icon:
-        size, png = spec.split("=", 1)
+    for icon in a.icon:
+        size, png = icon.split("=", 1)
         if not os.path.isfile(png):
             sys.exit("finish_page: the icon %s is missing" % png)
         name = "icons/icon-%s.png" % size
