@@ -136,13 +136,15 @@ std::string CommandOptions::refusal(const std::string& error) const {
     return program_ + ": " + error + " (" + program_ + " --help lists the options)";
 }
 
+int CommandOptions::refuse(const std::string& error) const {
+    std::cerr << refusal(error) << "\n";
+    return 2;
+}
+
 int CommandOptions::read(int argc, char** argv, std::vector<Word>& words) const {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    if (!parse(args, words, error)) {
-        std::cerr << refusal(error) << "\n";
-        return 2;
-    }
+    if (!parse(args, words, error)) return refuse(error);
     // Asked for, the help or the version is the answer, whatever else the line holds.
     for (const Word& w : words) {
         if (w.code == Help) {

@@ -41,6 +41,8 @@ public:
     void printVersion(std::ostream& out) const;
     // "PROGRAM: ERROR (PROGRAM --help lists the options)", the one line of a refusal.
     std::string refusal(const std::string& error) const;
+    // The refusal on standard error; the status a refused command line ends with (2).
+    int refuse(const std::string& error) const;
 
     // A tool's whole reading: --help and --version answered on standard output (status 0), a
     // refusal on standard error (status 2); -1 when the program goes on with `words`.

@@ -76,10 +76,7 @@ int main(int argc, char** argv) {
     if (!icons.empty()) {
         if (int status = writeIcons(icons); status != 0 || out.empty()) return status;
     }
-    if (out.empty()) {
-        std::fprintf(stderr, "%s\n", commandLine().refusal("--out DIR or --icons DIR is required").c_str());
-        return 2;
-    }
+    if (out.empty()) return commandLine().refuse("--out DIR or --icons DIR is required");
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(fs::path(out) / "Sprites", ec);

@@ -63,10 +63,6 @@ int main(int argc, char** argv) {
     int jobs = dw::WorkerPool::defaultThreads();
     bool quiet = false;  // faults and the verdict only, no report (the build's own check)
     bool judgeEnd = true;
-    auto refuse = [](const std::string& error) {
-        std::fprintf(stderr, "%s\n", commandLine().refusal(error).c_str());
-        return 2;
-    };
     for (const dw::CommandOptions::Word& w : words) {
         long long number = 0;
         switch (w.code) {
@@ -84,12 +80,12 @@ int main(int argc, char** argv) {
                 break;
             case Jobs:
                 if (!dw::CommandOptions::readWhole(w.value, 1, 1024, number))
-                    return refuse(commandLine().badValue(Jobs, "a whole number from 1 to 1024", w.value));
+                    return commandLine().refuse(commandLine().badValue(Jobs, "a whole number from 1 to 1024", w.value));
                 jobs = int(number);
                 break;
             case Levels:
                 if (!parseRange(w.value, first, last))
-                    return refuse(commandLine().badValue(Levels, "a range A-B (1-based)", w.value));
+                    return commandLine().refuse(commandLine().badValue(Levels, "a range A-B (1-based)", w.value));
                 break;
             case Quiet:
                 quiet = true;

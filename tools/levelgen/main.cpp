@@ -122,10 +122,7 @@ int main(int argc, char** argv) {
     if (int status = commandLine().read(argc, argv, words); status >= 0) return status;
     Options options;
     std::string lineError;
-    if (!parse(words, options, lineError)) {
-        std::fprintf(stderr, "%s\n", commandLine().refusal(lineError).c_str());
-        return 2;
-    }
+    if (!parse(words, options, lineError)) return commandLine().refuse(lineError);
     if (options.art.empty()) options.art = dw::defaultArtFolder();
     if (options.art.empty()) {
         dw::Log::error("levelgen: no object drawings found beside the program; name their folder with --art DIR");

@@ -28,10 +28,6 @@ const dw::CommandOptions& commandLine() {
 int main(int argc, char** argv) {
     std::vector<dw::CommandOptions::Word> words;
     if (int status = commandLine().read(argc, argv, words); status >= 0) return status;
-    auto refuse = [](const std::string& error) {
-        std::fprintf(stderr, "%s\n", commandLine().refusal(error).c_str());
-        return 2;
-    };
     std::vector<std::string> paths;
     unsigned long long seed = 1;
     for (const dw::CommandOptions::Word& w : words) {
@@ -39,10 +35,10 @@ int main(int argc, char** argv) {
         if (w.code == dw::CommandOptions::Positional) paths.push_back(w.value);
         if (w.code != Seed) continue;
         if (!dw::CommandOptions::readWhole(w.value, 0, (1LL << 62), number))
-            return refuse(commandLine().badValue(Seed, "a whole number from 0", w.value));
+            return commandLine().refuse(commandLine().badValue(Seed, "a whole number from 0", w.value));
         seed = static_cast<unsigned long long>(number);
     }
-    if (paths.size() != 2) return refuse("a photo and an output folder are required");
+    if (paths.size() != 2) return commandLine().refuse("a photo and an output folder are required");
 
     dw::PackGeometry geometry;
     dw::RgbaImage photo;

@@ -42,10 +42,6 @@ std::string levelNumber(const std::string& file) {
 int main(int argc, char** argv) {
     std::vector<dw::CommandOptions::Word> words;
     if (int status = commandLine().read(argc, argv, words); status >= 0) return status;
-    auto refuse = [](const std::string& error) {
-        std::fprintf(stderr, "%s\n", commandLine().refusal(error).c_str());
-        return 2;
-    };
     std::string pack;
     int divisor = 4;
     for (const dw::CommandOptions::Word& w : words) {
@@ -53,10 +49,10 @@ int main(int argc, char** argv) {
         if (w.code == Pack) pack = w.value;
         if (w.code != Divisor) continue;
         if (!dw::CommandOptions::readWhole(w.value, 1, 64, number))
-            return refuse(commandLine().badValue(Divisor, "a whole number from 1 to 64", w.value));
+            return commandLine().refuse(commandLine().badValue(Divisor, "a whole number from 1 to 64", w.value));
         divisor = int(number);
     }
-    if (pack.empty()) return refuse("--pack DIR is required");
+    if (pack.empty()) return commandLine().refuse("--pack DIR is required");
     fs::path originals = fs::path(pack) / "OriginalImg", thumbs = fs::path(pack) / "Thumbs";
     std::error_code ec;
     fs::create_directories(thumbs, ec);
