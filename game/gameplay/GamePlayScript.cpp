@@ -231,9 +231,11 @@ Task GamePlayScript::WaitLoseCanTrue() {
 
 // A photo level ends with the same sound and panel as any other, but it is none of the
 // pack's levels: no best result, no stars, no page of the list, no group opened, no next level.
+// Its win panel shows no star either, since none was earned.
 void GamePlayScript::photoLevelEnds(bool won) {
     play(won ? &SoundManager::Win : &SoundManager::Lose);
     setNodeButton(won ? WinButton : LoseButton, 2, false);
+    if (won && WinStars) WinStars->setActive(false);
     if (won && WinLvlText) WinLvlText->text = Localization::instance().translate("Your photo");
     (won ? WinCan : LoseCan)->setActive(true);
 }

@@ -35,6 +35,7 @@ public:
     Text* TopLvlText = nullptr;
     Text* TopTipsText = nullptr;
     Text* WinLvlText = nullptr;
+    Node* WinStars = nullptr;
     Text* NotEnoughMsgText = nullptr;
     Node* TopHeartObj = nullptr;
     Node* MainDotObj = nullptr;

@@ -137,7 +137,9 @@ Button& wide(Node& parent, GamePlayScript& c, const std::string& name, const std
 void panels(Node& canvas, GamePlayScript& c) {
     Node& win = ui::panel(canvas, "WinCan", "Well done!", true);
     c.WinLvlText = &ui::text(ui::card(win), "WinLvlText", "", {0, 300}, {800, 100}, 60, Palette::navy);
-    ui::image(ui::card(win), "WinStars", "StarIcon", {0, 80}, {220, 220}).raycastTarget = false;
+    Image& stars = ui::image(ui::card(win), "WinStars", "StarIcon", {0, 80}, {220, 220});
+    stars.raycastTarget = false;
+    c.WinStars = &stars.node();
     c.WinButton =
         panelButtons(ui::card(win), c,
                      {{"WinHomeBtn", "IconHome", "HomeBtnClick", &GamePlayScript::HomeBtnClick},

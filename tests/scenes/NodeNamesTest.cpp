@@ -86,6 +86,7 @@ std::vector<Controller> controllers() {
           field("TopLvlText", &G::TopLvlText),
           field("TopTipsText", &G::TopTipsText),
           field("WinLvlText", &G::WinLvlText),
+          field("WinStars", &G::WinStars),
           field("NotEnoughMsgText", &G::NotEnoughMsgText),
           field("TopHeartObj", &G::TopHeartObj),
           field("MainDotObj", &G::MainDotObj),
