@@ -13,6 +13,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
+#include "engine/ProcessMemory.hpp"
 #include "engine/Resources.hpp"
 #include "game/progress/SceneIndex.hpp"
 #include "platform/web/WebAssetFetcher.hpp"
@@ -96,6 +97,7 @@ int runScenario(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    dw::ProcessMemory::tuneForPictures();
     // The page runs without threads: pictures decode on the frame thread.
     dw::Resources::instance().setDecodeThreads(false);
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -6,6 +6,7 @@
 #include "app/CommandLine.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "engine/Log.hpp"
+#include "engine/ProcessMemory.hpp"
 
 int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args);
 
@@ -17,6 +18,7 @@ int refuse(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    dw::ProcessMemory::tuneForPictures();
     std::vector<std::string> args(argv + 1, argv + argc);
     dw::CommandLine line;
     std::string error;

@@ -1,16 +1,18 @@
 #pragma once
-#include <functional>
-#include <future>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/AssetFolders.hpp"
+#include "engine/BackgroundDecodes.hpp"
 #include "engine/DecodeTarget.hpp"
+#include "engine/FetchedPictures.hpp"
 #include "engine/Picture.hpp"
+#include "engine/PictureCache.hpp"
+#include "engine/Templates.hpp"
+#include "engine/TextFiles.hpp"
 
 namespace dw {
 
@@ -30,18 +32,18 @@ struct Sprite {
 
 // Resources found by name: texts ("LevelInfo" -> LevelInfo.txt), pictures
 // ("OriginalImg/img_original_1" -> OriginalImg/img_original_1.png) and templates (node trees
-// made by a registered factory). Files are looked up in the asset folders in order.
+// made by a registered factory). The front of its parts: the asset folders, the text files,
+// the picture cache, the background decodes, the fetched pictures and the templates; what
+// is here is how a picture goes from a name to pixels between them.
 class Resources {
 public:
     static Resources& instance();
 
     void setRoots(std::vector<std::string> folders);
-    const std::vector<std::string>& roots() const { return roots_; }
+    const std::vector<std::string>& roots() const { return folders_.list(); }
 
-    // A text file of at most maxTextBytes (the pack's level text for 3,000 levels is a few
-    // megabytes); a larger one is refused with a log line instead of filling memory.
-    static constexpr size_t maxTextBytes = 32u << 20;
-    std::optional<std::string> loadText(const std::string& name);
+    static constexpr size_t maxTextBytes = TextFiles::defaultMaxBytes;
+    std::optional<std::string> loadText(const std::string& name) { return texts_.load(name); }
     // Decodes now (so the size is known and the first frame does not stall); invalid when
     // missing or broken, with the reason logged.
     Sprite loadSprite(const std::string& name);
@@ -65,18 +67,14 @@ public:
     std::shared_ptr<const Picture> pixels(const std::string& name);
 
     // Where files that are not here yet come from (the browser build); null: every file is here.
-    void setFetcher(AssetFetcher* fetcher) { fetcher_ = fetcher; }
+    void setFetcher(AssetFetcher* fetcher) { fetched_.setFetcher(fetcher); }
     // A program without threads (the browser's) decodes on the frame thread, when a picture
     // is first looked at; every other decodes on threads of its own. Set at start-up.
-    void setDecodeThreads(bool threads) { decodeThreads_ = threads; }
-    // Whether the picture is still on its way: a sprite that has no pixels yet, not a broken one.
-    // A fetch that failed counts: the fetcher tries again.
-    bool arriving(const std::string& name);
-    // Whether the picture's last fetch failed (no network): it is not here, and not coming until
-    // the fetcher's next try.
-    bool unavailable(const std::string& name);
+    void setDecodeThreads(bool threads) { decodes_.setThreads(threads); }
+    bool arriving(const std::string& name) { return fetched_.arriving(name); }
+    bool unavailable(const std::string& name) { return fetched_.unavailable(name); }
     // Fetches and background decodes not finished yet.
-    int pendingCount() const;
+    int pendingCount() const { return decodes_.count() + fetched_.pending(); }
 
     // Decoded pictures in BGRA byte order from now on (a renderer that takes them so).
     void setPreferBgra(bool bgra) { preferBgra_ = bgra; }
@@ -85,39 +83,38 @@ public:
     void setDecodeTarget(DecodeTarget* target) { target_ = target; }
     DecodeTarget* decodeTarget() const { return target_; }
 
-    // A cache of decoded pictures bounded by bytes; least recently used goes first.
-    size_t cachedBytes() const { return cachedBytes_; }
-    size_t cachedCount() const { return lru_.size(); }
+    size_t cachedBytes() const { return cache_.bytes(); }
+    size_t cachedCount() const { return cache_.count(); }
     void clearCache();
     // Drops one picture from the cache (it is decoded again when next needed).
-    void evict(const std::string& name);
+    void evict(const std::string& name) { cache_.evict(name); }
     // The pixels of a picture that a renderer now holds as a texture: dropped, so each
     // picture is held once. Its size stays known, so asking for the sprite again decodes
     // nothing; pixels() decodes it again if the texture goes.
     void releasePixels(const std::string& name) { evict(name); }
 
-    using TemplateFactory = std::function<std::unique_ptr<Node>()>;
-    void registerTemplate(const std::string& name, TemplateFactory factory);
-    // A new scene root made from the template; its components wake when it is complete.
+    using TemplateFactory = Templates::Factory;
+    void registerTemplate(const std::string& name, TemplateFactory factory) {
+        templates_.add(name, std::move(factory));
+    }
+    // A new scene root made from the template, or the same tree made aside (Templates).
     Node* instantiate(const std::string& name);
-    // The same tree made aside, outside every scene: nothing of it is known to the engine
-    // until it is added under a node or as a root (Engine::beginAside). Empty when the
-    // template is not registered.
     std::unique_ptr<Node> instantiateAside(const std::string& name);
 
     // The file behind a name, or "" when none exists (or the name tries to leave the folders).
-    std::string pathFor(const std::string& name, const std::string& extension) const;
+    std::string pathFor(const std::string& name, const std::string& extension) const {
+        return folders_.pathFor(name, extension);
+    }
 
 private:
-    Resources();
-    struct Entry {
-        std::string name;
-        std::shared_ptr<Picture> picture;
-    };
+    Resources() = default;
     std::shared_ptr<Picture> decode(const std::string& name, std::string& error) const;
     // For a picture the fetcher brings: whether it has arrived, starting its fetch. When not,
     // `sprite` is what to answer for now (its size: the pixels come later).
     bool fetched(const std::string& name, Sprite& sprite);
+    // A held picture's sprite, now the most recently used; none when it is not held.
+    std::optional<Sprite> cached(const std::string& name);
+    std::optional<Sprite> knownSize(const std::string& name) const;
     // loadSprites() for the pictures a decode target can take; the others are left to it.
     void decodeIntoTarget(const std::vector<std::string>& names, std::vector<bool>& done, std::vector<Sprite>& sprites);
     // A decoded picture (prefetched) copied into the target; false when it is not decoded.
@@ -125,34 +122,22 @@ private:
     // Moves finished background decodes into the cache, so their pixels count against its
     // budget (a prefetched level that is never played must not hold its pictures forever).
     void adoptFinished();
-    void insert(const std::string& name, std::shared_ptr<Picture> picture);
-    void evictOverBudget();
+    // Waits for a picture decoding in the background, so it is not decoded twice.
+    void awaitDecode(const std::string& name);
+    void noteFailed(const std::string& name, const std::string& error);
 
-    std::vector<std::string> roots_;
-    std::list<Entry> lru_;  // front: most recently used
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-    size_t cachedBytes_ = 0;
+    AssetFolders folders_;
+    TextFiles texts_{folders_};
     // Decoded pictures wait here only until a texture takes them (or the next level's
     // starts): a few thumbnails and a level's pair at a time.
-    static constexpr size_t cacheBudget = 32u << 20;
+    PictureCache cache_{32u << 20};
+    BackgroundDecodes decodes_;
+    FetchedPictures fetched_;
+    Templates templates_;
+    // Pictures that could not be decoded since the folders were set: logged once, not tried again.
+    std::unordered_set<std::string> failed_;
     bool preferBgra_ = false;
     DecodeTarget* target_ = nullptr;
-    std::unordered_map<std::string, TemplateFactory> templates_;
-    // The factory registered under the name; null, with a log line, when there is none.
-    const TemplateFactory* findTemplate(const std::string& name) const;
-    struct PendingDecode {
-        std::future<std::shared_ptr<Picture>> picture;
-        std::shared_ptr<std::string> error;
-    };
-    std::unordered_map<std::string, PendingDecode> pending_;
-    std::unordered_map<std::string, bool> failed_;
-    std::unordered_set<std::string> unfetched_;  // fetched pictures whose last fetch failed
-    // The size of every picture decoded since the folders were set (a few bytes each).
-    std::unordered_map<std::string, std::pair<int, int>> sizes_;
-    std::optional<Sprite> knownSize(const std::string& name) const;
-    AssetFetcher* fetcher_ = nullptr;
-    bool decodeThreads_ = true;
-    std::launch decodeLaunch() const { return decodeThreads_ ? std::launch::async : std::launch::deferred; }
 };
 
 }  // namespace dw

@@ -17,12 +17,14 @@
 #include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/ProcessMemory.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 
 using namespace dw;
 
 int main(int argc, char** argv) {
+    ProcessMemory::tuneForPictures();
     int frames = argc > 1 ? std::stoi(argv[1]) : 6000;
     Log::setEchoToStderr(false);
     HeadlessPlatform platform;

@@ -28,6 +28,7 @@
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/ProcessMemory.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
@@ -64,6 +65,7 @@ bool decodeFloor(const std::string& a, const std::string& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::tuneForPictures();
     int levels = argc > 1 ? std::stoi(argv[1]) : 20;
     Log::setEchoToStderr(false);
     HeadlessPlatform platform;

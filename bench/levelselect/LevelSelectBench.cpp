@@ -33,6 +33,7 @@
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/PngDecoder.hpp"
+#include "engine/ProcessMemory.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/shell/HomeManagerScript.hpp"
@@ -52,6 +53,7 @@ double statusMb(const char* field) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::tuneForPictures();
     Log::setEchoToStderr(false);
     HeadlessPlatform platform;
     MainLoop loop(platform);

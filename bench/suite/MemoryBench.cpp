@@ -17,6 +17,7 @@
 #include "engine/MainLoop.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/ProcessMemory.hpp"
 #include "engine/Resources.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
@@ -65,6 +66,7 @@ bool winBoard(GameDriver& driver) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::tuneForPictures();
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     Log::setEchoToStderr(false);
     HeadlessPlatform platform;

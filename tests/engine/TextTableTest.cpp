@@ -1,10 +1,9 @@
 // Text tables as editors save them (a UTF-8 byte-order mark and Windows line ends are no part
-// of any cell), and the asset folders they are read from.
+// of any cell), whether read as a table or as a text asset.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "engine/Localization.hpp"
 #include "engine/Log.hpp"
@@ -29,14 +28,6 @@ TEST(TextTable, AByteOrderMarkIsSkipped) {
     Resources::instance().setRoots({});
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "{\"a\":1}\n");
-}
-
-// Every lookup walks the asset folders: one named again and again (a first line of a
-// hundred thousand --assets words) is searched once, where it first came.
-TEST(AssetFolders, AFolderNamedAgainIsSearchedOnce) {
-    Resources::instance().setRoots({"/b", "/a", "/b", "/c", "/a"});
-    EXPECT_EQ(Resources::instance().roots(), (std::vector<std::string>{"/b", "/a", "/c"}));
-    Resources::instance().setRoots({});
 }
 
 }  // namespace
