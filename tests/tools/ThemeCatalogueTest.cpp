@@ -9,7 +9,10 @@
 namespace dw {
 namespace {
 
-const std::string goodTheme = R"({"name": "orchard", "horizon": 0.5, "road": [0.7, 0.8],
+const std::string goodTheme = R"({"name": "orchard",
+  "stages": [{"name": "lane", "horizon": 0.5, "road": [0.7, 0.8]},
+             {"name": "pond", "horizon": 0.45, "seaTop": 0.3, "look": 2,
+              "zones": ["sky", "ground"], "weights": {"cloud": 0.5}}],
   "kinds": [{"kind": "tree", "zone": "ground", "weight": 2, "width": [100, 140], "most": 6},
             {"kind": "cloud", "zone": "sky", "weight": 1, "width": [120, 160], "most": 3}],
   "groups": [["bench", "tree"]]})";
@@ -19,7 +22,13 @@ TEST(ThemeCatalogue, ReadsAThemeFromItsDataFile) {
     std::string error;
     ASSERT_TRUE(ThemeCatalogue::parse(goodTheme, theme, error)) << error;
     EXPECT_EQ(theme.name, "orchard");
-    EXPECT_DOUBLE_EQ(theme.roadTop, 0.7);
+    ASSERT_EQ(theme.stages.size(), 2u);
+    EXPECT_DOUBLE_EQ(theme.stages[0].roadTop, 0.7);
+    EXPECT_DOUBLE_EQ(theme.stages[1].seaTop, 0.3);
+    EXPECT_EQ(theme.stages[1].look, 2);
+    ASSERT_EQ(theme.stages[1].zones.size(), 2u);
+    ASSERT_EQ(theme.stages[1].weights.size(), 1u);
+    EXPECT_DOUBLE_EQ(theme.stages[1].weights[0].second, 0.5);
     ASSERT_EQ(theme.spawns.size(), 2u);
     EXPECT_EQ(theme.spawns[0].kind, ObjectKind::TreeRound);
     EXPECT_EQ(theme.spawns[1].zone, Zone::Sky);
@@ -41,10 +50,17 @@ TEST(ThemeCatalogue, SaysWhatIsWrongWithABrokenThemeFile) {
     const Case cases[] = {
         {"not JSON", "{\"name\":", "not a JSON object"},
         {"a kind nobody paints", edited("\"tree\"", "\"unicorn\""), "no painted kind is called \"unicorn\""},
-        {"an unknown zone", edited("\"sky\"", "\"attic\""), "cloud: unknown zone \"attic\""},
+        {"an unknown zone", edited(R"("zone": "sky")", R"("zone": "attic")"), "cloud: unknown zone \"attic\""},
         {"widths the wrong way round", edited("[100, 140]", "[140, 100]"), "tree: width [min, max]"},
-        {"a horizon below the picture", edited("0.5", "1.5"), "horizon must be a fraction"},
-        {"a road upside down", edited("[0.7, 0.8]", "[0.8, 0.7]"), "road is [top, bottom]"},
+        {"a horizon below the picture", edited("0.5", "1.5"), "lane: horizon must be a fraction"},
+        {"a road upside down", edited("[0.7, 0.8]", "[0.8, 0.7]"), "lane: road is [top, bottom]"},
+        {"a sea below the ground", edited("0.3", "0.6"), "pond: the sea starts below the horizon"},
+        {"a stage zone nobody knows", edited(R"(["sky", "ground"])", R"(["sky", "attic"])"),
+         "pond: unknown zone \"attic\""},
+        {"a stage weighing a kind nobody draws", edited(R"({"cloud": 0.5})", R"({"unicorn": 2})"),
+         "pond: no kind is called \"unicorn\""},
+        {"a negative weight", edited(R"({"cloud": 0.5})", R"({"cloud": -1})"), "the weight of cloud"},
+        {"no stage at all", edited(R"("stages": [)", R"("stages": [], "old": [)"), "one stage at least"},
     };
     for (const Case& c : cases) {
         Theme theme;

@@ -17,7 +17,7 @@ struct Canvas {
     double w;
     double h;
     Rng& rng;
-    int layout = 0;  // 1 morning, 2 evening, 3 far mountains (see ThemeCatalogue::layout)
+    int layout = 0;  // the stage's look: 1 morning, 2 evening, 3 far mountains
 };
 
 // A row of far mountains standing on `base`, hazy so they stay behind everything.
@@ -120,7 +120,7 @@ Colour wallFor(const Canvas& c, uint32_t a, uint32_t b, uint32_t d, uint32_t e) 
     return Colour::hex(walls[c.layout & 3]);
 }
 
-void town(Canvas& c, const Theme& t) {
+void town(Canvas& c, const Stage& t) {
     double horizon = t.horizon * c.h;
     skyWithGlow(c, horizon + 40, Colour::hex(0x7cc8f2), Colour::hex(0xd6f1ff));
     hills(c, horizon - 10, 70, horizon + 40, Colour::hex(0xa7dba0), false);
@@ -142,7 +142,7 @@ void town(Canvas& c, const Theme& t) {
     softDots(c, horizon + 10, roadTop - 10, Colour::hex(0x7fc46b), 70, 2, 5);
 }
 
-void garden(Canvas& c, const Theme& t) {
+void garden(Canvas& c, const Stage& t) {
     double horizon = t.horizon * c.h;
     skyWithGlow(c, horizon + 30, Colour::hex(0x8fd3f5), Colour::hex(0xe8f8ff));
     // A trimmed hedge along the back of the garden.
@@ -182,7 +182,7 @@ void garden(Canvas& c, const Theme& t) {
     }
 }
 
-void beach(Canvas& c, const Theme& t) {
+void beach(Canvas& c, const Stage& t) {
     double seaTop = t.seaTop * c.h;
     double sand = t.horizon * c.h;
     skyWithGlow(c, seaTop, Colour::hex(0x6ec6f0), Colour::hex(0xd8f3ff));
@@ -202,7 +202,7 @@ void beach(Canvas& c, const Theme& t) {
     softDots(c, sand + 10, c.h, Colour::hex(0xe3c47f), 120, 1.5, 3);
 }
 
-void underSea(Canvas& c, const Theme& t) {
+void underSea(Canvas& c, const Stage& t) {
     double floor = t.horizon * c.h;
     const uint32_t shallow[] = {0x46c4e0, 0x6fdbe0, 0x2f9fd0, 0x4cc8b4};
     const uint32_t deep[] = {0x1d5fa6, 0x2a7fb8, 0x173f86, 0x1f6a8c};
@@ -223,7 +223,7 @@ void underSea(Canvas& c, const Theme& t) {
     softDots(c, floor + 20, c.h, Colour::hex(0xd6b97a), 80, 1.5, 3.5);
 }
 
-void space(Canvas& c, const Theme&) {
+void space(Canvas& c, const Stage&) {
     const uint32_t tops[] = {0x1b1f4a, 0x121a3a, 0x2a1a4a, 0x14283f};
     const uint32_t lows[] = {0x3a2a6e, 0x2a3f7a, 0x5a2a5e, 0x1f4a5e};
     verticalGradient(c, 0, c.h, Colour::hex(tops[c.layout & 3]), Colour::hex(lows[c.layout & 3]));
@@ -256,7 +256,7 @@ void woodPlank(Canvas& c, double y, double thickness) {
     cairo_fill(c.cr);
 }
 
-void kitchen(Canvas& c, const Theme& t) {
+void kitchen(Canvas& c, const Stage& t) {
     double counter = t.horizon * c.h;
     Colour wall = wallFor(c, 0xfdf0d5, 0xe4f4ec, 0xfbe3d9, 0xe6ecfa);
     wall.use(c.cr);
@@ -281,7 +281,7 @@ void kitchen(Canvas& c, const Theme& t) {
     cairo_fill(c.cr);
 }
 
-void forest(Canvas& c, const Theme& t) {
+void forest(Canvas& c, const Stage& t) {
     double horizon = t.horizon * c.h;
     skyWithGlow(c, horizon + 30, Colour::hex(0x9ad7e8), Colour::hex(0xeaf7e6));
     for (int layer = 0; layer < 2; ++layer) {
@@ -309,7 +309,7 @@ void forest(Canvas& c, const Theme& t) {
     softDots(c, horizon + 30, c.h, Colour::hex(0x4f9a46), 60, 2, 4);
 }
 
-void winter(Canvas& c, const Theme& t) {
+void winter(Canvas& c, const Stage& t) {
     double horizon = t.horizon * c.h;
     skyWithGlow(c, horizon + 40, Colour::hex(0x9cc9ee), Colour::hex(0xeaf4ff));
     hills(c, horizon, 80, horizon + 40, Colour::hex(0xdbe9f7), false);
@@ -318,7 +318,7 @@ void winter(Canvas& c, const Theme& t) {
     softDots(c, 0, c.h, Colour::hex(0xffffff, 0.85), 90, 1.5, 3.5);
 }
 
-void farm(Canvas& c, const Theme& t) {
+void farm(Canvas& c, const Stage& t) {
     double horizon = t.horizon * c.h;
     skyWithGlow(c, horizon + 40, Colour::hex(0x80cdf2), Colour::hex(0xe4f6ff));
     hills(c, horizon, 60, horizon + 60, Colour::hex(0xbfe08c), false);
@@ -337,7 +337,7 @@ void farm(Canvas& c, const Theme& t) {
     softDots(c, horizon + 50, c.h, Colour::hex(0x7cc064), 70, 2, 4);
 }
 
-void cityNight(Canvas& c, const Theme& t) {
+void cityNight(Canvas& c, const Stage& t) {
     double horizon = t.horizon * c.h;
     const uint32_t tops[] = {0x1c2456, 0x141c48, 0x2a2060, 0x182a50};
     const uint32_t lows[] = {0x5a4a8e, 0x3a4a8e, 0x9a5a7e, 0x4a6a8e};
@@ -370,7 +370,7 @@ void cityNight(Canvas& c, const Theme& t) {
     cairo_fill(c.cr);
 }
 
-void desert(Canvas& c, const Theme& t) {
+void desert(Canvas& c, const Stage& t) {
     double horizon = t.horizon * c.h;
     skyWithGlow(c, horizon + 40, Colour::hex(0xf7b267), Colour::hex(0xfff0c2));
     hills(c, horizon, 50, horizon + 60, Colour::hex(0xf2c786), false);
@@ -379,7 +379,7 @@ void desert(Canvas& c, const Theme& t) {
     softDots(c, horizon + 20, c.h, Colour::hex(0xd9a45f), 90, 1.5, 3);
 }
 
-void toyRoom(Canvas& c, const Theme& t) {
+void toyRoom(Canvas& c, const Stage& t) {
     double floor = t.horizon * c.h;
     Colour wall = wallFor(c, 0xd7ecff, 0xffe3ec, 0xe9f7dc, 0xfff2cc);
     wall.use(c.cr);
@@ -409,7 +409,7 @@ void toyRoom(Canvas& c, const Theme& t) {
     cairo_fill(c.cr);
 }
 
-void party(Canvas& c, const Theme& t) {
+void party(Canvas& c, const Stage& t) {
     double table = t.horizon * c.h;
     wallFor(c, 0xfff1c9, 0xe3f2ff, 0xffe6f0, 0xeaf8e4).use(c.cr);
     cairo_paint(c.cr);
@@ -444,7 +444,7 @@ void party(Canvas& c, const Theme& t) {
     cairo_fill(c.cr);
 }
 
-void harbour(Canvas& c, const Theme& t) {
+void harbour(Canvas& c, const Stage& t) {
     double seaTop = t.seaTop * c.h;
     double quay = t.horizon * c.h;
     skyWithGlow(c, seaTop, Colour::hex(0x74c4ee), Colour::hex(0xdcf2ff));
@@ -464,7 +464,7 @@ void harbour(Canvas& c, const Theme& t) {
     cairo_stroke(c.cr);
 }
 
-void campsite(Canvas& c, const Theme& t) {
+void campsite(Canvas& c, const Stage& t) {
     double lakeTop = t.seaTop * c.h;
     double shore = t.horizon * c.h;
     skyWithGlow(c, lakeTop + 20, Colour::hex(0x8fcde8), Colour::hex(0xeaf6e8));
@@ -484,7 +484,7 @@ void campsite(Canvas& c, const Theme& t) {
     softDots(c, shore + 30, c.h, Colour::hex(0x4f9a46), 60, 2, 4);
 }
 
-void park(Canvas& c, const Theme& t) {
+void park(Canvas& c, const Stage& t) {
     double horizon = t.horizon * c.h;
     skyWithGlow(c, horizon + 40, Colour::hex(0x86cff4), Colour::hex(0xe0f5ff));
     hills(c, horizon - 6, 50, horizon + 40, Colour::hex(0xb2e0a0), false);
@@ -502,10 +502,10 @@ void park(Canvas& c, const Theme& t) {
 
 }  // namespace
 
-void BackgroundPainter::draw(cairo_t* cr, ThemeId theme, int layout, uint64_t seed, int width, int height) {
+void BackgroundPainter::draw(cairo_t* cr, ThemeId theme, int stage, uint64_t seed, int width, int height) {
     Rng rng(seed);
-    Canvas c{cr, double(width), double(height), rng, layout};
-    const Theme setting = ThemeCatalogue::layout(theme, layout);
+    const Stage& setting = ThemeCatalogue::stage(theme, stage);
+    Canvas c{cr, double(width), double(height), rng, setting.look};
     cairo_save(cr);
     cairo_new_path(cr);
     switch (theme) {

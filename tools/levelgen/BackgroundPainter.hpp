@@ -11,8 +11,8 @@ namespace dw {
 // pixels for the same seed, so both pictures of a level share it exactly.
 class BackgroundPainter {
 public:
-    // `layout` is one of ThemeCatalogue::layouts: where the horizon lies and the light.
-    static void draw(cairo_t* cr, ThemeId theme, int layout, uint64_t seed, int width, int height);
+    // `stage` is one of the theme's stages (ThemeCatalogue::stage): its lines and light.
+    static void draw(cairo_t* cr, ThemeId theme, int stage, uint64_t seed, int width, int height);
 };
 
 }  // namespace dw

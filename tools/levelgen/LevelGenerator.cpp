@@ -95,9 +95,9 @@ LevelPictures LevelGenerator::generate(int level) const {
     double t = levels_ > 1 ? double(level - 1) / double(levels_ - 1) : 0.0;
     Difficulty difficulty = Difficulty::at(t);
     Rng rng = Rng::forItem(seed_, uint64_t(level), 0x1e7e1);
-    // Each time a theme comes round again it shows its next layout.
-    int layout = ((level - 1) / ThemeCatalogue::count()) % ThemeCatalogue::layouts;
-    SceneBuilder builder(out.theme, difficulty, PackGeometry::pictureWidth, PackGeometry::pictureHeight, layout);
+    // Each time a theme comes round again it shows its next stage.
+    int stage = ((level - 1) / ThemeCatalogue::count()) % std::max(1, ThemeCatalogue::stageCount(out.theme));
+    SceneBuilder builder(out.theme, difficulty, PackGeometry::pictureWidth, PackGeometry::pictureHeight, stage);
     // A scene that cannot hold eight differences on these terms is replaced by another.
     // Late in a long pack a level asks for four or five part-level changes, and some themes
     // (the night city: mostly small stars, balloons and a moon) seldom have that many big

@@ -10,7 +10,7 @@ namespace dw {
 struct Scene {
     ThemeId theme = ThemeId::Town;
     uint64_t backgroundSeed = 0;
-    int layout = 0;  // ThemeCatalogue::layout: horizon, light and backdrop
+    int stage = 0;  // ThemeCatalogue::stage: horizon, light and backdrop
     int width = 0;
     int height = 0;
     std::vector<SceneObject> objects;

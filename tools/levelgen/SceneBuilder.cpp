@@ -35,10 +35,11 @@ bool hasSmallPart(const ArtKind& kind) {
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int layout)
+SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int stage)
     : theme_(theme),
-      layout_(layout),
-      setting_(ThemeCatalogue::layout(theme, layout)),
+      stageIndex_(stage),
+      setting_(ThemeCatalogue::onStage(theme, stage)),
+      stage_(ThemeCatalogue::stage(theme, stage)),
       difficulty_(difficulty),
       width_(width),
       height_(height) {}
@@ -54,7 +55,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
     double w = rng.range(spawn.minWidth, spawn.maxWidth) * (parts ? grow : difficulty_.objectScale);
     if (focal) w *= 1.3;
     double h = w * info.aspect;
-    double horizon = setting_.horizon * height_;
+    double horizon = stage_.horizon * height_;
     const double margin = 6;
     o.kind = spawn.kind;
     o.art = spawn.art;
@@ -73,8 +74,8 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
         }
         case Zone::Ground:
         case Zone::Road: {
-            double roadTop = setting_.roadTop * height_;
-            double roadBottom = setting_.roadBottom * height_;
+            double roadTop = stage_.roadTop * height_;
+            double roadBottom = stage_.roadBottom * height_;
             // The focal object stands in the front half of the ground, where the eye lands.
             double nearest = focal ? horizon + 0.5 * (height_ - horizon) : horizon + 14;
             double base = spawn.zone == Zone::Road ? rng.range(roadTop + 0.55 * (roadBottom - roadTop), roadBottom + 4)
@@ -94,7 +95,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
             break;
         }
         case Zone::Sea: {
-            double seaTop = setting_.seaTop * height_;
+            double seaTop = stage_.seaTop * height_;
             double base = rng.range(seaTop + 34, horizon + 4);
             double f = 0.8 + 0.25 * (base - seaTop) / std::max(1.0, horizon - seaTop);
             w *= f;
@@ -104,8 +105,8 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
             break;
         }
         case Zone::Shelf: {
-            if (setting_.shelves.empty()) return false;
-            double base = setting_.shelves[size_t(rng.between(0, int(setting_.shelves.size()) - 1))] * height_ + 4;
+            if (stage_.shelves.empty()) return false;
+            double base = stage_.shelves[size_t(rng.between(0, int(stage_.shelves.size()) - 1))] * height_ + 4;
             o.cy = base - h / 2;
             o.depth = 200 + base;
             break;
@@ -125,7 +126,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
     }
     if (o.cy - h / 2 < margin || o.cy + h / 2 > height_ - 2) return false;
     if (spawn.zone == Zone::Wall) {
-        for (double shelf : setting_.shelves) {
+        for (double shelf : stage_.shelves) {
             double y = shelf * height_;
             if (o.cy - h / 2 < y + 20 && o.cy + h / 2 > y - 4) return false;
         }
@@ -142,13 +143,13 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
 }
 
 void SceneBuilder::band(Zone zone, double& top, double& bottom) const {
-    double horizon = setting_.horizon * height_;
+    double horizon = stage_.horizon * height_;
     top = zone == Zone::Wall ? 12 : 6;
     bottom = height_ - 2;
     if (zone == Zone::Water) bottom = horizon + 20;
     if (zone == Zone::Wall) bottom = horizon - 24;
     // The sky ends where the sea begins: a sun among the boats is no sky object.
-    if (zone == Zone::Sky) bottom = (setting_.seaTop > 0 ? setting_.seaTop * height_ : horizon) - 16;
+    if (zone == Zone::Sky) bottom = (stage_.seaTop > 0 ? stage_.seaTop * height_ : horizon) - 16;
 }
 
 double SceneBuilder::skyBottom() const {
@@ -195,7 +196,7 @@ Scene SceneBuilder::build(Rng& rng) const {
     scene.width = width_;
     scene.height = height_;
     scene.backgroundSeed = rng.next();
-    scene.layout = layout_;
+    scene.stage = stageIndex_;
     int target = std::clamp(difficulty_.objectCount + rng.between(-2, 2), 25, 60);
     // Later scenes favour drawings with addressable parts: the subtle differences live there.
     std::vector<double> weights;
@@ -362,7 +363,7 @@ int SceneBuilder::pickFocal(Rng& rng) const {
     bool any = false;
     for (const Spawn& s : setting_.spawns) {
         bool parts = s.art >= 0 && ArtLibrary::instance().kind(s.art).parts.size() >= 3;
-        bool fits = s.zone == Zone::Ground || (setting_.horizon >= 1.0 && s.zone == Zone::Sky);
+        bool fits = s.zone == Zone::Ground || (stage_.horizon >= 1.0 && s.zone == Zone::Sky);
         weights.push_back(parts && fits ? s.weight : 0);
         any = any || (parts && fits);
     }

@@ -10,7 +10,7 @@ namespace dw {
 // Fills a theme's picture with objects: sizes, colours, positions, depth order.
 class SceneBuilder {
 public:
-    SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int layout = 0);
+    SceneBuilder(ThemeId theme, const Difficulty& difficulty, int width, int height, int stage = 0);
 
     Scene build(Rng& rng) const;
     // A new object of the theme in a spot that overlaps nothing of `scene` and none of
@@ -33,8 +33,9 @@ public:
     bool keepsToSky(const SceneObject& object) const;
     // Where the sky ends, the horizon and the sea's far edge, in pixels (the scene record).
     double skyBottom() const;
-    double horizon() const { return setting_.horizon * height_; }
-    double seaTop() const { return setting_.seaTop * height_; }
+    double horizon() const { return stage_.horizon * height_; }
+    double seaTop() const { return stage_.seaTop * height_; }
+    const Stage& stage() const { return stage_; }
 
 private:
     void band(Zone zone, double& top, double& bottom) const;
@@ -47,8 +48,9 @@ private:
     void dress(const Spawn& spawn, Rng& rng, SceneObject& object) const;
 
     ThemeId theme_;
-    int layout_;
-    Theme setting_;  // the theme in its layout
+    int stageIndex_;
+    Theme setting_;  // the theme's kinds as its stage offers them
+    Stage stage_;    // where the scene is set: its horizon, sea, road and shelves
     Difficulty difficulty_;
     int width_;
     int height_;

@@ -82,7 +82,8 @@ std::string SceneRecord::line(int level, const LevelPictures& p) {
                         {"skyBottom", std::lround(p.skyBottom)},
                         {"horizon", std::lround(p.horizon)},
                         {"seaTop", std::lround(p.seaTop)},
-                        {"stage", p.scene.layout},
+                        {"stage", p.scene.stage},
+                        {"stageName", ThemeCatalogue::stage(p.scene.theme, p.scene.stage).name},
                         {"objects", objects},
                         {"changes", changes}};
     return j.dump();

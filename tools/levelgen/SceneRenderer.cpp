@@ -14,7 +14,7 @@ SurfacePtr SceneRenderer::background(const Scene& scene) {
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scene.width, scene.height));
     cairo_t* cr = cairo_create(surface.get());
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
-    BackgroundPainter::draw(cr, scene.theme, scene.layout, scene.backgroundSeed, scene.width, scene.height);
+    BackgroundPainter::draw(cr, scene.theme, scene.stage, scene.backgroundSeed, scene.width, scene.height);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return surface;

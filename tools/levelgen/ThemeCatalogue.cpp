@@ -26,6 +26,46 @@ std::vector<std::string> themeFaults;
 
 bool fraction(const nlohmann::json& v) { return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1; }
 
+double fractionAt(const nlohmann::json& stage, const char* key, double otherwise, const std::string& name) {
+    if (!stage.contains(key)) return otherwise;
+    if (!fraction(stage.at(key))) throw std::runtime_error(name + ": " + key + " must be a fraction of the height");
+    return stage.at(key).get<double>();
+}
+
+Stage parseStage(const nlohmann::json& j) {
+    Stage s;
+    s.name = j.at("name").get<std::string>();
+    if (!j.contains("horizon")) throw std::runtime_error(s.name + ": a stage needs its horizon");
+    s.horizon = fractionAt(j, "horizon", 0.5, s.name);
+    s.seaTop = fractionAt(j, "seaTop", 0, s.name);
+    if (s.seaTop > s.horizon) throw std::runtime_error(s.name + ": the sea starts below the horizon");
+    s.shelves = j.value("shelves", std::vector<double>());
+    if (j.contains("road")) {
+        std::vector<double> road = j.at("road").get<std::vector<double>>();
+        if (road.size() != 2 || road[0] > road[1]) throw std::runtime_error(s.name + ": road is [top, bottom]");
+        s.roadTop = road[0];
+        s.roadBottom = road[1];
+    }
+    s.look = j.value("look", 0);
+    if (s.look < 0 || s.look > 3) throw std::runtime_error(s.name + ": look is 0 to 3");
+    for (const std::string& z : j.value("zones", std::vector<std::string>())) {
+        Zone zone = Zone::Ground;
+        if (!ArtLibrary::zoneNamed(z, zone)) throw std::runtime_error(s.name + ": unknown zone \"" + z + "\"");
+        s.zones.push_back(zone);
+    }
+    if (j.contains("weights")) {
+        for (const auto& [kind, factor] : j.at("weights").items()) {
+            if (!ObjectCatalogue::byName(kind))
+                throw std::runtime_error(s.name + ": no kind is called \"" + kind + "\"");
+            if (!factor.is_number() || factor.get<double>() < 0) {
+                throw std::runtime_error(s.name + ": the weight of " + kind + " is a number from 0");
+            }
+            s.weights.push_back({kind, factor.get<double>()});
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 bool ThemeCatalogue::parse(const std::string& text, Theme& out, std::string& error) {
@@ -37,17 +77,9 @@ bool ThemeCatalogue::parse(const std::string& text, Theme& out, std::string& err
     }
     try {
         out.name = j.at("name").get<std::string>();
-        if (!fraction(j.at("horizon"))) throw std::runtime_error("horizon must be a fraction of the height");
-        out.horizon = j.at("horizon").get<double>();
-        out.seaTop = j.value("seaTop", 0.0);
-        out.shelves = j.value("shelves", std::vector<double>());
         out.snowy = j.value("snowy", false);
-        if (j.contains("road")) {
-            std::vector<double> road = j.at("road").get<std::vector<double>>();
-            if (road.size() != 2 || road[0] > road[1]) throw std::runtime_error("road is [top, bottom]");
-            out.roadTop = road[0];
-            out.roadBottom = road[1];
-        }
+        for (const nlohmann::json& st : j.at("stages")) out.stages.push_back(parseStage(st));
+        if (out.stages.empty()) throw std::runtime_error("a theme needs one stage at least");
         for (const nlohmann::json& k : j.at("kinds")) {
             std::string name = k.at("kind").get<std::string>();
             Spawn spawn{ObjectKind::Count, Zone::Ground, k.at("weight").get<double>(), 0, 0, k.at("most").get<int>()};
@@ -74,23 +106,32 @@ bool ThemeCatalogue::parse(const std::string& text, Theme& out, std::string& err
     return true;
 }
 
-Theme ThemeCatalogue::layout(ThemeId theme, int layout) {
+const Stage& ThemeCatalogue::stage(ThemeId theme, int index) {
+    const Theme& t = ThemeCatalogue::theme(theme);
+    // A theme whose file failed has no stages (its levels fail with the file's fault).
+    static const Stage none;
+    if (t.stages.empty()) return none;
+    int n = int(t.stages.size());
+    return t.stages[size_t(((index % n) + n) % n)];
+}
+
+int ThemeCatalogue::stageCount(ThemeId theme) { return int(ThemeCatalogue::theme(theme).stages.size()); }
+
+Theme ThemeCatalogue::onStage(ThemeId theme, int index) {
     Theme t = ThemeCatalogue::theme(theme);
-    // Space has no ground; under the sea and indoors the floor line moves less, so the
-    // shelves and the sea floor keep their room.
-    double shift = 0;
-    bool indoor = theme == ThemeId::Kitchen || theme == ThemeId::ToyRoom || theme == ThemeId::Party;
-    double step = (indoor || theme == ThemeId::UnderSea) ? 0.04 : 0.07;
-    if (layout == 1) shift = -step;
-    if (layout == 2) shift = step;
-    if (theme == ThemeId::Space) shift = 0;
-    t.horizon += shift;
-    if (t.seaTop > 0) t.seaTop += shift;
-    // The road is the front of the ground: it keeps its place unless the horizon comes near.
-    if (t.roadBottom > t.roadTop && t.horizon > t.roadTop - 0.12) {
-        t.roadTop += shift;
-        t.roadBottom += shift;
+    const Stage& stage = ThemeCatalogue::stage(theme, index);
+    std::vector<Spawn> kept;
+    for (Spawn s : t.spawns) {
+        if (!stage.zones.empty() && std::find(stage.zones.begin(), stage.zones.end(), s.zone) == stage.zones.end()) {
+            continue;
+        }
+        std::string name = ObjectCatalogue::info(s.kind, s.art).name;
+        for (const auto& [kind, factor] : stage.weights) {
+            if (kind == name) s.weight *= factor;
+        }
+        if (s.weight > 0) kept.push_back(s);
     }
+    t.spawns = kept;
     return t;
 }
 

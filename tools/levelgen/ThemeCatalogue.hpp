@@ -2,6 +2,7 @@
 #include "tools/levelgen/SceneObject.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dw {
@@ -36,17 +37,33 @@ struct Spawn {
     int art = -1;  // a drawing of the art library instead of a painted kind
 };
 
+// One place a theme's scenes are set (a street corner, a riverside): where its lines lie,
+// the light it is seen in, and what its backdrop paints. Every line is a fraction of the
+// picture's height.
+struct Stage {
+    std::string name;
+    double horizon = 0.5;         // where the ground starts
+    double seaTop = 0;            // Sea zone base lines run from seaTop to horizon
+    std::vector<double> shelves;  // shelves on the wall
+    double roadTop = 0;           // equal: no road
+    double roadBottom = 0;
+    // The backdrop's look: 0 as designed, 1 morning light, 2 evening, 3 far mountains (or
+    // the indoor and sky themes' own fourth colours).
+    int look = 0;
+    // The zones objects may stand in here (empty: every zone of the theme), and how much
+    // more or less often a kind (its plain name) turns up on this stage; 0 keeps it away.
+    std::vector<Zone> zones;
+    std::vector<std::pair<std::string, double>> weights;
+};
+
 // One theme as its data file (themes/KEY.json beside the drawings) describes it; the
 // drawings that name the theme in data-themes join its kinds.
 struct Theme {
     std::string name;
-    double horizon = 0.5;         // fraction of the height where the ground starts
-    double seaTop = 0;            // Sea zone base lines run from seaTop to horizon
-    std::vector<double> shelves;  // fractions of the height
-    bool snowy = false;           // trees and houses carry snow
+    bool snowy = false;  // trees and houses carry snow
     std::vector<Spawn> spawns;
-    double roadTop = 0;  // fractions of the height; equal: no road
-    double roadBottom = 0;
+    // Where its scenes are set; a theme has one at least, and a level shows one of them.
+    std::vector<Stage> stages;
     // Little scenes within the scene: kinds (plain names) that stand side by side on the
     // ground and tell something together, a street corner or a picnic.
     std::vector<std::vector<std::string>> groups = {};
@@ -59,11 +76,11 @@ public:
     static std::vector<std::string> faults();
     // Reads one theme's data file; false with `error` when it breaks the format.
     static bool parse(const std::string& text, Theme& out, std::string& error);
-    // The theme seen in one of its layouts: 0 as designed, 1 a higher horizon in morning
-    // light, 2 a lower horizon at evening, 3 far mountains (or the indoor and sky themes'
-    // own fourth look). Every zone line moves with the horizon, so objects stay in place.
-    static constexpr int layouts = 4;
-    static Theme layout(ThemeId theme, int layout);
+    // One of the theme's stages; `index` wraps round its list, so a level may simply count.
+    static const Stage& stage(ThemeId theme, int index);
+    static int stageCount(ThemeId theme);
+    // The theme's kinds as the stage offers them: only those of its zones, weighed by it.
+    static Theme onStage(ThemeId theme, int index);
     static int count() { return int(ThemeId::Count); }
     // The theme's name as drawings list it in data-themes: its name without spaces.
     static std::string key(ThemeId theme);
