@@ -1,5 +1,5 @@
-// The scenario runner's expectations: each reads one thing a player could see or hear (or
-// the store could hold) and fails the run with what it found instead.
+#include "app/ScenarioExpects.hpp"
+
 #include <cmath>
 
 #include "app/ScenarioRunner.hpp"
@@ -37,27 +37,35 @@ bool parseBool(const std::string& word, bool& out) {
 const char* word(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
-bool ScenarioRunner::needNode(const ScenarioCommand& c, const std::string& path, Node*& out) {
-    out = node(path);
+bool ScenarioExpects::fail(const ScenarioCommand& c, const std::string& expected, const std::string& got) {
+    return runner_.fail(c, expected, got);
+}
+
+bool ScenarioExpects::usage(const ScenarioCommand& c) { return runner_.usage(c); }
+
+HeadlessPlatform& ScenarioExpects::platform() { return *runner_.platform_; }
+
+bool ScenarioExpects::needNode(const ScenarioCommand& c, const std::string& path, Node*& out) {
+    out = runner_.node(path);
     if (!out) fail(c, "a node " + path, "none");
     return out != nullptr;
 }
 
-bool ScenarioRunner::expectActive(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::active(const ScenarioCommand& c, const Args& a) {
     Node* n = nullptr;
     if (!needNode(c, a[0], n)) return false;
     if (!n->activeSelf()) return fail(c, a[0] + " active", "inactive");
     return true;
 }
 
-bool ScenarioRunner::expectInactive(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::inactive(const ScenarioCommand& c, const Args& a) {
     Node* n = nullptr;
     if (!needNode(c, a[0], n)) return false;
     if (n->activeSelf()) return fail(c, a[0] + " inactive", "active");
     return true;
 }
 
-bool ScenarioRunner::expectVisible(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::visible(const ScenarioCommand& c, const Args& a) {
     bool want = false;
     if (!parseBool(a[1], want)) return usage(c);
     Node* n = nullptr;
@@ -69,7 +77,7 @@ bool ScenarioRunner::expectVisible(const ScenarioCommand& c, const Args& a) {
     return fail(c, a[0] + " visible " + a[1], word(!want));
 }
 
-bool ScenarioRunner::expectInteractable(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::interactable(const ScenarioCommand& c, const Args& a) {
     bool want = false;
     if (!parseBool(a[1], want)) return usage(c);
     Node* n = nullptr;
@@ -81,13 +89,13 @@ bool ScenarioRunner::expectInteractable(const ScenarioCommand& c, const Args& a)
 }
 
 // The rule of `click`, to the letter: true exactly when `click HANDLER` would press a button.
-bool ScenarioRunner::expectClickable(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::clickable(const ScenarioCommand& c, const Args& a) {
     bool want = false;
     if (!parseBool(a[1], want)) return usage(c);
     // A handler no button binds would never be clickable: a misspelt name must not pass as
     // a button that is rightly out of reach.
-    if (!boundHandler(a[0])) return fail(c, "a handler bound to a button of this scene", quote(a[0]));
-    Node* n = clickableButton(a[0]);
+    if (!runner_.boundHandler(a[0])) return fail(c, "a handler bound to a button of this scene", quote(a[0]));
+    Node* n = runner_.clickableButton(a[0]);
     bool got = n && n->getComponent<Button>()->interactable();
     if (got == want) return true;
     if (!n)
@@ -96,7 +104,7 @@ bool ScenarioRunner::expectClickable(const ScenarioCommand& c, const Args& a) {
     return fail(c, a[0] + " clickable " + a[1], got ? "true" : n->name() + " shown but not interactable");
 }
 
-bool ScenarioRunner::expectChildren(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::children(const ScenarioCommand& c, const Args& a) {
     int want = 0;
     if (!parseInt(a[1], want)) return usage(c);
     Node* n = nullptr;
@@ -105,7 +113,7 @@ bool ScenarioRunner::expectChildren(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectSprite(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::sprite(const ScenarioCommand& c, const Args& a) {
     Node* n = nullptr;
     if (!needNode(c, a[0], n)) return false;
     auto* image = n->getComponent<Image>();
@@ -118,7 +126,7 @@ bool ScenarioRunner::expectSprite(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectFill(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::fill(const ScenarioCommand& c, const Args& a) {
     float want = 0, tol = tolerance;
     if (!parseFloat(a[1], want) || (a.size() == 3 && (!parseFloat(a[2], tol) || tol < 0))) return usage(c);
     Node* n = nullptr;
@@ -129,7 +137,7 @@ bool ScenarioRunner::expectFill(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectScale(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::scale(const ScenarioCommand& c, const Args& a) {
     // One value for both axes, or x and y apart (a mirrored node).
     float sx = 0, sy = 0;
     if (!parseFloat(a[1], sx) || (a.size() == 3 && !parseFloat(a[2], sy))) return usage(c);
@@ -142,7 +150,7 @@ bool ScenarioRunner::expectScale(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectRotation(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::rotation(const ScenarioCommand& c, const Args& a) {
     float want = 0;
     if (!parseFloat(a[1], want)) return usage(c);
     Node* n = nullptr;
@@ -152,7 +160,7 @@ bool ScenarioRunner::expectRotation(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectTrigger(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::trigger(const ScenarioCommand& c, const Args& a) {
     Node* n = nullptr;
     if (!needNode(c, a[0], n)) return false;
     auto* animator = n->getComponent<Animator>();
@@ -162,7 +170,7 @@ bool ScenarioRunner::expectTrigger(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectPosition(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::position(const ScenarioCommand& c, const Args& a) {
     float want[2] = {0, 0};
     for (int axis = 0; axis < 2; ++axis)
         if (a[1 + axis] != "*" && !parseFloat(a[1 + axis], want[axis])) return usage(c);
@@ -178,15 +186,15 @@ bool ScenarioRunner::expectPosition(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectFound(const ScenarioCommand& c, const Args& a) { return expectMarker(c, a, true); }
+bool ScenarioExpects::found(const ScenarioCommand& c, const Args& a) { return markerState(c, a, true); }
 
-bool ScenarioRunner::expectUnfound(const ScenarioCommand& c, const Args& a) { return expectMarker(c, a, false); }
+bool ScenarioExpects::unfound(const ScenarioCommand& c, const Args& a) { return markerState(c, a, false); }
 
-bool ScenarioRunner::expectMarker(const ScenarioCommand& c, const Args& a, bool wantFound) {
+bool ScenarioExpects::markerState(const ScenarioCommand& c, const Args& a, bool wantFound) {
     int i = 0;
     if (!parseInt(a[0], i)) return usage(c);
     for (bool original : {true, false}) {
-        Node* m = marker(i, original);
+        Node* m = runner_.marker(i, original);
         if (!m) return fail(c, "marker " + a[0], "none");
         Image* image = fillImage(m);
         float fill = image ? image->fillAmount : 0;
@@ -199,7 +207,7 @@ bool ScenarioRunner::expectMarker(const ScenarioCommand& c, const Args& a, bool 
     return true;
 }
 
-bool ScenarioRunner::expectKey(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::key(const ScenarioCommand& c, const Args& a) {
     int want = 0;
     if (!parseInt(a[1], want)) return usage(c);
     if (!PlayerPrefs::hasKey(a[0])) return fail(c, "key " + a[0] + " = " + a[1], "no such key");
@@ -208,12 +216,12 @@ bool ScenarioRunner::expectKey(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectNoKey(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::noKey(const ScenarioCommand& c, const Args& a) {
     if (PlayerPrefs::hasKey(a[0])) return fail(c, "no key " + a[0], std::to_string(PlayerPrefs::getInt(a[0])));
     return true;
 }
 
-bool ScenarioRunner::expectText(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::text(const ScenarioCommand& c, const Args& a) {
     Node* n = nullptr;
     if (!needNode(c, a[0], n)) return false;
     auto* t = n->getComponent<Text>();
@@ -223,7 +231,7 @@ bool ScenarioRunner::expectText(const ScenarioCommand& c, const Args& a) {
 }
 
 // Whole lines only, level word included: "x" never matches "warning: x".
-bool ScenarioRunner::expectLog(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::logged(const ScenarioCommand& c, const Args& a) {
     size_t first = logCursor_;
     auto lines = Log::linesFrom(first);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -234,7 +242,7 @@ bool ScenarioRunner::expectLog(const ScenarioCommand& c, const Args& a) {
     return fail(c, "a log line " + quote(a[0]) + " after the previous match", "none");
 }
 
-bool ScenarioRunner::expectNoLog(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::notLogged(const ScenarioCommand& c, const Args& a) {
     size_t first = logCursor_;
     auto lines = Log::linesFrom(first);
     for (size_t i = 0; i < lines.size(); ++i)
@@ -243,56 +251,56 @@ bool ScenarioRunner::expectNoLog(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectSounds(const ScenarioCommand& c, const Args& a) {
-    std::string got = clipsSinceLastCheck();
+bool ScenarioExpects::sounds(const ScenarioCommand& c, const Args& a) {
+    std::string got = runner_.clipsSinceLastCheck();
     if (got != a[0]) return fail(c, "sounds " + quote(a[0]), quote(got));
     return true;
 }
 
-bool ScenarioRunner::expectMusic(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::music(const ScenarioCommand& c, const Args& a) {
     AudioSource* music = SoundManager::instance ? SoundManager::instance->BGMusic : nullptr;
     std::string got = "none";
-    if (music && platform_->audio().playing(music->voice())) got = shortName(platform_->audio().clip(music->voice()));
+    if (music && platform().audio().playing(music->voice())) got = shortName(platform().audio().clip(music->voice()));
     if (got != a[0]) return fail(c, "music " + a[0], got);
     return true;
 }
 
 // What the speakers were told, not what a component holds: the volume a player hears.
-bool ScenarioRunner::expectVolume(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::volume(const ScenarioCommand& c, const Args& a) {
     float want = 0;
     if ((a[0] != "sfx" && a[0] != "music") || !parseFloat(a[1], want)) return usage(c);
     SoundManager* sound = SoundManager::instance;
     AudioSource* source = sound ? (a[0] == "sfx" ? sound->As1 : sound->BGMusic) : nullptr;
     if (!source) return fail(c, "a " + a[0] + " channel", "none");
-    float got = platform_->audio().volume(source->voice());
+    float got = platform().audio().volume(source->voice());
     if (std::fabs(got - want) > tolerance) return fail(c, a[0] + " volume " + a[1], fmt(got));
     return true;
 }
 
-bool ScenarioRunner::expectVibrations(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::vibrations(const ScenarioCommand& c, const Args& a) {
     int want = 0;
     if (!parseInt(a[0], want)) return usage(c);
-    int got = platform_->device().vibrations() - vibrationsSeen_;
-    vibrationsSeen_ = platform_->device().vibrations();
+    int got = platform().device().vibrations() - vibrationsSeen_;
+    vibrationsSeen_ = platform().device().vibrations();
     if (got != want) return fail(c, a[0] + " vibrations", std::to_string(got));
     return true;
 }
 
-bool ScenarioRunner::expectOpened(const ScenarioCommand& c, const Args& a) {
-    if (platform_->device().lastOpened() != a[0])
-        return fail(c, "opened " + quote(a[0]), quote(platform_->device().lastOpened()));
+bool ScenarioExpects::opened(const ScenarioCommand& c, const Args& a) {
+    if (platform().device().lastOpened() != a[0])
+        return fail(c, "opened " + quote(a[0]), quote(platform().device().lastOpened()));
     return true;
 }
 
-bool ScenarioRunner::expectShared(const ScenarioCommand& c, const Args& a) {
-    const HeadlessDevice& d = platform_->device();
+bool ScenarioExpects::shared(const ScenarioCommand& c, const Args& a) {
+    const HeadlessDevice& d = platform().device();
     if (d.lastShareSubject() != a[0] || d.lastShareText() != a[1])
         return fail(c, "shared " + quote(a[0]) + " " + quote(a[1]),
                     quote(d.lastShareSubject()) + " " + quote(d.lastShareText()));
     return true;
 }
 
-bool ScenarioRunner::expectScene(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::scene(const ScenarioCommand& c, const Args& a) {
     int want = 0;
     if (!parseInt(a[0], want)) return usage(c);
     int got = Engine::instance().activeSceneIndex();
@@ -300,7 +308,7 @@ bool ScenarioRunner::expectScene(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectLevel(const ScenarioCommand& c, const Args& a) {
+bool ScenarioExpects::level(const ScenarioCommand& c, const Args& a) {
     int want = 0;
     if (!parseInt(a[0], want)) return usage(c);
     int got = ScrollSnapRect::lvlselect;
@@ -308,8 +316,8 @@ bool ScenarioRunner::expectLevel(const ScenarioCommand& c, const Args& a) {
     return true;
 }
 
-bool ScenarioRunner::expectQuit(const ScenarioCommand& c, const Args&) {
-    if (!platform_->device().quitRequested()) return fail(c, "the game to have asked to quit", "no request");
+bool ScenarioExpects::quit(const ScenarioCommand& c, const Args&) {
+    if (!platform().device().quitRequested()) return fail(c, "the game to have asked to quit", "no request");
     return true;
 }
 

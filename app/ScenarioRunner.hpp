@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScenarioExpects.hpp"
 #include "app/ScenarioScript.hpp"
 #include "engine/MainLoop.hpp"
 #include "engine/Math.hpp"
@@ -45,11 +46,14 @@ public:
         int minArgs;
         int maxArgs;
         const char* form;
-        bool (ScenarioRunner::*handler)(const ScenarioCommand&, const std::vector<std::string>& args);
         bool beforeStart;
+        // An action of the runner, or else an expectation.
+        bool (ScenarioRunner::*handler)(const ScenarioCommand&, const std::vector<std::string>& args);
+        bool (ScenarioExpects::*check)(const ScenarioCommand&, const std::vector<std::string>& args) = nullptr;
     };
 
 private:
+    friend class ScenarioExpects;
     using Args = std::vector<std::string>;
     static const std::vector<Command>& commands();
     static const Command* lookUp(const std::vector<std::string>& words, size_t& nameWords);
@@ -96,46 +100,13 @@ private:
     bool doSdkCallback(const ScenarioCommand& c, const Args& a);
     bool doScreenshot(const ScenarioCommand& c, const Args& a);
 
-    // Expectations (ScenarioExpects.cpp).
-    bool expectActive(const ScenarioCommand& c, const Args& a);
-    bool expectInactive(const ScenarioCommand& c, const Args& a);
-    bool expectVisible(const ScenarioCommand& c, const Args& a);
-    bool expectInteractable(const ScenarioCommand& c, const Args& a);
-    bool expectClickable(const ScenarioCommand& c, const Args& a);
-    bool expectChildren(const ScenarioCommand& c, const Args& a);
-    bool expectSprite(const ScenarioCommand& c, const Args& a);
-    bool expectFill(const ScenarioCommand& c, const Args& a);
-    bool expectScale(const ScenarioCommand& c, const Args& a);
-    bool expectRotation(const ScenarioCommand& c, const Args& a);
-    bool expectTrigger(const ScenarioCommand& c, const Args& a);
-    bool expectPosition(const ScenarioCommand& c, const Args& a);
-    bool expectFound(const ScenarioCommand& c, const Args& a);
-    bool expectUnfound(const ScenarioCommand& c, const Args& a);
-    bool expectMarker(const ScenarioCommand& c, const Args& a, bool wantFound);
-    bool expectKey(const ScenarioCommand& c, const Args& a);
-    bool expectNoKey(const ScenarioCommand& c, const Args& a);
-    bool expectText(const ScenarioCommand& c, const Args& a);
-    bool expectLog(const ScenarioCommand& c, const Args& a);
-    bool expectNoLog(const ScenarioCommand& c, const Args& a);
-    bool expectSounds(const ScenarioCommand& c, const Args& a);
-    bool expectMusic(const ScenarioCommand& c, const Args& a);
-    bool expectVolume(const ScenarioCommand& c, const Args& a);
-    bool expectVibrations(const ScenarioCommand& c, const Args& a);
-    bool expectOpened(const ScenarioCommand& c, const Args& a);
-    bool expectShared(const ScenarioCommand& c, const Args& a);
-    bool expectScene(const ScenarioCommand& c, const Args& a);
-    bool expectLevel(const ScenarioCommand& c, const Args& a);
-    bool expectQuit(const ScenarioCommand& c, const Args& a);
-    bool needNode(const ScenarioCommand& c, const std::string& path, Node*& out);
-
     Options options_;
     std::unique_ptr<HeadlessPlatform> platform_;
     std::unique_ptr<MainLoop> loop_;
     std::unique_ptr<Renderer> renderer_;
     const Command* current_ = nullptr;
-    size_t logCursor_ = 0;
+    ScenarioExpects expects_{*this};
     size_t soundCursor_ = 0;
-    int vibrationsSeen_ = 0;
     int liftFirst_ = -1;  // the finger the next pinch lifts first, or -1 for both at once
     bool started_ = false;
 };
