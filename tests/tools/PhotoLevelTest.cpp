@@ -3,6 +3,7 @@
 #include "tools/common/Rng.hpp"
 #include "tools/levelcheck/PackChecker.hpp"
 #include "tools/photolevel/PhotoDecoder.hpp"
+#include "tools/photolevel/PhotoEdits.hpp"
 #include "tools/photolevel/PhotoFit.hpp"
 #include "tools/photolevel/PhotoLevelMaker.hpp"
 #include "tools/photolevel/PhotoPack.hpp"
@@ -219,6 +220,60 @@ RgbaImage busyPhoto(uint64_t seed) {
                 }
         }
     return image;
+}
+
+// A lawn with one lighter clump on it and a cyan pool beside: a recolour of the clump may
+// turn it autumn yellow but never the pool's cyan, nor blue or pink; the pool itself, a blue
+// thing, is never recoloured at all.
+TEST(PhotoEdits, RecoloursKeepToHuesTheThingsStuffCanHave) {
+    RgbaImage lawn;
+    lawn.width = 480;
+    lawn.height = 300;
+    lawn.pixels.resize(size_t(480) * 300 * 4);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 480; ++x) {
+            uint8_t* p = &lawn.pixels[(size_t(y) * 480 + x) * 4];
+            double grain = 6 * std::sin(x * 0.7) * std::cos(y * 0.9);
+            bool clump = std::hypot((x - 120) / 1.2, y - 150) < 24;
+            bool pool = std::hypot(x - 360, y - 150) < 26;
+            double r = clump  ? 150
+                       : pool ? 40
+                              : 60,
+                   g = clump  ? 210
+                       : pool ? 200
+                              : 130,
+                   b = clump  ? 80
+                       : pool ? 215
+                              : 50;
+            p[0] = uint8_t(std::clamp(r + grain, 0.0, 255.0));
+            p[1] = uint8_t(std::clamp(g + grain, 0.0, 255.0));
+            p[2] = uint8_t(std::clamp(b + grain, 0.0, 255.0));
+            p[3] = 255;
+        }
+    PhotoSaliency saliency(lawn);
+    PhotoEdits edits(lawn, saliency);
+    const PhotoWindow clump{70, 100, 100}, pool{310, 100, 100};
+    int recoloured = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        Rng rng(seed);
+        RgbaImage changed = lawn;
+        if (!edits.apply(PhotoEdits::Recolour, clump, {pool}, {}, rng, changed)) continue;
+        ++recoloured;
+        for (int y = clump.y; y < clump.y + clump.size; ++y)
+            for (int x = clump.x; x < clump.x + clump.size; ++x) {
+                const uint8_t* q = changed.at(x, y);
+                if (std::equal(q, q + 3, lawn.at(x, y))) continue;
+                double lab[3];
+                ChangeMeter::lab(ChangeMeter::Normal, q[0], q[1], q[2], lab);
+                double hue = std::atan2(lab[2], lab[1]) * 180 / M_PI;
+                EXPECT_GE(hue, 40) << "seed " << seed << " at " << x << "," << y;
+                EXPECT_LT(hue, 115) << "seed " << seed << " at " << x << "," << y;
+            }
+        Rng again(seed);
+        RgbaImage untouched = lawn;
+        EXPECT_FALSE(edits.apply(PhotoEdits::Recolour, pool, {clump}, {}, again, untouched));
+    }
+    EXPECT_GT(recoloured, 0);
 }
 
 TEST(PhotoLevelMaker, MakesEightFairDifferencesTheLevelCheckerAccepts) {

@@ -1,6 +1,7 @@
 #include "tools/photolevel/PhotoEdits.hpp"
 
 #include "tools/common/ChangeMeter.hpp"
+#include "tools/photolevel/PhotoFill.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,9 @@ namespace dw {
 namespace {
 
 using Mask = std::vector<uint8_t>;
+
+// The mean CIE76 difference along a pasted region's rim above which its outline would show.
+constexpr double seamLimit = 6;
 
 // A window-local mask grown by r pixels in every direction (a square neighbourhood).
 Mask dilate(const Mask& m, int s, int r) {
@@ -144,6 +148,50 @@ void rgbFromLab(double l, double a, double b, float out[3]) {
     out[2] = float(255 * srgbFromLinear(bl));
 }
 
+// Whether pixels pasted into a window's region meet what stays around them: along the
+// region's inner rim the pasted pixels must look like the ones they replace, or the blend,
+// which evens out colour but not texture, would leave the region's outline in view (a
+// mirrored piece of a lawn shows its box).
+bool meetsItsRim(const RgbaImage& original, const PhotoWindow& w, const Mask& region,
+                 const std::vector<float>& source) {
+    const int s = w.size;
+    double sum = 0;
+    long count = 0;
+    for (int y = 1; y < s - 1; ++y)
+        for (int x = 1; x < s - 1; ++x) {
+            size_t i = size_t(y) * s + x;
+            if (!region[i]) continue;
+            bool rim = false;
+            for (int d = 1; d <= 2 && !rim; ++d)
+                for (auto [dx, dy] : {std::pair{d, 0}, {-d, 0}, {0, d}, {0, -d}}) {
+                    int nx = x + dx, ny = y + dy;
+                    rim = rim || nx < 0 || ny < 0 || nx >= s || ny >= s || !region[size_t(ny) * s + nx];
+                }
+            if (!rim) continue;
+            const uint8_t* p = original.at(w.x + x, w.y + y);
+            sum += ChangeMeter::delta(ChangeMeter::Normal, p[0], p[1], p[2], toByte(source[i * 3]),
+                                      toByte(source[i * 3 + 1]), toByte(source[i * 3 + 2]));
+            ++count;
+        }
+    return count == 0 || sum / double(count) < seamLimit;
+}
+
+// The hues (L*a*b* degrees, `from` to `to`) a thing may be given for the stuff its own hue
+// suggests: leaves and grass turn autumn yellow, never pink, cyan or blue; yellows and
+// browns (straw, sand, wood, skin, fur) keep to warm ones; a vivid thing of any other colour
+// (a flower, a coat, a car) may be any.
+struct HueRange {
+    double from = 0, to = 360;
+    bool holds(double hue) const { return hue >= from && hue < to; }
+};
+
+HueRange plausibleHues(double own, double chroma) {
+    if (own >= 95 && own < 175) return {55, 100};
+    bool brownish = chroma < 35 && (own < 50 || own >= 340);
+    if ((own >= 50 && own < 95) || brownish) return {55, 105};
+    return {0, 360};
+}
+
 }  // namespace
 
 const char* PhotoEdits::kindName(Kind kind) {
@@ -176,7 +224,7 @@ std::vector<float> PhotoEdits::patch(const PhotoWindow& w, int dx, int dy) const
     return out;
 }
 
-std::vector<uint8_t> PhotoEdits::objectMask(const PhotoWindow& w) const {
+std::vector<float> PhotoEdits::rimDistance(const PhotoWindow& w, double& threshold) const {
     const int s = w.size;
     double rim[3] = {0, 0, 0};
     long rimCount = 0;
@@ -198,21 +246,53 @@ std::vector<uint8_t> PhotoEdits::objectMask(const PhotoWindow& w) const {
         }
     std::vector<float> sorted = dist;
     std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() * 95 / 100), sorted.end());
-    double threshold = std::max(12.0, 0.45 * sorted[sorted.size() * 95 / 100]);
+    threshold = std::max(12.0, 0.45 * sorted[sorted.size() * 95 / 100]);
+    return dist;
+}
+
+std::vector<uint8_t> PhotoEdits::objectMask(const PhotoWindow& w) const {
+    const int s = w.size;
+    double threshold = 0;
+    std::vector<float> dist = rimDistance(w, threshold);
     Mask m(dist.size(), 0);
     for (size_t i = 0; i < dist.size(); ++i) m[i] = dist[i] > threshold;
     keepInside(m, s, 6);
     m = largestPiece(m, s);
     // A thing that runs on out of the window (a stem, a horizon, the edge of a blurred
-    // background) is cut square by it: changed, it would show the window's outline.
+    // background) is cut square by it: changed, it would show the window's outline. A
+    // larger window about the same place may hold it whole.
     long cut = 0;
     for (int i = 6; i < s - 6; ++i)
         cut += m[size_t(6) * s + i] + m[size_t(s - 7) * s + i] + m[size_t(i) * s + 6] + m[size_t(i) * s + s - 7];
-    if (cut > (s - 12) * 4 / 16) return Mask(m.size(), 0);
+    if (cut > (s - 12) / 6) return Mask(m.size(), 0);
     Box b = bounds(m, s);
     // Too small a thing to be a fair difference by itself: the window is left to the
     // changes that take all of it.
     if (area(m) < 300 || b.x1 - b.x0 < 20 || b.y1 - b.y0 < 20) return Mask(m.size(), 0);
+    return m;
+}
+
+std::vector<uint8_t> PhotoEdits::softEdge(const PhotoWindow& w, const std::vector<uint8_t>& thing) const {
+    // A photo's things fade into their background over a few pixels (focus, motion, the
+    // lens): a change that stopped at the thing's sharp outline would leave that fading rim
+    // behind as a ghost of its outline. The thing grows while its neighbours still differ from
+    // the background by a fraction of what marks the thing itself.
+    const int s = w.size;
+    double threshold = 0;
+    std::vector<float> dist = rimDistance(w, threshold);
+    const float faint = float(std::max(6.0, 0.35 * threshold));
+    Mask m = thing;
+    for (int step = 0; step < 5; ++step) {
+        Mask grown = dilate(m, s, 1);
+        keepInside(grown, s, 3);
+        bool more = false;
+        for (size_t i = 0; i < m.size(); ++i)
+            if (grown[i] && !m[i] && dist[i] > faint) {
+                m[i] = 1;
+                more = true;
+            }
+        if (!more) break;
+    }
     return m;
 }
 
@@ -276,7 +356,7 @@ bool PhotoEdits::apply(Kind kind, const PhotoWindow& window, const std::vector<P
         case Recolour:
             return recolour(window, rng, different);
         case Remove:
-            return remove(window, others, different);
+            return remove(window, others, rng, different);
         case Copy:
             return copy(window, spare, rng, different);
         case Mirror:
@@ -302,50 +382,72 @@ bool PhotoEdits::recolour(const PhotoWindow& w, Rng& rng, RgbaImage& different) 
         a += lab[1];
         b += lab[2];
     }
-    chroma /= double(area(m));
+    const double n = double(area(m));
+    chroma /= n;
     // A grey thing turned some hue looks painted on; it is left to the other kinds.
     if (chroma < 14) return false;
-    // Plausible hues: those the photo itself holds plenty of, at least a sixth of the way round
-    // the circle from the thing's own (a flower takes the colour of the other flowers, not of
-    // the sky), lightness kept; for a photo of one hue, a small turn either way.
+    // Nor is a thing of many hues one thing (a leaf with the sky behind it): turned together,
+    // each of its hues would land somewhere else.
+    if (std::hypot(a, b) / n < 0.8 * chroma) return false;
     double own = std::atan2(b, a) * 180 / M_PI;
+    own = own < 0 ? own + 360 : own;
+    // A blue "thing" is most often the sky or water seen between other things, which no
+    // recolour can make look natural.
+    if (own >= 180 && own < 300) return false;
+    // Plausible hues: those the thing's kind of stuff can have (below), first those the photo
+    // itself holds plenty of (a flower takes the colour of the other flowers, not of the sky),
+    // at least a twelfth of the way round the circle from the thing's own; lightness kept.
+    HueRange range = plausibleHues(own, chroma);
     std::vector<double> turns;
     for (const auto& [hue, share] : photoHues()) {
         double turn = std::remainder(hue - own, 360.0);
-        if (std::abs(turn) >= 60 && share >= 0.04) turns.push_back(turn);
+        if (std::abs(turn) >= 30 && share >= 0.04 && range.holds(hue)) turns.push_back(turn);
     }
     rng.shuffle(turns);
-    turns.push_back(rng.chance(0.5) ? 60 : -60);
-    turns.push_back(-turns.back());
-    std::vector<float> colour(m.size() * 3);
-    for (double turn : turns) {
-        double c = std::cos(turn * M_PI / 180), sn = std::sin(turn * M_PI / 180);
-        ChangeMeter meter;
-        for (size_t i = 0; i < m.size(); ++i) {
-            if (!edge[i]) continue;
-            int x = int(i) % s, y = int(i) / s;
-            const float* lab = saliency_.lab(w.x + x, w.y + y);
-            rgbFromLab(lab[0], lab[1] * c - lab[2] * sn, lab[1] * sn + lab[2] * c, &colour[i * 3]);
-            const uint8_t* p = original_.at(w.x + x, w.y + y);
-            if (m[i])
-                meter.add(x, y, p[0], p[1], p[2], toByte(colour[i * 3]), toByte(colour[i * 3 + 1]),
-                          toByte(colour[i * 3 + 2]));
-        }
-        bool seen = true;
-        for (int v = ChangeMeter::Normal; v < ChangeMeter::Visions; ++v)
-            seen = seen && meter.meanDelta(v) >= 1.3 * ChangeMeter::minMeanDelta;
-        if (!seen) continue;
-        for (size_t i = 0; i < m.size(); ++i) {
-            if (!edge[i]) continue;
-            int x = int(i) % s, y = int(i) / s;
-            // The rim two pixels wide is half turned, so the new colour does not end in a hard line.
-            float share = m[i] ? 1.0f : 0.5f;
-            const uint8_t* p = original_.at(w.x + x, w.y + y);
-            uint8_t* o = &different.pixels[(size_t(w.y + y) * different.width + w.x + x) * 4];
-            for (int k = 0; k < 3; ++k) o[k] = toByte(p[k] + share * (colour[i * 3 + k] - p[k]));
-        }
-        return true;
+    // Then hues of the range the photo lacks, a moderate turn first.
+    std::vector<double> more;
+    for (double hue = range.from + 5; hue < range.to - 4; hue += 15) {
+        double turn = std::remainder(hue - own, 360.0);
+        if (std::abs(turn) >= 30) more.push_back(turn);
     }
+    std::stable_sort(more.begin(), more.end(),
+                     [](double x, double y) { return std::abs(std::abs(x) - 70) < std::abs(std::abs(y) - 70); });
+    if (more.size() > 4) more.resize(4);
+    turns.insert(turns.end(), more.begin(), more.end());
+    std::vector<float> colour(m.size() * 3);
+    // A turn of hue alone may be lost on an eye that confuses red and green (grass turned
+    // autumn yellow); dried or wilted stuff is also lighter or darker, which every eye sees.
+    for (double lift : {0.0, 16.0, -16.0})
+        for (double turn : turns) {
+            double c = std::cos(turn * M_PI / 180), sn = std::sin(turn * M_PI / 180);
+            ChangeMeter meter;
+            for (size_t i = 0; i < m.size(); ++i) {
+                if (!edge[i]) continue;
+                int x = int(i) % s, y = int(i) / s;
+                const float* lab = saliency_.lab(w.x + x, w.y + y);
+                rgbFromLab(std::clamp(lab[0] + lift, 0.0, 100.0), lab[1] * c - lab[2] * sn, lab[1] * sn + lab[2] * c,
+                           &colour[i * 3]);
+                const uint8_t* p = original_.at(w.x + x, w.y + y);
+                if (m[i])
+                    meter.add(x, y, p[0], p[1], p[2], toByte(colour[i * 3]), toByte(colour[i * 3 + 1]),
+                              toByte(colour[i * 3 + 2]));
+            }
+            bool seen = true;
+            for (int v = ChangeMeter::Normal; v < ChangeMeter::Visions; ++v)
+                seen = seen && meter.meanDelta(v) >= 1.3 * (v == ChangeMeter::Normal ? ChangeMeter::minMeanDelta
+                                                                                     : ChangeMeter::minMeanDeltaCvd);
+            if (!seen) continue;
+            for (size_t i = 0; i < m.size(); ++i) {
+                if (!edge[i]) continue;
+                int x = int(i) % s, y = int(i) / s;
+                // The rim two pixels wide is half turned, so the new colour does not end in a hard line.
+                float share = m[i] ? 1.0f : 0.5f;
+                const uint8_t* p = original_.at(w.x + x, w.y + y);
+                uint8_t* o = &different.pixels[(size_t(w.y + y) * different.width + w.x + x) * 4];
+                for (int k = 0; k < 3; ++k) o[k] = toByte(p[k] + share * (colour[i * 3 + k] - p[k]));
+            }
+            return true;
+        }
     return false;
 }
 
@@ -368,51 +470,59 @@ std::vector<std::pair<double, double>> PhotoEdits::photoHues() const {
     return hues_;
 }
 
-bool PhotoEdits::remove(const PhotoWindow& w, const std::vector<PhotoWindow>& others, RgbaImage& different) const {
+bool PhotoEdits::remove(const PhotoWindow& w, const std::vector<PhotoWindow>& others, Rng& rng,
+                        RgbaImage& different) const {
     const int s = w.size;
     Mask m = objectMask(w);
     if (area(m) == 0) return false;
-    Mask region = dilate(m, s, 3);
+    Mask region = dilate(softEdge(w, m), s, 2);
     keepInside(region, s, 2);
-    Mask rim = dilate(region, s, 3);
-    keepInside(rim, s, 1);
-    std::vector<int> rimPixels;
-    for (size_t i = 0; i < rim.size(); i += 2)
-        if (rim[i] && !region[i]) rimPixels.push_back(int(i));
-    // The fill: the place nearby whose pixels around the region look most like this one's
-    // rim and which holds little of its own, so the hole closes with plain surroundings.
-    double bestCost = std::numeric_limits<double>::max();
-    int bestX = 0, bestY = 0;
-    bool found = false;
-    const int reach = 3 * s, stride = 6;
-    for (int dy = -reach; dy <= reach; dy += stride) {
-        for (int dx = -reach; dx <= reach; dx += stride) {
-            PhotoWindow from{w.x + dx, w.y + dy, s};
-            if (from.x < 1 || from.y < 1 || from.x + s >= original_.width - 1 || from.y + s >= original_.height - 1)
-                continue;
-            if (from.meets(w, 0)) continue;
-            bool onAnother = false;
-            for (const PhotoWindow& o : others) onAnother = onAnother || from.meets(o, 0);
-            if (onAnother) continue;
-            double cost = 0;
-            for (int i : rimPixels) {
-                const float* a = saliency_.lab(w.x + i % s, w.y + i / s);
-                const float* b = saliency_.lab(from.x + i % s, from.y + i / s);
-                for (int c = 0; c < 3; ++c) cost += (a[c] - b[c]) * (a[c] - b[c]);
-            }
-            cost = cost / double(std::max<size_t>(1, rimPixels.size()));
-            double busy = saliency_.mean(from.x, from.y, s, s);
-            cost += 4 * busy * busy;
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestX = dx;
-                bestY = dy;
-                found = true;
-            }
+    // The fill draws on the window and a band around it half its size: near enough to be the
+    // same background, never from another change's window (that thing would be copied in).
+    const int band = std::max(48, s / 2);
+    const int cx0 = std::max(0, w.x - band), cy0 = std::max(0, w.y - band);
+    const int cx1 = std::min(original_.width, w.x + s + band), cy1 = std::min(original_.height, w.y + s + band);
+    PhotoFill::Picture around;
+    around.width = cx1 - cx0;
+    around.height = cy1 - cy0;
+    around.rgb.resize(size_t(around.width) * around.height * 3);
+    Mask hole(size_t(around.width) * around.height, 0), usable(hole.size(), 1);
+    for (int y = 0; y < around.height; ++y)
+        for (int x = 0; x < around.width; ++x) {
+            size_t i = size_t(y) * around.width + x;
+            const uint8_t* p = original_.at(cx0 + x, cy0 + y);
+            for (int c = 0; c < 3; ++c) around.rgb[i * 3 + c] = p[c];
+            int wx = cx0 + x - w.x, wy = cy0 + y - w.y;
+            if (wx >= 0 && wy >= 0 && wx < s && wy < s) hole[i] = region[size_t(wy) * s + wx];
+            PhotoWindow pixel{cx0 + x, cy0 + y, 1};
+            for (const PhotoWindow& o : others) usable[i] = usable[i] && !pixel.meets(o, 0);
         }
-    }
-    if (!found) return false;
-    blend(w, region, patch(w, bestX, bestY), different);
+    if (!PhotoFill::fill(around, hole, usable, rng.next())) return false;
+    std::vector<float> source(size_t(s) * s * 3);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x)
+            for (int c = 0; c < 3; ++c)
+                source[(size_t(y) * s + x) * 3 + c] =
+                    around.rgb[(size_t(w.y - cy0 + y) * around.width + w.x - cx0 + x) * 3 + c];
+    // Where the fill still differs from the surroundings right at the rim (a large hole on
+    // uneven ground), the blend bends its colour to meet them: the fill's own detail is kept
+    // inside, and the step across the rim, which the fill's pixels outside the hole (the
+    // original ones) would keep, is taken as none.
+    for (int y = 1; y < s - 1; ++y)
+        for (int x = 1; x < s - 1; ++x) {
+            size_t i = size_t(y) * s + x;
+            if (region[i]) continue;
+            float sum[3] = {0, 0, 0};
+            int n = 0;
+            for (size_t j : {i - 1, i + 1, i - size_t(s), i + size_t(s)}) {
+                if (!region[j]) continue;
+                for (int c = 0; c < 3; ++c) sum[c] += source[j * 3 + c];
+                ++n;
+            }
+            if (n)
+                for (int c = 0; c < 3; ++c) source[i * 3 + c] = sum[c] / float(n);
+        }
+    blend(w, region, source, different);
     return true;
 }
 
@@ -441,7 +551,9 @@ bool PhotoEdits::copy(const PhotoWindow& w, const std::vector<PhotoWindow>& spar
                 region[size_t(y + inset) * s + x + inset] = thing[size_t(y) * from.size + x];
         region = dilate(region, s, 3);
         keepInside(region, s, 2);
-        blend(w, region, patch(w, around.x - w.x, around.y - w.y), different);
+        std::vector<float> source = patch(w, around.x - w.x, around.y - w.y);
+        if (!meetsItsRim(original_, w, region, source)) continue;
+        blend(w, region, source, different);
         copied_.push_back(from);
         return true;
     }
@@ -466,6 +578,7 @@ bool PhotoEdits::mirror(const PhotoWindow& w, RgbaImage& different) const {
     for (size_t i = 0; i < m.size(); ++i) region[i] = m[i] || flipped[i];
     region = dilate(region, s, 2);
     keepInside(region, s, 2);
+    if (!meetsItsRim(original_, w, region, source)) return false;
     blend(w, region, source, different);
     return true;
 }
@@ -500,6 +613,7 @@ bool PhotoEdits::grow(const PhotoWindow& w, RgbaImage& different) const {
         }
     region = dilate(region, s, 2);
     keepInside(region, s, 2);
+    if (!meetsItsRim(original_, w, region, source)) return false;
     blend(w, region, source, different);
     return true;
 }

@@ -38,6 +38,8 @@ public:
     // rim, as one piece without holes, kept a few pixels inside the window. Empty (all 0) when
     // nothing in the window is big enough to change by itself.
     std::vector<uint8_t> objectMask(const PhotoWindow& window) const;
+    // The thing with the rim where it fades into its background.
+    std::vector<uint8_t> softEdge(const PhotoWindow& window, const std::vector<uint8_t>& thing) const;
 
     // Each makes one change in `window` of `different` and says whether it could; `others`
     // are the windows of the other changes (a removal never fills from them) and `spare`
@@ -52,8 +54,11 @@ public:
                       RgbaImage& different);
 
 private:
+    // Each pixel's L*a*b* distance from the mean colour of the window's rim, and the distance
+    // from which a pixel is part of a thing.
+    std::vector<float> rimDistance(const PhotoWindow& w, double& threshold) const;
     bool recolour(const PhotoWindow& w, Rng& rng, RgbaImage& different) const;
-    bool remove(const PhotoWindow& w, const std::vector<PhotoWindow>& others, RgbaImage& different) const;
+    bool remove(const PhotoWindow& w, const std::vector<PhotoWindow>& others, Rng& rng, RgbaImage& different) const;
     bool copy(const PhotoWindow& w, const std::vector<PhotoWindow>& spare, Rng& rng, RgbaImage& different) const;
     bool mirror(const PhotoWindow& w, RgbaImage& different) const;
     bool grow(const PhotoWindow& w, RgbaImage& different) const;

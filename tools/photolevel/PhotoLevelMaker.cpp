@@ -92,6 +92,9 @@ std::vector<PhotoWindow> spare(const std::vector<Candidate>& all, const std::vec
     return out;
 }
 
+// The CIE76 distance below which two colours look the same side by side.
+constexpr double unseen = 2.3;
+
 struct Measured {
     bool changed = false;
     int left = 0, top = 0, right = 0, bottom = 0;  // every pixel that differs, inclusive
@@ -126,6 +129,21 @@ Measured measure(const RgbaImage& a, const RgbaImage& b, const PhotoWindow& w) {
     if (!*out.fault && strong < ChangeMeter::minAreaShare * a.width * a.height)
         out.fault = "fewer than 0.11 % of the picture changed by CIE76 10 or more";
     return out;
+}
+
+// A change leaves many pixels a shade off where it meets what it did not touch (the blend's
+// smooth correction, a fill that found the background again): too little for any eye, they
+// are put back, so the change is exactly what can be seen and its marker fits that.
+void dropUnseen(const RgbaImage& original, RgbaImage& different, const PhotoWindow& w) {
+    for (int y = w.y; y < w.y + w.size; ++y)
+        for (int x = w.x; x < w.x + w.size; ++x) {
+            const uint8_t* p = original.at(x, y);
+            uint8_t* q = &different.pixels[(size_t(y) * different.width + x) * 4];
+            bool seen = false;
+            for (int v = ChangeMeter::Normal; v < ChangeMeter::Visions && !seen; ++v)
+                seen = ChangeMeter::delta(v, p[0], p[1], p[2], q[0], q[1], q[2]) >= unseen;
+            if (!seen) std::copy_n(p, 3, q);
+        }
 }
 
 void restore(const RgbaImage& original, RgbaImage& different, const PhotoWindow& w) {
@@ -224,6 +242,7 @@ bool PhotoLevelMaker::make(const RgbaImage& photo, uint64_t seed, PhotoLevel& le
         for (size_t k = 0; k < order.size(); ++k) {
             auto kind = PhotoEdits::Kind(order[(size_t(made) + k) % order.size()]);
             if (!edits.apply(kind, w, others, copyFrom, rng, level.different)) continue;
+            dropUnseen(level.original, level.different, w);
             Measured m = measure(level.original, level.different, w);
             Marker marker = m.changed ? markerFor(m, w, geometry) : Marker{};
             bool fits = m.changed && !*m.fault && geometry.edgeFault(marker).empty();
