@@ -330,6 +330,50 @@ TEST(PackReport, LateLevelsTurnPartsAndFacesOnManyKinds) {
     }
 }
 
+// Each theme over the pack: one seen three times or more must be set on three stages; the
+// per-theme table lists them.
+TEST(PackReport, AThemeMetOftenIsSetOnThreeStages) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> beachStages;  // one per level of the beach
+        const char* expected;                  // "" when the pack is fine
+    };
+    const Case cases[] = {
+        {"three stages", {"shore", "pier", "dunes", "shore"}, ""},
+        {"two stages over four levels",
+         {"shore", "pier", "shore", "pier"},
+         "beach is set on 2 stages over its 4 levels"},
+        {"met twice, on one stage", {"shore", "shore"}, ""},
+    };
+    for (const Case& c : cases) {
+        PackReport report;
+        report.packLevels = 8;
+        int level = 0;
+        for (const std::string& stage : c.beachStages) {
+            LevelFacts f;
+            f.level = ++level;
+            f.theme = "beach";
+            f.stageName = stage;
+            f.objects = {"shell"};
+            report.levels.push_back(f);
+        }
+        for (const char* stage : {"corner", "square", "riverside"}) {
+            LevelFacts f;
+            f.level = ++level;
+            f.theme = "town";
+            f.stageName = stage;
+            report.levels.push_back(f);
+        }
+        std::string faults = joined(report.packFaults());
+        if (*c.expected) {
+            EXPECT_NE(faults.find(c.expected), std::string::npos) << c.name << ": " << faults;
+        } else {
+            EXPECT_EQ(faults, "") << c.name;
+        }
+        EXPECT_NE(report.text().find("corner 1, riverside 1, square 1"), std::string::npos) << report.text();
+    }
+}
+
 TEST(PackChecker, MissingLevelLineNamesTheLevel) {
     PackFixture pack(2);
     auto lines = pack.standardLines();

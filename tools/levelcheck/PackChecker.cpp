@@ -365,6 +365,7 @@ void PackChecker::checkRecordPixels(const PackLevel& level, const std::string& r
     try {
         facts.theme = doc.at("theme").get<std::string>();
         facts.stage = doc.value("stage", -1);
+        facts.stageName = doc.value("stageName", std::string());
         for (const nlohmann::json& o : doc.at("objects")) facts.objects.push_back(o.at("object").get<std::string>());
         const nlohmann::json& changes = doc.at("changes");
         const nlohmann::json& objects = doc.at("objects");

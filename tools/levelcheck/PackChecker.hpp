@@ -31,6 +31,7 @@ struct LevelFacts {
     // the kinds of the original's objects, one name per object.
     std::string theme;
     int stage = -1;
+    std::string stageName;  // "" in a record from before stages had names
     std::vector<std::string> objects;
     // Per change, the part a part-level change touches ("" for whole-object changes).
     std::vector<std::string> parts;
@@ -51,6 +52,8 @@ struct PackReport {
     static constexpr double leastLateShare = 0.03;
     static constexpr int leastLateKinds = 4;
     static constexpr double mostPairShare = 0.05;
+    // A theme the player meets this many times or more is set in at least as many places.
+    static constexpr int leastStages = 3;
     // The picture's width on a common phone, for the phone view of each change.
     static constexpr int phoneWidth = 412;
     // Faults of the rules over many levels: the share of clouds, the difficulty curve.
@@ -60,6 +63,8 @@ struct PackReport {
 private:
     // Turned parts and faces in the last levels, and no (kind, part) pair worn out there.
     void lateParts(std::vector<std::string>& faults) const;
+    // Each theme over the pack: the stages it is set on.
+    void themeStages(std::vector<std::string>& faults) const;
 };
 
 // Validates a level pack directory: LevelInfo.txt, OriginalImg/ and DiffrentImg/. Every

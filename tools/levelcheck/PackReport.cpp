@@ -12,6 +12,9 @@ const char* const kindOrder[] = {"removed",    "added",        "moved",        "
                                  "recoloured", "mirrored",     "part-removed", "part-recoloured",
                                  "count",      "part-rotated", "expression",   "colour-swap"};
 
+// A stage by its name, or by its number in a record without names.
+std::string stageOf(const LevelFacts& f) { return f.stageName.empty() ? "#" + std::to_string(f.stage) : f.stageName; }
+
 std::string percent(long part, long whole) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f %%", whole ? 100.0 * double(part) / double(whole) : 0.0);
@@ -53,7 +56,7 @@ std::vector<Band> bands(const PackReport& r) {
 // kinds of object, and how much of the picture its three commonest kinds make.
 std::string themeTable(const PackReport& r) {
     struct Theme {
-        std::map<int, int> stages;
+        std::map<std::string, int> stages;
         std::map<std::string, long> kinds;
         long objects = 0;
         int levels = 0;
@@ -63,14 +66,14 @@ std::string themeTable(const PackReport& r) {
         if (f.theme.empty()) continue;
         Theme& t = themes[f.theme];
         ++t.levels;
-        ++t.stages[f.stage];
+        ++t.stages[stageOf(f)];
         for (const std::string& o : f.objects) {
             ++t.kinds[o];
             ++t.objects;
         }
     }
     if (themes.empty()) return "";
-    std::string out = "themes (levels, stages used, kinds used, share of the three commonest kinds):\n";
+    std::string out = "themes (levels, stages used, kinds used, share of the three commonest kinds; the stages):\n";
     for (const auto& [name, t] : themes) {
         std::vector<std::pair<long, std::string>> byCount;
         for (const auto& [kind, n] : t.kinds) byCount.push_back({n, kind});
@@ -83,9 +86,13 @@ std::string themeTable(const PackReport& r) {
             top += byCount[i].first;
             names += (i ? ", " : "") + byCount[i].second;
         }
-        char line[256];
-        std::snprintf(line, sizeof line, "  %-14s %3d levels  %d stages  %3zu kinds  top three %s (%s)\n", name.c_str(),
-                      t.levels, int(t.stages.size()), t.kinds.size(), percent(top, t.objects).c_str(), names.c_str());
+        std::string stages;
+        for (const auto& [stage, n] : t.stages)
+            stages += (stages.empty() ? "" : ", ") + stage + " " + std::to_string(n);
+        char line[512];
+        std::snprintf(line, sizeof line, "  %-14s %3d levels  %d stages  %3zu kinds  top three %s (%s; %s)\n",
+                      name.c_str(), t.levels, int(t.stages.size()), t.kinds.size(), percent(top, t.objects).c_str(),
+                      names.c_str(), stages.c_str());
         out += line;
     }
     return out;
@@ -155,6 +162,7 @@ std::vector<std::string> PackReport::packFaults() const {
                          " part-level changes (10 % at most)");
     }
     lateParts(faults);
+    themeStages(faults);
     int lastFirst = packLevels - PackChecker::bandSize + 1;
     if (judgeEnd && packLevels >= 2 * PackChecker::bandSize) {
         long partLevel = 0;
@@ -216,6 +224,24 @@ void PackReport::lateParts(std::vector<std::string>& faults) const {
         if (double(n) > mostPairShare * double(partLevel)) {
             faults.push_back("pack: " + range + ": " + pair + " is " + percent(n, partLevel) +
                              " of the part-level changes (" + percent(long(mostPairShare * 1000), 1000) + " at most)");
+        }
+    }
+}
+
+void PackReport::themeStages(std::vector<std::string>& faults) const {
+    std::map<std::string, std::map<std::string, int>> stages;
+    std::map<std::string, int> seen;
+    for (const LevelFacts& f : levels) {
+        if (f.theme.empty()) continue;
+        ++seen[f.theme];
+        ++stages[f.theme][stageOf(f)];
+    }
+    // Twenty levels of one street corner look alike however the objects fall.
+    for (const auto& [theme, n] : seen) {
+        if (n >= leastStages && int(stages[theme].size()) < leastStages) {
+            faults.push_back("pack: " + theme + " is set on " + std::to_string(stages[theme].size()) +
+                             " stages over its " + std::to_string(n) + " levels (" + std::to_string(leastStages) +
+                             " at least)");
         }
     }
 }

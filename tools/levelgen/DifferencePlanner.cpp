@@ -2,8 +2,11 @@
 
 #include "tools/common/ChangeMeter.hpp"
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ObjectPainter.hpp"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -206,16 +209,103 @@ PixelBox DifferencePlanner::changedParts(const SceneObject& before, const SceneO
 
 namespace {
 
+// How much of a drawing changes when its face turns to the other expression, as drawn:
+// the pixels that change visibly, as a share of the drawing's box, and the extent of those
+// pixels as shares of its width and height. A face seen from the side is a small part of a
+// wide box, so the box alone cannot tell.
+struct FaceChange {
+    double share = 0;
+    double width = 0;
+    double height = 0;
+};
+
+FaceChange measureFace(int art) {
+    const ArtKind& kind = ArtLibrary::instance().kind(art);
+    // Big enough that a pair of eyes spans many pixels, small enough to measure at once.
+    const int w = 240;
+    const int h = std::max(1, int(std::lround(w * kind.aspect())));
+    SceneObject o;
+    o.art = art;
+    o.cx = w / 2.0 + 4;
+    o.cy = h / 2.0 + 4;
+    o.w = w;
+    o.h = h;
+    if (!kind.mains.empty()) o.main = Colour::hex(kind.mains.front());
+    if (!kind.seconds.empty()) o.second = Colour::hex(kind.seconds.front());
+    if (!kind.accents.empty()) o.accent = Colour::hex(kind.accents.front());
+    cairo_surface_t* surface[2];
+    for (int face = 0; face < 2; ++face) {
+        surface[face] = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w + 8, h + 8);
+        cairo_t* cr = cairo_create(surface[face]);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        o.otherFace = face == 1;
+        ArtPainter::draw(cr, o);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface[face]);
+    }
+    long changed = 0;
+    int left = w + 8, top = h + 8, right = -1, bottom = -1;
+    int stride = cairo_image_surface_get_stride(surface[0]);
+    const unsigned char* a = cairo_image_surface_get_data(surface[0]);
+    const unsigned char* b = cairo_image_surface_get_data(surface[1]);
+    for (int row = 0; row < h + 8; ++row) {
+        for (int col = 0; col < w + 8; ++col) {
+            const unsigned char* p = a + size_t(row) * size_t(stride) + size_t(col) * 4;
+            const unsigned char* q = b + size_t(row) * size_t(stride) + size_t(col) * 4;
+            // Cairo keeps the pixel as B, G, R in memory on this byte order.
+            if (ChangeMeter::delta(ChangeMeter::Normal, p[2], p[1], p[0], q[2], q[1], q[0]) < ChangeMeter::visible) {
+                continue;
+            }
+            ++changed;
+            left = std::min(left, col);
+            right = std::max(right, col);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+        }
+    }
+    cairo_surface_destroy(surface[0]);
+    cairo_surface_destroy(surface[1]);
+    FaceChange out;
+    if (changed == 0) return out;
+    out.share = double(changed) / (double(w) * h);
+    out.width = double(right - left + 1) / w;
+    out.height = double(bottom - top + 1) / h;
+    return out;
+}
+
+// Every drawing's face change, measured once for the whole run (zero for a drawing with no
+// face).
+const FaceChange& faceChange(int art) {
+    static const std::vector<FaceChange> all = [] {
+        std::vector<FaceChange> out;
+        const std::vector<ArtKind>& kinds = ArtLibrary::instance().kinds();
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            bool face = std::any_of(kinds[i].parts.begin(), kinds[i].parts.end(),
+                                    [](const ArtPart& p) { return p.role == PartRole::Face; });
+            out.push_back(face ? measureFace(int(i)) : FaceChange());
+        }
+        return out;
+    }();
+    return all[size_t(art)];
+}
+
 // Whether changing `part` of `o` can clear the phone floors at all: its ink box in picture
 // pixels, less the share of the box a part's shape leaves empty. Rotation sweeps more than
-// the part's own box, so its longer side is what counts there.
+// the part's own box, so its longer side is what counts there; a face counts what its
+// change was measured to cover.
 bool partBigEnough(const ArtKind& art, const ArtPart& part, const SceneObject& o, int width, int height) {
+    double floorArea = ChangeMeter::minAreaShare * width * height;
+    if (part.role == PartRole::Face) {
+        const FaceChange& face = faceChange(o.art);
+        return std::min(face.width * o.w, face.height * o.h) >= ChangeMeter::minSide + 2 &&
+               face.share * o.w * o.h >= floorArea;
+    }
     double w = part.boxWidth / art.viewWidth * o.w;
     double h = part.boxHeight / art.viewHeight * o.h;
     if (part.role == PartRole::Rotate) w = h = std::max(w, h) * 0.75;
-    // A round part fills about four fifths of its box; two faces differ in a third of theirs.
-    double fill = part.role == PartRole::Face ? 0.35 : 0.78;
-    double floorArea = ChangeMeter::minAreaShare * width * height;
+    // A round part fills about four fifths of its box.
+    double fill = 0.78;
     return std::min(w, h) >= ChangeMeter::minSide + 2 && w * h * fill >= floorArea;
 }
 
@@ -370,6 +460,18 @@ std::vector<Difference> DifferencePlanner::candidates(const Scene& scene, Rng& r
         int made = 0;
         std::vector<double> w = weights;
         w[size_t(ChangeType::Added)] = 0;
+        // Few drawings have a face or a part that turns, and the late levels need both: such
+        // a drawing always offers them first, when they are big enough to see.
+        if (t > 0.5) {
+            for (ChangeType type : {ChangeType::Expression, ChangeType::PartRotated}) {
+                Difference d;
+                w[size_t(type)] = 0;
+                if (made < 3 && modify(scene, index, type, rng, d)) {
+                    out.push_back(d);
+                    ++made;
+                }
+            }
+        }
         for (int attempt = 0; attempt < 8 && made < 3; ++attempt) {
             double left = 0;
             for (double x : w) left += x;

@@ -144,11 +144,14 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
     std::stable_partition(pool.begin(), pool.end(),
                           [](const Difference& d) { return DifferencePlanner::partLevel(d.type); });
     // Turned parts and faces are the rarest subtle changes (few drawings have them, and a
-    // face is small), so in the second half of the pack they are offered first.
+    // face is small), so in the second half of the pack they are offered first, faces
+    // before turns since even fewer faces are big enough to see.
     if (difficulty.t > 0.5) {
         std::stable_partition(pool.begin(), pool.end(), [](const Difference& d) {
             return d.type == ChangeType::PartRotated || d.type == ChangeType::Expression;
         });
+        std::stable_partition(pool.begin(), pool.end(),
+                              [](const Difference& d) { return d.type == ChangeType::Expression; });
     }
     size_t next = 0;
     size_t nextWhole = size_t(std::find_if(pool.begin(), pool.end(),
