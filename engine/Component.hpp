@@ -92,6 +92,7 @@ public:
 private:
     friend class Node;
     friend class Engine;
+    friend class ComponentLists;
     void scheduleCall(std::function<void()> call, double seconds, const char* name);
     void pruneFinishedTasks();
 

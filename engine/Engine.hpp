@@ -7,15 +7,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ComponentLists.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Messages.hpp"
 #include "engine/Node.hpp"
+#include "engine/SceneTree.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Task.hpp"
 
 namespace dw {
 
-// The frame loop, the scene list and the scheduler of sequences and delayed calls.
+// The frame loop, in front of its parts: the scene tree (scenes and roots), the component
+// lists (who starts, updates and answers the pause), the scheduler of sequences and delayed
+// calls, and the messages by name. What is left here is the frame's order, its clock and
+// the sweep that destroys nodes.
 //
 // One frame, in this order: input (MainLoop hands over the platform's before runFrame), start()
 // of new components, UI events, update() in creation order, sequence and delayed-call
@@ -28,14 +33,16 @@ public:
     static void reset();
 
     // Scenes, by index, each with the layout builder that makes its nodes.
-    using SceneBuilder = std::function<void()>;
-    void registerScene(int index, std::string name, SceneBuilder builder);
-    void loadScene(int index);     // at the end of the current frame; the last request wins
-    void loadSceneNow(int index);  // at boot, outside a frame
-    bool hasScene(int index) const;
-    int activeSceneIndex() const { return activeScene_; }
+    using SceneBuilder = SceneTree::Builder;
+    void registerScene(int index, std::string name, SceneBuilder builder) {
+        tree_.registerScene(index, std::move(name), std::move(builder));
+    }
+    void loadScene(int index) { tree_.requestLoad(index); }  // at the end of the current frame; the last request wins
+    void loadSceneNow(int index);                            // at boot, outside a frame
+    bool hasScene(int index) const { return tree_.scene(index) != nullptr; }
+    int activeSceneIndex() const { return tree_.activeIndex(); }
     // Scene loads since the engine was made: a change tells a new scene from the same one.
-    long sceneLoads() const { return sceneLoads_; }
+    long sceneLoads() const { return tree_.loads(); }
     // Something that decides which components update changed: a node shown, hidden, moved
     // or marked for destruction, a component added, enabled, disabled or started. The update
     // pass lists the active components again at its next start. Safe without an engine.
@@ -47,8 +54,8 @@ public:
     static void nodeMoved();
     // A node went: nothing waits on it any more.
     static void nodeGone(const Node* node);
-    std::string activeSceneName() const;
-    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+    std::string activeSceneName() const { return tree_.activeName(); }
+    bool sceneLoadPending() const { return tree_.loadRequested(); }
     void addSceneLoadedHook(std::function<void(int)> hook) { sceneLoadedHooks_.push_back(std::move(hook)); }
 
     // Scene roots.
@@ -59,11 +66,11 @@ public:
     // next sweep. Returns it, valid until then.
     Node& refuse(std::unique_ptr<Node> node);
     std::unique_ptr<Node> takeRoot(const Node* node);
-    int rootIndex(const Node* node) const;
-    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    int rootIndex(const Node* node) const { return tree_.indexOf(node); }
+    const std::vector<std::unique_ptr<Node>>& roots() const { return tree_.roots(); }
     // The first node with this name (depth first over all roots), or a path below it
     // ("TopHeartObj/2"). Inactive nodes are found too.
-    Node* find(std::string_view path) const;
+    Node* find(std::string_view path) const { return tree_.find(path); }
 
     // Time.
     void runFrame(double deltaSeconds, double realtimeSeconds);
@@ -78,19 +85,19 @@ public:
 
     // Layout builders and template factories run inside a build: awake() of the components
     // made in it runs when it ends, after every field has been wired.
-    void beginBuild() { ++building_; }
-    void endBuild();
+    void beginBuild() { lists_.beginBuild(); }
+    void endBuild() { lists_.endBuild(); }
 
     // Trees made ahead of need, outside every scene (a level list's cards, made while another
     // screen idles). Components made inside an aside build are unknown to the engine: nothing
     // is called on them, and no list walks them. When the tree joins a scene (added under a
     // node or as a root) they are registered in the order they were made, as if made then.
-    void beginAside() { asideBuilds_.emplace_back(); }
+    void beginAside() { lists_.beginAside(); }
     // Ends it, handing back the components it held, in the order they were made; the tree's
     // root keeps them for its join (Node::markMadeAside).
-    std::vector<Handle<Component>> endAside();
+    std::vector<Handle<Component>> endAside() { return lists_.endAside(); }
     // Registers the components of a tree made aside that has just joined a scene.
-    void joinIfMadeAside(Node& node);
+    void joinIfMadeAside(Node& node) { lists_.joinIfMadeAside(node); }
 
     // UI events run between start() and update(); set by the UI layer.
     void setUiEventHook(std::function<void()> hook) { uiEvents_ = std::move(hook); }
@@ -100,7 +107,7 @@ public:
     void pauseApplication(bool paused);
 
     // Called by nodes, components and awaitables.
-    void registerComponent(Component* component);
+    void registerComponent(Component* component) { lists_.add(component); }
     void destroyNode(Node* node, double delaySeconds);
     void scheduleCall(const std::shared_ptr<int>& owner, const Node* node, std::string label,
                       std::function<void()> call, double seconds);
@@ -122,68 +129,19 @@ private:
         double due = 0;
     };
 
-    void runStartPhase();
-    static void sortByCreation(std::vector<Handle<Component>>& components);
-    void runUpdatePhase();
-    void runResumptionPhase();
-    void runEndOfFramePhase();
     void runDestroySweep();
     void runPendingSceneLoad();
-    void flushAwake();
-    // Puts a component with calls on the lists its kind declares, stamped as made now.
-    void enlist(Handle<Component> h);
     void unloadScene();
     void destroyNow(Node* node);
     void callOnDestroy(Node* node);
-    template <class Call>
-    static void guardComponent(Component* c, const char* method, Call call);
-    // Marked for destruction or in no scene: nothing of the node may run.
-    static bool outOfPlay(const Node* node);
-    static bool shownAndAlive(const Node* node);
 
-    struct SceneEntry {
-        int index;
-        std::string name;
-        SceneBuilder builder;
-    };
-    std::vector<SceneEntry> scenes_;
-    int activeScene_ = -1;
-    long sceneLoads_ = 0;
-    int pendingScene_ = -1;
-    std::vector<std::function<void(int)>> sceneLoadedHooks_;
-    std::vector<std::unique_ptr<Node>> roots_;
+    SceneTree tree_;
+    ComponentLists lists_;
     Messages messages_;
-    Scheduler scheduler_{[](const Node* node) { return !outOfPlay(node); }};
-    // Components that answer the application's pause and resume.
-    std::vector<Handle<Component>> components_;
-    // Components that may update, in the order they were made, and those of them active when
-    // the hierarchy last changed (with their place in updaters_).
-    std::vector<Handle<Component>> updaters_;
-    struct ActiveUpdater {
-        Handle<Component> component;
-        size_t order;
-    };
-    std::vector<ActiveUpdater> activeUpdaters_;
-    long hierarchyChanges_ = 0;
-    long activeListedAt_ = -1;
-    long startCheckedAt_ = -1;
-    long componentsMade_ = 0;
-    // Components not started because a hidden node hides them, by that node (the nearest
-    // hidden one above them): a screen of 3,000 cards does not look at the hidden cards'
-    // components every frame, only when a card is shown. Moving a node hands them all back.
-    std::unordered_map<const Node*, std::vector<Handle<Component>>> parkedStarts_;
-    std::vector<Handle<Component>> shownDuringStarts_;
-    bool startingNow_ = false;
-    void unparkStarts(std::vector<Handle<Component>>& into, const Node* node);
-    void listActiveUpdaters();
-    std::vector<Handle<Component>> unstarted_;
-    std::vector<Handle<Component>> awaitingAwake_;
+    Scheduler scheduler_{[](const Node* node) { return !SceneTree::outOfPlay(node); }};
+    std::vector<std::function<void(int)>> sceneLoadedHooks_;
     std::vector<PendingDestroy> destroys_;
-    std::vector<std::unique_ptr<Node>> refused_;  // freed at the next sweep
     std::function<void()> uiEvents_;
-    int building_ = 0;
-    // The components held by each aside build under way, the innermost last.
-    std::vector<std::vector<Handle<Component>>> asideBuilds_;
     long frame_ = 0;
     double time_ = 0;
     float delta_ = 0;

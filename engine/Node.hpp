@@ -118,6 +118,8 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneTree;
+    friend class ComponentLists;
     void attach(std::unique_ptr<Component> component, Component::Calls calls);
     Vec2 anchorReference() const;
 
