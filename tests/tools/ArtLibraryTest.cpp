@@ -99,6 +99,46 @@ TEST(ArtLibrary, APartTakesItsRidersWithIt) {
     EXPECT_NE(error.find("data-on names no other part"), std::string::npos) << error;
 }
 
+// A part drawn in two places (a ring behind and before its planet) is one part: its box
+// spans both pieces, and a piece naming no part, or a chance out of range, is a fault.
+TEST(ArtLibrary, APartsPiecesAndChancesAreReadWithIt) {
+    ArtKind kind;
+    std::string error;
+    ASSERT_TRUE(ArtLibrary::parseKind(
+        "planet.svg",
+        drawing("<rect id=\"ring\" data-part=\"remove\" data-often=\"0.75\" data-always=\"space winter\" x=\"10\" "
+                "y=\"10\" width=\"20\" height=\"10\" class=\"second-d15\"/><circle cx=\"50\" cy=\"50\" r=\"20\" "
+                "class=\"main\"/><rect id=\"ring-front\" data-with=\"ring\" x=\"70\" y=\"80\" width=\"20\" "
+                "height=\"10\" class=\"line-main-l30 accent\"/>"),
+        kind, error))
+        << error;
+    ASSERT_EQ(kind.parts.size(), 1u);
+    EXPECT_EQ(kind.parts[0].pieces, std::vector<std::string>{"ring-front"});
+    EXPECT_NEAR(kind.parts[0].boxWidth, 82, 1.5);  // x 9 to 91
+    EXPECT_NEAR(kind.parts[0].boxHeight, 82, 1.5);
+    EXPECT_DOUBLE_EQ(kind.parts[0].often, 0.75);
+    EXPECT_EQ(kind.parts[0].always, (std::vector<std::string>{"space", "winter"}));
+    EXPECT_EQ(kind.shades, (std::vector<std::string>{"line-main-l30", "second-d15"}));
+    const struct {
+        const char* name;
+        std::string body;
+        const char* fault;
+    } faults[] = {
+        {"a piece of nothing", "<rect id=\"bit\" data-with=\"ring\" width=\"9\" height=\"9\"/>",
+         "data-with names no part"},
+        {"a piece without an id",
+         "<rect id=\"ring\" data-part=\"remove\" width=\"9\" height=\"9\"/><rect "
+         "data-with=\"ring\" width=\"9\" height=\"9\"/>",
+         "a data-with element needs an id"},
+        {"a chance above one", "<rect id=\"ring\" data-part=\"remove\" data-often=\"1.5\" width=\"9\" height=\"9\"/>",
+         "data-often is a chance"},
+    };
+    for (const auto& f : faults) {
+        EXPECT_FALSE(ArtLibrary::parseKind("planet.svg", drawing(f.body), kind, error)) << f.name;
+        EXPECT_NE(error.find(f.fault), std::string::npos) << f.name << ": " << error;
+    }
+}
+
 // Every drawing of the game's own folder reads cleanly, so none drops out of the pack.
 TEST(ArtLibrary, TheGamesDrawingsAllLoad) {
     ArtLibrary library;

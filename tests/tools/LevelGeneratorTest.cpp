@@ -1,6 +1,7 @@
 #include "tests/support/TempFolder.hpp"
 #include "tools/common/ChangeMeter.hpp"
 #include "tools/common/PackGeometry.hpp"
+#include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
 #include "tools/levelgen/MarkerFitter.hpp"
 #include "tools/levelgen/SceneBuilder.hpp"
@@ -96,13 +97,13 @@ TEST(LevelGenerator, LateLevelMarkersCoverExactlyTheChanges) {
         EXPECT_STREQ(meters[i].fault(g.width(), g.height()), "") << "marker " << i;
 }
 
-// A sun's rays reach past its box: a sun moved down until its box touches the sky's end
-// still stands in its zone by the box, but its rays fall below the sky, which the pack
-// check rejects. A cloud there, or a sun higher up, is fine.
+// A sun's drawn edge reaches past its box: a sun moved down until its box touches the
+// sky's end still stands in its zone by the box, but its edge falls below the sky, which
+// the pack check rejects. A cloud there, or a sun higher up, is fine.
 TEST(LevelGenerator, SunsKeepTheirRaysInTheSky) {
     SceneBuilder builder(ThemeId::Town, Difficulty::at(1.0), PackGeometry::pictureWidth, PackGeometry::pictureHeight);
     SceneObject sun;
-    sun.kind = ObjectKind::Sun;
+    sun.art = ArtLibrary::instance().find("sun");
     sun.zone = Zone::Sky;
     sun.w = sun.h = 120;
     sun.cx = 400;
@@ -113,7 +114,7 @@ TEST(LevelGenerator, SunsKeepTheirRaysInTheSky) {
     removed.hidden = true;
     EXPECT_TRUE(builder.keepsToSky(removed));
     SceneObject cloud = sun;
-    cloud.kind = ObjectKind::Cloud;
+    cloud.art = ArtLibrary::instance().find("cloud");
     EXPECT_TRUE(builder.keepsToSky(cloud));
     sun.cy -= 60;
     EXPECT_TRUE(builder.keepsToSky(sun));

@@ -1,10 +1,11 @@
 #include "tools/levelgen/ArtLibrary.hpp"
-#include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -14,7 +15,7 @@ const std::string goodTheme = R"({"name": "orchard",
              {"name": "pond", "horizon": 0.45, "seaTop": 0.3, "look": 2,
               "zones": ["sky", "ground"], "weights": {"cloud": 0.5}}],
   "kinds": [{"kind": "tree", "zone": "ground", "weight": 2, "width": [100, 140], "most": 6},
-            {"kind": "cloud", "zone": "sky", "weight": 1, "width": [120, 160], "most": 3}],
+            {"kind": "cloud", "zone": "sky", "weight": 1, "width": [120, 160], "most": 3, "main": ["#8a8fc0"]}],
   "groups": [["bench", "tree"]]})";
 
 TEST(ThemeCatalogue, ReadsAThemeFromItsDataFile) {
@@ -30,7 +31,9 @@ TEST(ThemeCatalogue, ReadsAThemeFromItsDataFile) {
     ASSERT_EQ(theme.stages[1].weights.size(), 1u);
     EXPECT_DOUBLE_EQ(theme.stages[1].weights[0].second, 0.5);
     ASSERT_EQ(theme.spawns.size(), 2u);
-    EXPECT_EQ(theme.spawns[0].kind, ObjectKind::TreeRound);
+    EXPECT_EQ(theme.spawns[0].art, ArtLibrary::instance().find("tree"));
+    EXPECT_TRUE(theme.spawns[0].mains.empty());
+    EXPECT_EQ(theme.spawns[1].mains, std::vector<uint32_t>{0x8a8fc0});
     EXPECT_EQ(theme.spawns[1].zone, Zone::Sky);
     EXPECT_DOUBLE_EQ(theme.spawns[0].maxWidth, 140);
     EXPECT_EQ(theme.groups.size(), 1u);
@@ -49,7 +52,8 @@ TEST(ThemeCatalogue, SaysWhatIsWrongWithABrokenThemeFile) {
     };
     const Case cases[] = {
         {"not JSON", "{\"name\":", "not a JSON object"},
-        {"a kind nobody paints", edited("\"tree\"", "\"unicorn\""), "no painted kind is called \"unicorn\""},
+        {"a kind nobody drew", edited("\"tree\"", "\"unicorn\""), "no drawing is called \"unicorn\""},
+        {"a colour that is not one", edited("#8a8fc0", "dim"), "cloud: colour dim is not #rrggbb"},
         {"an unknown zone", edited(R"("zone": "sky")", R"("zone": "attic")"), "cloud: unknown zone \"attic\""},
         {"widths the wrong way round", edited("[100, 140]", "[140, 100]"), "tree: width [min, max]"},
         {"a horizon below the picture", edited("0.5", "1.5"), "lane: horizon must be a fraction"},
@@ -70,18 +74,14 @@ TEST(ThemeCatalogue, SaysWhatIsWrongWithABrokenThemeFile) {
     }
 }
 
-// Every theme of the game reads from its file and offers painted kinds and drawings, and
-// every painted kind has its entry in painted.json.
+// Every theme of the game reads from its file, each kind it lists names a drawing, and it
+// offers kinds to place.
 TEST(ThemeCatalogue, TheGamesThemesAllLoad) {
-    EXPECT_EQ(ObjectCatalogue::fault(), "");
     for (const std::string& f : ThemeCatalogue::faults()) ADD_FAILURE() << f;
     for (int id = 0; id < ThemeCatalogue::count(); ++id) {
         const Theme& theme = ThemeCatalogue::theme(ThemeId(id));
         EXPECT_FALSE(theme.name.empty()) << ThemeCatalogue::key(ThemeId(id));
-        bool painted = false;
-        bool drawn = false;
-        for (const Spawn& s : theme.spawns) (s.art >= 0 ? drawn : painted) = true;
-        EXPECT_TRUE(painted && drawn) << theme.name;
+        EXPECT_FALSE(theme.spawns.empty()) << theme.name;
     }
 }
 

@@ -299,7 +299,7 @@ private:
         std::string zone = o.at("zone").get<std::string>();
         bool allowed = false;
         for (const Spawn& s : theme_->spawns) {
-            const KindInfo& spawned = ObjectCatalogue::info(s.kind, s.art);
+            const KindInfo& spawned = ObjectCatalogue::info(s.art);
             allowed = allowed || (std::string(spawned.name) == name && zone == zoneName(s.zone));
         }
         std::string label = what + " (" + name + ")";

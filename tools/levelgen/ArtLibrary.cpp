@@ -75,7 +75,24 @@ struct Walk {
     ArtKind& kind;
     std::set<std::string> ids;
     std::string error;
+    std::vector<std::pair<std::string, std::string>> pieces;  // (element id, part id)
+    std::set<std::string> shades;
 };
+
+// Whether `name` is a shade class: an optional "line-", a colour class, and optionally
+// "-dN" or "-lN" with N the percentage towards black or white.
+bool shadeClass(const std::string& name) {
+    std::string rest = name.rfind("line-", 0) == 0 || name.rfind("stop-", 0) == 0 ? name.substr(5) : name;
+    for (const char* slot : {"main", "second", "accent"}) {
+        std::string s = slot;
+        if (rest.rfind(s, 0) != 0) continue;
+        std::string tail = rest.substr(s.size());
+        if (tail.empty()) return rest != name;
+        if (tail.size() < 3 || tail[0] != '-' || (tail[1] != 'd' && tail[1] != 'l')) return false;
+        return tail.find_first_not_of("0123456789", 2) == std::string::npos && tail.size() <= 4;
+    }
+    return false;
+}
 
 void walk(xmlNode* node, Walk& w) {
     for (xmlNode* n = node; n && w.error.empty(); n = n->next) {
@@ -90,6 +107,17 @@ void walk(xmlNode* node, Walk& w) {
             w.error = "id \"" + id + "\" used twice";
             return;
         }
+        for (const std::string& c : words(attribute(n, "class"))) {
+            if (shadeClass(c)) w.shades.insert(c);
+        }
+        std::string with = attribute(n, "data-with");
+        if (!with.empty()) {
+            if (id.empty() || !attribute(n, "data-part").empty()) {
+                w.error = "a data-with element needs an id and no data-part of its own";
+                return;
+            }
+            w.pieces.emplace_back(id, with);
+        }
         std::string role = attribute(n, "data-part");
         if (!role.empty()) {
             ArtPart part;
@@ -100,6 +128,13 @@ void walk(xmlNode* node, Walk& w) {
             }
             if (role == "remove") {
                 part.role = PartRole::Remove;
+                std::string often = attribute(n, "data-often");
+                if (!often.empty()) part.often = std::atof(often.c_str());
+                if (!(part.often > 0 && part.often <= 1)) {
+                    w.error = "part " + id + ": data-often is a chance above 0 and at most 1";
+                    return;
+                }
+                part.always = words(attribute(n, "data-always"));
             } else if (role == "recolour") {
                 part.role = PartRole::Recolour;
                 if (!colours(attribute(n, "data-colours"), part.colours) || part.colours.size() < 2) {
@@ -360,6 +395,14 @@ bool measureParts(const std::string& text, ArtKind& kind, std::string& error) {
         }
         double right = ink.x + ink.width;
         double bottom = ink.y + ink.height;
+        for (const std::string& piece : part.pieces) {
+            RsvgRectangle more{};
+            if (!inkBox(handle, kind, piece, more)) continue;
+            ink.x = std::min(ink.x, more.x);
+            ink.y = std::min(ink.y, more.y);
+            right = std::max(right, more.x + more.width);
+            bottom = std::max(bottom, more.y + more.height);
+        }
         RsvgRectangle other{};
         // The other face is hidden in the file, so its box is the sad face drawn alone.
         if (part.role == PartRole::Face) {
@@ -456,12 +499,22 @@ bool ArtLibrary::parseKind(const std::string& file, const std::string& text, Art
             error = "data-size, data-weight or data-max out of range";
             break;
         }
-        Walk w{out, {}, {}};
+        Walk w{out, {}, {}, {}, {}};
         walk(root->children, w);
         if (!w.error.empty()) {
             error = w.error;
             break;
         }
+        out.shades.assign(w.shades.begin(), w.shades.end());
+        for (const auto& [piece, owner] : w.pieces) {
+            int part = out.partIndex(owner);
+            if (part < 0 || out.parts[size_t(part)].role == PartRole::Rotate) {
+                error = "element " + piece + ": data-with names no part that can have pieces (" + owner + ")";
+                break;
+            }
+            out.parts[size_t(part)].pieces.push_back(piece);
+        }
+        if (!error.empty()) break;
         for (const ArtPart& p : out.parts) {
             if (p.role == PartRole::Rotate && occurrences(text, "id=\"" + p.id + "\"") != 1) {
                 error = "part " + p.id + ": write its id as id=\"" + p.id + "\" exactly once";

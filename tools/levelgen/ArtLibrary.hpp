@@ -30,6 +30,13 @@ struct ArtPart {
     // The part it rests on (a cherry on its cake, a label on its crate): when that part
     // goes, this one goes with it instead of floating. Empty for parts of the body.
     std::string restsOn;
+    // Further elements drawn apart from the part's own element (a ring passing behind and
+    // in front of its planet) that show, hide and take colour with it: their ids.
+    std::vector<std::string> pieces;
+    // Remove: how often a new object has the part (a house's chimney in three of four), and
+    // the themes (by key) where it always has it: snow on a fir in winter, a lit lamp at night.
+    double often = 1;
+    std::vector<std::string> always;
     // Where the part's ink lies, in the drawing's own units (a face: both expressions), so
     // the planner can tell before drawing whether a change to it is big enough to see.
     double boxX = 0;
@@ -58,6 +65,11 @@ struct ArtKind {
     bool filler = false;                            // a sky filler, like the clouds and birds
     std::vector<uint32_t> mains, seconds, accents;  // plausible colours of classes main, second, accent
     std::vector<ArtPart> parts;
+    // Shades of the colour classes the drawing uses besides main, second and accent:
+    // "main-d15" fills with main 15 % darker, "second-l30" 30 % lighter, a "line-" before
+    // either strokes in it ("line-main-d30") and a "stop-" makes it a gradient stop's colour
+    // (a comet's fading tail), so a shaded body follows its colour.
+    std::vector<std::string> shades;
 
     double aspect() const { return viewHeight / viewWidth; }
     bool grounded() const { return zone != Zone::Sky && zone != Zone::Water && zone != Zone::Wall; }

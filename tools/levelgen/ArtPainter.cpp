@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
@@ -35,6 +36,22 @@ RsvgHandle* parsed(const std::string& text) {
     return cache.emplace(text, Handle(handle)).first->second.get();
 }
 
+// The colour a shade class of the drawing stands for (see ArtKind::shades).
+Colour shadeColour(const std::string& name, const SceneObject& o) {
+    std::string rest = name.rfind("line-", 0) == 0 || name.rfind("stop-", 0) == 0 ? name.substr(5) : name;
+    const std::pair<const char*, const Colour*> slots[] = {
+        {"main", &o.main}, {"second", &o.second}, {"accent", &o.accent}};
+    for (const auto& [slot, colour] : slots) {
+        std::string s = slot;
+        if (rest.rfind(s, 0) != 0) continue;
+        std::string tail = rest.substr(s.size());
+        if (tail.empty()) return *colour;
+        double amount = std::atoi(tail.c_str() + 2) / 100.0;
+        return tail[1] == 'd' ? colour->darker(amount) : colour->lighter(amount);
+    }
+    return o.main;
+}
+
 }  // namespace
 
 std::string ArtPainter::document(const SceneObject& o) {
@@ -44,10 +61,21 @@ std::string ArtPainter::document(const SceneObject& o) {
     // Ids beat classes, so a part's own colour wins over the object's class colours.
     std::string style =
         ".main{fill:" + o.main.css() + "}.second{fill:" + o.second.css() + "}.accent{fill:" + o.accent.css() + "}";
-    for (size_t i = 0; i < kind.parts.size() && i < 32; ++i) {
-        if ((o.hiddenParts >> i) & 1u) style += "#" + kind.parts[i].id + "{display:none}";
+    for (const std::string& shade : kind.shades) {
+        const char* property = shade.rfind("line-", 0) == 0   ? "{stroke:"
+                               : shade.rfind("stop-", 0) == 0 ? "{stop-color:"
+                                                              : "{fill:";
+        style += "." + shade + property + shadeColour(shade, o).css() + "}";
     }
-    if (o.tintPart >= 0) style += "#" + kind.parts[size_t(o.tintPart)].id + "{fill:" + o.tint.css() + "}";
+    // A part's pieces go and take colour with it.
+    auto forPart = [&](const ArtPart& part, const std::string& rule) {
+        style += "#" + part.id + rule;
+        for (const std::string& piece : part.pieces) style += "#" + piece + rule;
+    };
+    for (size_t i = 0; i < kind.parts.size() && i < 32; ++i) {
+        if ((o.hiddenParts >> i) & 1u) forPart(kind.parts[i], "{display:none}");
+    }
+    if (o.tintPart >= 0) forPart(kind.parts[size_t(o.tintPart)], "{fill:" + o.tint.css() + "}");
     if (o.otherFace) {
         for (const ArtPart& p : kind.parts) {
             if (p.role == PartRole::Face) style += "#" + p.id + "{display:none}#" + p.alternate + "{display:inline}";
@@ -59,6 +87,7 @@ std::string ArtPainter::document(const SceneObject& o) {
 }
 
 void ArtPainter::draw(cairo_t* cr, const SceneObject& o) {
+    if (o.hidden) return;
     RsvgHandle* handle = parsed(document(o));
     if (!handle) return;
     cairo_save(cr);
@@ -78,6 +107,12 @@ void ArtPainter::draw(cairo_t* cr, const SceneObject& o) {
         if (error) g_error_free(error);
     }
     cairo_restore(cr);
+}
+
+PixelBox ArtPainter::bounds(const SceneObject& o) {
+    // Drawings are clipped to their box plus two pixels of anti-aliasing.
+    return {int(std::floor(o.cx - o.w / 2 - 3)), int(std::floor(o.cy - o.h / 2 - 3)),
+            int(std::ceil(o.cx + o.w / 2 + 3)), int(std::ceil(o.cy + o.h / 2 + 3))};
 }
 
 }  // namespace dw

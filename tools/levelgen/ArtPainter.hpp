@@ -13,6 +13,8 @@ namespace dw {
 class ArtPainter {
 public:
     static void draw(cairo_t* cr, const SceneObject& object);
+    // Pixels the object can touch: its box and the anti-aliasing its clip lets through.
+    static PixelBox bounds(const SceneObject& object);
     // The document as it is drawn for this object (for tests and for designers).
     static std::string document(const SceneObject& object);
 };

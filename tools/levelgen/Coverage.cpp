@@ -1,6 +1,6 @@
 #include "tools/levelgen/Coverage.hpp"
 
-#include "tools/levelgen/ObjectPainter.hpp"
+#include "tools/levelgen/ArtPainter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ std::vector<int> Coverage::drawingOrder(const Scene& scene) {
 std::vector<double> Coverage::hiddenShares(const Scene& scene) {
     std::vector<int> order = drawingOrder(scene);
     std::vector<PixelBox> boxes;
-    for (int i : order) boxes.push_back(ObjectPainter::bounds(scene.objects[size_t(i)]));
+    for (int i : order) boxes.push_back(ArtPainter::bounds(scene.objects[size_t(i)]));
     std::vector<double> shares(scene.objects.size(), 0);
     for (size_t k = 0; k < order.size(); ++k) {
         long covered = 0;
@@ -54,7 +54,7 @@ bool Coverage::mayOverlap(double a, double b, long shared, long smaller) {
 bool Coverage::inDepthOrder(const Scene& scene) {
     std::vector<int> order = drawingOrder(scene);
     std::vector<PixelBox> boxes;
-    for (int i : order) boxes.push_back(ObjectPainter::bounds(scene.objects[size_t(i)]));
+    for (int i : order) boxes.push_back(ArtPainter::bounds(scene.objects[size_t(i)]));
     for (size_t k = 0; k < order.size(); ++k) {
         for (size_t j = k + 1; j < order.size(); ++j) {
             long shared = overlapArea(boxes[k], boxes[j]);

@@ -4,7 +4,6 @@
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
-#include "tools/levelgen/ObjectPainter.hpp"
 
 #include <cairo.h>
 
@@ -70,17 +69,15 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
     SceneObject after = before;
     // One whole star among a dozen is found by luck, not by looking.
     if (wholeObject(type) && SceneBuilder::copies(scene, before) >= SceneBuilder::crowdedKind) return false;
-    // Drawings address their parts by id; painted kinds have detail bits and part colours.
-    // A painted kind's parts (a bird's wing, a flower's heart) are too small to see on a
-    // phone unless the whole object is large.
-    if (before.art < 0 && partLevel(type) && std::min(before.w, before.h) < 100) return false;
-    bool drawnPart = before.art >= 0 && partLevel(type) && type != ChangeType::PartRecoloured;
+    // A part change goes through the drawing's own parts, by id; a part recolour that finds
+    // no recolourable part takes the second or accent colour instead.
+    bool drawnPart = partLevel(type) && type != ChangeType::PartRecoloured;
     if (drawnPart && !changeDrawnPart(before, type, rng, after)) return false;
-    if (before.art >= 0 && type == ChangeType::PartRecoloured && !changeDrawnPart(before, type, rng, after) &&
+    if (type == ChangeType::PartRecoloured && !changeDrawnPart(before, type, rng, after) &&
         !recolourPart(before, rng, after)) {
         return false;
     }
-    if (!partLevel(type) || before.art < 0) switch (type) {
+    if (!partLevel(type)) switch (type) {
             case ChangeType::Removed:
                 after.hidden = true;
                 break;
@@ -94,9 +91,6 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
                 after.main = Colour::hex(options[size_t(rng.between(0, int(options.size()) - 1))]);
                 break;
             }
-            case ChangeType::PartRecoloured:
-                if (!recolourPart(before, rng, after)) return false;
-                break;
             case ChangeType::Resized: {
                 double f = rng.chance(0.5) ? difficulty_.resizeGrow : difficulty_.resizeShrink;
                 double bottom = before.cy + before.h / 2;
@@ -120,16 +114,6 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
                 if (!info.mirrorable) return false;
                 after.mirrored = !before.mirrored;
                 break;
-            case ChangeType::PartRemoved: {
-                // A part that is there in the original goes: a window, a chimney, a spot.
-                std::vector<int> bits;
-                for (int bit = 0; bit < 8; ++bit) {
-                    if (((info.detailMask >> bit) & 1u) && ((before.details >> bit) & 1u)) bits.push_back(bit);
-                }
-                if (bits.empty()) return false;
-                after.details &= ~(1u << bits[size_t(rng.between(0, int(bits.size()) - 1))]);
-                break;
-            }
             case ChangeType::ColourSwap:
                 return swapColours(scene, index, rng, out);
             default:
@@ -143,10 +127,10 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
     out.objectIndex = index;
     out.after = after;
     if (!builder_.inZone(after)) return false;
-    out.region = ObjectPainter::bounds(before).united(ObjectPainter::bounds(after));
+    out.region = ArtPainter::bounds(before).united(ArtPainter::bounds(after));
     // A change to one part of a drawing touches only that part's pixels: its region (and so
     // its marker) is the part, not the whole tall tower it belongs to.
-    if (before.art >= 0 && partLevel(type)) {
+    if (partLevel(type)) {
         PixelBox parts = changedParts(before, after);
         if (!parts.empty()) out.region = parts;
     }
@@ -178,7 +162,7 @@ PixelBox DifferencePlanner::partBox(const SceneObject& o, const ArtPart& part, d
     const double pad = 4;
     PixelBox box{int(std::floor(left - pad)), int(std::floor(top - pad)), int(std::ceil(right + pad)),
                  int(std::ceil(bottom + pad))};
-    PixelBox whole = ObjectPainter::bounds(o);
+    PixelBox whole = ArtPainter::bounds(o);
     return {std::max(box.left, whole.left), std::max(box.top, whole.top), std::min(box.right, whole.right),
             std::min(box.bottom, whole.bottom)};
 }
@@ -412,7 +396,7 @@ bool DifferencePlanner::swapColours(const Scene& scene, int index, Rng& rng, Dif
         if (int(j) == index || ObjectCatalogue::id(b) != ObjectCatalogue::id(a) ||
             b.main.distance(a.main) < difficulty_.minContrast)
             continue;
-        PixelBox both = ObjectPainter::bounds(a).united(ObjectPainter::bounds(b));
+        PixelBox both = ArtPainter::bounds(a).united(ArtPainter::bounds(b));
         if (both.width() > difficulty_.maxRegionSide || both.height() > difficulty_.maxRegionSide) continue;
         partners.push_back(int(j));
     }
@@ -425,7 +409,7 @@ bool DifferencePlanner::swapColours(const Scene& scene, int index, Rng& rng, Dif
     out.otherIndex = other;
     out.otherAfter = scene.objects[size_t(other)];
     out.otherAfter.main = a.main;
-    out.region = ObjectPainter::bounds(a).united(ObjectPainter::bounds(scene.objects[size_t(other)]));
+    out.region = ArtPainter::bounds(a).united(ArtPainter::bounds(scene.objects[size_t(other)]));
     return usable(out.region);
 }
 
@@ -491,7 +475,7 @@ std::vector<Difference> DifferencePlanner::candidates(const Scene& scene, Rng& r
         Difference d;
         d.type = ChangeType::Added;
         if (builder_.placeFree(scene, taken, rng, d.after)) {
-            d.region = ObjectPainter::bounds(d.after);
+            d.region = ArtPainter::bounds(d.after);
             if (usable(d.region)) {
                 taken.push_back(d.region);
                 out.push_back(d);

@@ -2,10 +2,10 @@
 
 #include "tools/common/ChangeMeter.hpp"
 #include "tools/common/PackGeometry.hpp"
+#include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/Coverage.hpp"
 #include "tools/levelgen/MarkerFitter.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
-#include "tools/levelgen/ObjectPainter.hpp"
 
 #include <algorithm>
 #include <array>
@@ -251,8 +251,7 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
             // A drawing that looks the same mirrored (a cloud, a flower) only moves a
             // highlight: too little of it changes for a player to call it turned round.
             if (a.difference.type == ChangeType::Mirrored &&
-                double(meter.count()) <
-                    ChangeMeter::minMirrorShare * ObjectPainter::bounds(a.difference.after).area()) {
+                double(meter.count()) < ChangeMeter::minMirrorShare * ArtPainter::bounds(a.difference.after).area()) {
                 visible = false;
             }
             Marker marker;

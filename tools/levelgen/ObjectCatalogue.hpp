@@ -15,7 +15,6 @@ struct KindInfo {
     double aspect;                // box height / width
     bool grounded;                // stands on a base line: grows from its base, moves sideways
     bool mirrorable;              // visibly different when flipped
-    uint32_t detailMask;          // optional parts a "detail" difference may toggle
     std::vector<uint32_t> mains;  // plausible main colours
     std::vector<uint32_t> seconds;
     std::vector<uint32_t> accents;
@@ -24,22 +23,17 @@ struct KindInfo {
     bool filler = false;
 };
 
+// Every kind is a drawing of the art library; this is what each says about itself.
 class ObjectCatalogue {
 public:
-    // What is wrong with painted.json beside the drawings, or empty (read on first use).
-    static std::string fault();
-    static const KindInfo& info(ObjectKind kind);
-    // A painted kind, or the drawing `art` of the art library when art >= 0.
-    static const KindInfo& info(ObjectKind kind, int art);
-    static const KindInfo& info(const SceneObject& object) { return info(object.kind, object.art); }
-    // One number per kind of object, painted or drawn, for telling kinds apart.
-    static int id(const SceneObject& object) {
-        return object.art >= 0 ? int(ObjectKind::Count) + object.art : int(object.kind);
-    }
-    static const char* name(ObjectKind kind) { return info(kind).name; }
-    // The kind, painted or drawn, with this plain name; null when there is none.
+    // The drawing `art` of the art library.
+    static const KindInfo& info(int art);
+    static const KindInfo& info(const SceneObject& object) { return info(object.art); }
+    // One number per kind of object, for telling kinds apart.
+    static int id(const SceneObject& object) { return object.art; }
+    // The kind with this plain name; null when there is none.
     static const KindInfo* byName(const std::string& name);
-    // A drawing's part list by the drawing's plain name; null for painted kinds.
+    // A drawing's part list by the drawing's plain name; null when there is none.
     static const ArtKind* drawingByName(const std::string& name);
 };
 

@@ -1,9 +1,9 @@
 #include "tools/levelgen/SceneBuilder.hpp"
 
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/Coverage.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
-#include "tools/levelgen/ObjectPainter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +45,10 @@ SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int widt
       height_(height) {}
 
 bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal, double atBase, double atLeft) const {
-    const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
+    const KindInfo& info = ObjectCatalogue::info(spawn.art);
     // Late scenes shrink their objects, but not the drawings whose parts carry the subtle
     // changes: a window or a scarf must stay big enough to see on a phone.
-    bool parts = spawn.art >= 0 && !ArtLibrary::instance().kind(spawn.art).parts.empty();
+    bool parts = !ArtLibrary::instance().kind(spawn.art).parts.empty();
     // Faces and turning parts are the smallest parts of all: their owners grow the most.
     bool small = parts && hasSmallPart(ArtLibrary::instance().kind(spawn.art));
     double grow = 1 + (small ? 0.35 : 0.15) * difficulty_.t;
@@ -57,7 +57,6 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
     double h = w * info.aspect;
     double horizon = stage_.horizon * height_;
     const double margin = 6;
-    o.kind = spawn.kind;
     o.art = spawn.art;
     o.zone = spawn.zone;
     switch (spawn.zone) {
@@ -137,7 +136,7 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
         double top = 0;
         double bottom = 0;
         band(Zone::Sky, top, bottom);
-        if (ObjectPainter::bounds(o).bottom > bottom) return false;
+        if (ArtPainter::bounds(o).bottom > bottom) return false;
     }
     return true;
 }
@@ -169,25 +168,26 @@ bool SceneBuilder::inZone(const SceneObject& o) const {
 
 bool SceneBuilder::keepsToSky(const SceneObject& o) const {
     if (o.hidden || !ObjectCatalogue::info(o).celestial) return true;
-    return ObjectPainter::bounds(o).bottom <= skyBottom();
+    return ArtPainter::bounds(o).bottom <= skyBottom();
 }
 
 void SceneBuilder::dress(const Spawn& spawn, Rng& rng, SceneObject& o) const {
-    const KindInfo& info = ObjectCatalogue::info(spawn.kind, spawn.art);
-    o.main = Colour::hex(pick(info.mains, rng));
+    const KindInfo& info = ObjectCatalogue::info(spawn.art);
+    o.main = Colour::hex(pick(spawn.mains.empty() ? info.mains : spawn.mains, rng));
     o.second = Colour::hex(pick(info.seconds, rng));
     o.accent = Colour::hex(pick(info.accents, rng));
-    if (theme_ == ThemeId::CityNight && spawn.kind == ObjectKind::Cloud) {
-        o.main = Colour::hex(0x8a8fc0);
-    }
     o.mirrored = info.mirrorable && rng.chance(0.5);
-    o.details = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        if (((info.detailMask >> bit) & 1u) && rng.chance(0.75)) o.details |= 1u << bit;
+    // Parts a drawing has only some of the time: no two houses need the same chimney and
+    // windows. A part the theme always shows (snow in winter) is there whatever the chance.
+    const ArtKind& art = ArtLibrary::instance().kind(spawn.art);
+    const std::string key = ThemeCatalogue::key(theme_);
+    o.hiddenParts = 0;
+    for (size_t i = 0; i < art.parts.size() && i < 32; ++i) {
+        const ArtPart& p = art.parts[i];
+        if (p.role != PartRole::Remove || p.often >= 1) continue;
+        bool always = std::find(p.always.begin(), p.always.end(), key) != p.always.end();
+        if (!always && !rng.chance(p.often)) o.hiddenParts |= art.withRiders(i);
     }
-    if (setting_.snowy && spawn.kind == ObjectKind::PineTree) o.details |= 2u;
-    if (theme_ == ThemeId::CityNight && spawn.kind == ObjectKind::StreetLamp) o.details |= 1u;
-    o.variant = rng.between(0, 1 << 20);
 }
 
 Scene SceneBuilder::build(Rng& rng) const {
@@ -201,7 +201,7 @@ Scene SceneBuilder::build(Rng& rng) const {
     // Later scenes favour drawings with addressable parts: the subtle differences live there.
     std::vector<double> weights;
     for (const Spawn& s : setting_.spawns) {
-        bool parts = s.art >= 0 && !ArtLibrary::instance().kind(s.art).parts.empty();
+        bool parts = !ArtLibrary::instance().kind(s.art).parts.empty();
         weights.push_back(s.weight * (parts ? 1 + 5 * difficulty_.t : 1));
     }
     std::vector<int> counts(setting_.spawns.size(), 0);
@@ -213,7 +213,7 @@ Scene SceneBuilder::build(Rng& rng) const {
     std::vector<double> depths;
     std::vector<long> covered;
     auto fitsOver = [&](const SceneObject& o) {
-        PixelBox b = ObjectPainter::bounds(o);
+        PixelBox b = ArtPainter::bounds(o);
         long own = 0;
         for (size_t i = 0; i < drawn.size(); ++i) {
             long inter = overlapArea(b, drawn[i]);
@@ -229,7 +229,7 @@ Scene SceneBuilder::build(Rng& rng) const {
         return own <= hiddenShare * b.area();
     };
     auto keep = [&](const SceneObject& o) {
-        PixelBox b = ObjectPainter::bounds(o);
+        PixelBox b = ArtPainter::bounds(o);
         for (size_t i = 0; i < drawn.size(); ++i) {
             if (depths[i] <= o.depth) covered[i] += overlapArea(b, drawn[i]);
         }
@@ -297,16 +297,16 @@ Scene SceneBuilder::build(Rng& rng) const {
         int index = rng.weighted(weights);
         const Spawn& spawn = setting_.spawns[size_t(index)];
         // One sun or moon in a picture, never both.
-        bool isCelestial = ObjectCatalogue::info(spawn.kind, spawn.art).celestial;
+        bool isCelestial = ObjectCatalogue::info(spawn.art).celestial;
         if (isCelestial && celestial) continue;
-        bool isFiller = spawn.zone == Zone::Sky && ObjectCatalogue::info(spawn.kind, spawn.art).filler;
+        bool isFiller = spawn.zone == Zone::Sky && ObjectCatalogue::info(spawn.art).filler;
         if (isFiller && fillersPlaced >= mostFillers) continue;
         // Denser late scenes allow more of each kind, but a one-of-a-kind (the sun, the
         // moon, the barn) stays single.
         int cap = spawn.maxCount == 1 ? 1 : int(std::ceil(spawn.maxCount * (1 + difficulty_.t)));
         // A drawing is a character of the picture: three copies at most, or the scene turns
         // into a row of mailboxes.
-        if (spawn.art >= 0) cap = std::min(cap, std::min(3, spawn.maxCount + 1));
+        cap = std::min(cap, std::min(3, spawn.maxCount + 1));
         if (counts[size_t(index)] >= cap) continue;
         SceneObject o;
         if (!place(spawn, rng, o)) continue;
@@ -351,7 +351,7 @@ int SceneBuilder::fillers(const Scene& scene) {
 int SceneBuilder::groundSpawn(const std::string& name) const {
     for (size_t i = 0; i < setting_.spawns.size(); ++i) {
         const Spawn& s = setting_.spawns[i];
-        if (s.zone == Zone::Ground && name == ObjectCatalogue::info(s.kind, s.art).name) return int(i);
+        if (s.zone == Zone::Ground && name == ObjectCatalogue::info(s.art).name) return int(i);
     }
     return -1;
 }
@@ -362,7 +362,7 @@ int SceneBuilder::pickFocal(Rng& rng) const {
     std::vector<double> weights;
     bool any = false;
     for (const Spawn& s : setting_.spawns) {
-        bool parts = s.art >= 0 && ArtLibrary::instance().kind(s.art).parts.size() >= 3;
+        bool parts = ArtLibrary::instance().kind(s.art).parts.size() >= 3;
         bool fits = s.zone == Zone::Ground || (stage_.horizon >= 1.0 && s.zone == Zone::Sky);
         weights.push_back(parts && fits ? s.weight : 0);
         any = any || (parts && fits);
@@ -377,9 +377,8 @@ bool SceneBuilder::placeFree(const Scene& scene, const std::vector<PixelBox>& av
     bool skyFull = fillers(scene) >= mostFillers;
     bool any = false;
     for (const Spawn& s : setting_.spawns) {
-        const KindInfo& info = ObjectCatalogue::info(s.kind, s.art);
+        const KindInfo& info = ObjectCatalogue::info(s.art);
         SceneObject probe;
-        probe.kind = s.kind;
         probe.art = s.art;
         bool crowded = copies(scene, probe) + 1 >= crowdedKind;
         bool allowed = !info.celestial && !(info.filler && s.zone == Zone::Sky && skyFull) && !crowded;
@@ -391,10 +390,10 @@ bool SceneBuilder::placeFree(const Scene& scene, const std::vector<PixelBox>& av
         const Spawn& spawn = setting_.spawns[size_t(rng.weighted(weights))];
         SceneObject o;
         if (!place(spawn, rng, o)) continue;
-        PixelBox b = ObjectPainter::bounds(o);
+        PixelBox b = ArtPainter::bounds(o);
         bool clear = true;
         for (const SceneObject& other : scene.objects) {
-            if (b.intersects(ObjectPainter::bounds(other))) {
+            if (b.intersects(ArtPainter::bounds(other))) {
                 clear = false;
                 break;
             }

@@ -5,70 +5,6 @@
 
 namespace dw {
 
-enum class ObjectKind {
-    House,
-    TreeRound,
-    PineTree,
-    Flower,
-    Bush,
-    Cloud,
-    Sun,
-    Bird,
-    Car,
-    Balloon,
-    Kite,
-    Butterfly,
-    Fish,
-    Starfish,
-    Shell,
-    Seaweed,
-    Bubble,
-    Crab,
-    Jellyfish,
-    Planet,
-    Star,
-    Rocket,
-    Ufo,
-    Moon,
-    Cup,
-    Teapot,
-    Apple,
-    Jar,
-    Cupcake,
-    Mushroom,
-    Snowman,
-    Snowflake,
-    Barn,
-    Sheep,
-    Haystack,
-    Building,
-    StreetLamp,
-    Cactus,
-    Pyramid,
-    PalmTree,
-    Ball,
-    ToyBlock,
-    Duck,
-    Boat,
-    Umbrella,
-    Sandcastle,
-    Bucket,
-    Present,
-    Chicken,
-    Pumpkin,
-    Robot,
-    Ladybug,
-    Owl,
-    Rock,
-    WallClock,
-    PottedPlant,
-    Coral,
-    Fence,
-    Comet,
-    Satellite,
-    Count
-};
-
 // Where in the picture an object may stand.
 enum class Zone {
     Sky,     // floats above the horizon
@@ -108,9 +44,8 @@ inline PixelBox PixelBox::united(const PixelBox& o) const {
 // One thing in a scene. Everything it draws stays inside its box (cx, cy, w, h), plus the
 // outline's half width, so a change to it never touches pixels outside bounds().
 struct SceneObject {
-    ObjectKind kind = ObjectKind::Cloud;
     Zone zone = Zone::Sky;
-    int art = -1;   // index of its drawing in the art library, -1 for a painted kind
+    int art = -1;   // index of its drawing in the art library
     double cx = 0;  // box centre, picture pixels, y down
     double cy = 0;
     double w = 10;
@@ -119,9 +54,7 @@ struct SceneObject {
     Colour second;
     Colour accent;
     bool mirrored = false;
-    uint32_t details = 0;  // optional parts that are shown (bits per kind)
-    int variant = 0;       // free per-kind choice (pattern seed, window layout)
-    double depth = 0;      // drawing order: smaller first
+    double depth = 0;  // drawing order: smaller first
     // Parts of a drawing from the art library, by their index in its part list.
     uint32_t hiddenParts = 0;  // bit per part: not drawn
     int tintPart = -1;         // drawn in `tint` instead of its own colour

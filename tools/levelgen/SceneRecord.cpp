@@ -1,8 +1,8 @@
 #include "tools/levelgen/SceneRecord.hpp"
 
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
-#include "tools/levelgen/ObjectPainter.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +34,7 @@ const char* zoneName(Zone zone) {
 }
 
 nlohmann::json objectJson(const SceneObject& o) {
-    PixelBox b = ObjectPainter::bounds(o);
+    PixelBox b = ArtPainter::bounds(o);
     nlohmann::json j = {{"object", ObjectCatalogue::info(o).name},
                         {"zone", zoneName(o.zone)},
                         {"box", {b.left, b.top, b.right, b.bottom}},
@@ -43,7 +43,7 @@ nlohmann::json objectJson(const SceneObject& o) {
                         {"accent", o.accent.css()},
                         {"hidden", o.hidden},
                         {"depth", o.depth}};
-    if (o.art >= 0 && o.hiddenParts) {
+    if (o.hiddenParts) {
         const ArtKind& art = ArtLibrary::instance().kind(o.art);
         nlohmann::json parts = nlohmann::json::array();
         for (size_t i = 0; i < art.parts.size() && i < 32; ++i) {
@@ -51,11 +51,11 @@ nlohmann::json objectJson(const SceneObject& o) {
         }
         j["hiddenParts"] = parts;
     }
-    if (o.art >= 0 && o.turnPart >= 0) {
+    if (o.turnPart >= 0) {
         j["turnPart"] = ArtLibrary::instance().kind(o.art).parts[size_t(o.turnPart)].id;
         j["turn"] = o.turn;
     }
-    if (o.art >= 0 && o.tintPart >= 0) {
+    if (o.tintPart >= 0) {
         j["tintPart"] = ArtLibrary::instance().kind(o.art).parts[size_t(o.tintPart)].id;
         j["tint"] = o.tint.css();
     }

@@ -1,7 +1,7 @@
 #include "tools/levelgen/SceneRenderer.hpp"
 
+#include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/BackgroundPainter.hpp"
-#include "tools/levelgen/ObjectPainter.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +36,7 @@ SurfacePtr SceneRenderer::render(const Scene& scene, cairo_surface_t* backdrop) 
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return scene.objects[a].depth < scene.objects[b].depth; });
-    for (size_t i : order) ObjectPainter::draw(cr, scene.objects[i]);
+    for (size_t i : order) ArtPainter::draw(cr, scene.objects[i]);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return surface;

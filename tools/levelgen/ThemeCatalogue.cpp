@@ -82,11 +82,19 @@ bool ThemeCatalogue::parse(const std::string& text, Theme& out, std::string& err
         if (out.stages.empty()) throw std::runtime_error("a theme needs one stage at least");
         for (const nlohmann::json& k : j.at("kinds")) {
             std::string name = k.at("kind").get<std::string>();
-            Spawn spawn{ObjectKind::Count, Zone::Ground, k.at("weight").get<double>(), 0, 0, k.at("most").get<int>()};
-            for (int kind = 0; kind < int(ObjectKind::Count); ++kind) {
-                if (name == ObjectCatalogue::name(ObjectKind(kind))) spawn.kind = ObjectKind(kind);
+            Spawn spawn{ArtLibrary::instance().find(name),
+                        Zone::Ground,
+                        k.at("weight").get<double>(),
+                        0,
+                        0,
+                        k.at("most").get<int>()};
+            if (spawn.art < 0) throw std::runtime_error("no drawing is called \"" + name + "\"");
+            for (const nlohmann::json& c : k.value("main", nlohmann::json::array())) {
+                std::string hex = c.get<std::string>();
+                if (hex.size() != 7 || hex[0] != '#' || hex.find_first_not_of("0123456789abcdefABCDEF", 1) != hex.npos)
+                    throw std::runtime_error(name + ": colour " + hex + " is not #rrggbb");
+                spawn.mains.push_back(uint32_t(std::stoul(hex.substr(1), nullptr, 16)));
             }
-            if (spawn.kind == ObjectKind::Count) throw std::runtime_error("no painted kind is called \"" + name + "\"");
             if (!ArtLibrary::zoneNamed(k.at("zone").get<std::string>(), spawn.zone)) {
                 throw std::runtime_error(name + ": unknown zone " + k.at("zone").dump());
             }
@@ -125,7 +133,7 @@ Theme ThemeCatalogue::onStage(ThemeId theme, int index) {
         if (!stage.zones.empty() && std::find(stage.zones.begin(), stage.zones.end(), s.zone) == stage.zones.end()) {
             continue;
         }
-        std::string name = ObjectCatalogue::info(s.kind, s.art).name;
+        std::string name = ObjectCatalogue::info(s.art).name;
         for (const auto& [kind, factor] : stage.weights) {
             if (kind == name) s.weight *= factor;
         }
@@ -143,7 +151,7 @@ std::vector<std::string> ThemeCatalogue::faults() {
 }
 
 const Theme& ThemeCatalogue::theme(ThemeId which) {
-    // The theme's own painted kinds, then every drawing that names the theme.
+    // The kinds the theme's file lists, then every drawing that names the theme.
     static const std::array<Theme, size_t(ThemeId::Count)> themes = [] {
         std::array<Theme, size_t(ThemeId::Count)> t;
         for (int id = 0; id < count(); ++id) {
@@ -161,7 +169,7 @@ const Theme& ThemeCatalogue::theme(ThemeId which) {
                 const ArtKind& art = kinds[a];
                 if (std::find(art.themes.begin(), art.themes.end(), k) == art.themes.end()) continue;
                 t[size_t(id)].spawns.push_back(
-                    {ObjectKind::Count, art.zone, art.weight, art.minWidth, art.maxWidth, art.maxCount, int(a)});
+                    {int(a), art.zone, art.weight, art.minWidth, art.maxWidth, art.maxCount});
             }
         }
         return t;

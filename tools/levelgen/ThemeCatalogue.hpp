@@ -1,6 +1,7 @@
 #pragma once
 #include "tools/levelgen/SceneObject.hpp"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,13 +29,15 @@ enum class ThemeId {
 };
 
 struct Spawn {
-    ObjectKind kind;
+    int art;  // the kind: its drawing in the art library
     Zone zone;
     double weight;
     double minWidth;  // box width in pixels at the easiest difficulty
     double maxWidth;
     int maxCount;
-    int art = -1;  // a drawing of the art library instead of a painted kind
+    // The theme's own main colours for the kind in place of the drawing's (dim clouds in a
+    // night sky); empty: the drawing's.
+    std::vector<uint32_t> mains = {};
 };
 
 // One place a theme's scenes are set (a street corner, a riverside): where its lines lie,

@@ -9,7 +9,6 @@
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ArtSheet.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
-#include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/SceneRecord.hpp"
 
 #include <algorithm>
@@ -131,7 +130,6 @@ int main(int argc, char** argv) {
     dw::ArtLibrary::setFolder(options.art);
     std::vector<std::string> artFaults;
     dw::ArtLibrary probe;
-    if (!dw::ObjectCatalogue::fault().empty()) artFaults.push_back(dw::ObjectCatalogue::fault());
     for (const std::string& f : dw::ThemeCatalogue::faults()) artFaults.push_back(f);
     if (!probe.load(options.art, artFaults) || !artFaults.empty()) {
         for (const std::string& f : artFaults) dw::Log::error("levelgen: " + f);
