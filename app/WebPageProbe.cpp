@@ -108,6 +108,16 @@ EMSCRIPTEN_KEEPALIVE const char* dwNodeText(const char* name) {
     return text.c_str();
 }
 
+// Puts a text on a node's label (a player's name, say, with characters of its own); 0 when
+// the node has no label.
+EMSCRIPTEN_KEEPALIVE int dwSetNodeText(const char* name, const char* text) {
+    dw::Node* n = dw::Engine::instance().find(name);
+    auto* label = n ? n->getComponent<dw::Text>() : nullptr;
+    if (!label) return 0;
+    label->text = text;
+    return 1;
+}
+
 // The centre of a shown node on the canvas; 0 when it is absent or hidden.
 EMSCRIPTEN_KEEPALIVE int dwNodePoint(const char* name) {
     dw::Node* n = dw::Engine::instance().find(name);

@@ -4,9 +4,9 @@
 namespace dw {
 
 // Asset files that are not on this device until a screen asks for them. The browser build
-// keeps the level pictures on its server and brings each one the first time it is wanted;
-// every other build has all of its files and sets no fetcher. Files are named as the asset
-// folders hold them ("OriginalImg/img_original_1.png").
+// keeps the level pictures (and its full typeface) on its server and brings each one the
+// first time it is wanted; every other build has all of its files and sets no fetcher. Files
+// are named as the asset folders hold them ("OriginalImg/img_original_1.png").
 class AssetFetcher {
 public:
     enum class State { Here, Coming, Failed };
@@ -19,6 +19,10 @@ public:
     virtual State request(const std::string& file, std::string& error) = 0;
     // Fetches still on their way.
     virtual int pending() const = 0;
+    // Whether the files the screens after the first one draw and play (their sprites, sounds,
+    // texts) are here: the browser's page brings them as one download once its first frame
+    // shows, and a screen opened before then would show sprites without pixels.
+    virtual bool screenFilesHere() const = 0;
 };
 
 }  // namespace dw

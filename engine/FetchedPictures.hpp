@@ -13,6 +13,8 @@ class FetchedPictures {
 public:
     // Null: every file is here. The fetcher outlives its use or unsets itself.
     void setFetcher(AssetFetcher* fetcher) { fetcher_ = fetcher; }
+    // The fetcher, for files it brings that are not pictures; null when every file is here.
+    AssetFetcher* fetcher() const { return fetcher_; }
     // Whether the fetcher brings this picture, with its size from the fetcher's list.
     bool brings(const std::string& name, int& width, int& height) const;
     bool brings(const std::string& name) const;

@@ -41,6 +41,26 @@ std::optional<Sprite> Resources::cached(const std::string& name) {
     return Sprite{name, picture->width, picture->height};
 }
 
+bool Resources::screenFilesHere() const {
+    AssetFetcher* fetcher = fetched_.fetcher();
+    return !fetcher || fetcher->screenFilesHere();
+}
+
+AssetFetcher::State Resources::requestFile(const std::string& file, std::string& path, std::string& error) {
+    size_t dot = file.rfind('.');
+    std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+    std::string extension = dot == std::string::npos ? "" : file.substr(dot);
+    int width = 0, height = 0;
+    if (AssetFetcher* fetcher = fetched_.fetcher(); fetcher && fetcher->brings(file, width, height)) {
+        AssetFetcher::State state = fetcher->request(file, error);
+        if (state != AssetFetcher::State::Here) return state;
+    }
+    path = pathFor(stem, extension);
+    if (!path.empty()) return AssetFetcher::State::Here;
+    error = "no such file in the asset folders";
+    return AssetFetcher::State::Failed;
+}
+
 std::optional<Sprite> Resources::knownSize(const std::string& name) const {
     auto size = cache_.knownSize(name);
     if (!size) return std::nullopt;

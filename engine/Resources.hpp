@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/AssetFetcher.hpp"
 #include "engine/AssetFolders.hpp"
 #include "engine/BackgroundDecodes.hpp"
 #include "engine/DecodeTarget.hpp"
@@ -16,7 +17,6 @@
 
 namespace dw {
 
-class AssetFetcher;
 class Node;
 
 // A picture by resource name with its size. The pixels stay in the resource cache, which
@@ -75,6 +75,12 @@ public:
     bool unavailable(const std::string& name) { return fetched_.unavailable(name); }
     // Fetches and background decodes not finished yet.
     int pendingCount() const { return decodes_.count() + fetched_.pending(); }
+    // Whether every screen's sprites and sounds are on this device (see AssetFetcher).
+    bool screenFilesHere() const;
+    // A file the fetcher brings that is not a picture (the browser's full typeface): Here,
+    // with its path, once it is in a folder; its fetch starts the first time it is asked for.
+    // A file the fetcher does not bring is Here when a folder holds it, else Failed.
+    AssetFetcher::State requestFile(const std::string& file, std::string& path, std::string& error);
 
     // Decoded pictures in BGRA byte order from now on (a renderer that takes them so).
     void setPreferBgra(bool bgra) { preferBgra_ = bgra; }

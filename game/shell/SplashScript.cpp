@@ -1,6 +1,7 @@
 #include "game/shell/SplashScript.hpp"
 
 #include "engine/Engine.hpp"
+#include "engine/Log.hpp"
 #include "engine/Resources.hpp"
 #include "game/progress/SceneIndex.hpp"
 
@@ -20,6 +21,13 @@ void SplashScript::update() {
 
 Task SplashScript::WaitForLoadScene() {
     co_await waitSeconds(4.5);
+    // The browser's page brings the other screens' sprites and sounds while the splash plays;
+    // on a slow connection the splash stays until they are in, so no screen shows without them.
+    if (!Resources::instance().screenFilesHere()) {
+        Log::line("splash: waiting for the other screens' files");
+        co_await waitUntil([] { return Resources::instance().screenFilesHere(); });
+        Log::line("splash: the other screens' files are in");
+    }
     Engine::instance().loadScene(SceneIndex::Home);
 }
 

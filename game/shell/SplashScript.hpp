@@ -6,7 +6,8 @@
 namespace dw {
 
 // The splash: plays its own sound (not the sound manager's, so the player's switches do
-// not silence it), shows its picture once decoded, and opens the home screen 4.5 s later.
+// not silence it), shows its picture once decoded, and opens the home screen 4.5 s later
+// (later still while the other screens' files are on their way).
 class SplashScript : public Component {
 public:
     static constexpr const char* pictureName = "Sprites/Splash";

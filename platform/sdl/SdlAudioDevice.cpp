@@ -88,11 +88,18 @@ void SdlAudioDevice::releaseVoice(int voice) {
 }
 
 SdlAudioDevice::Clip& SdlAudioDevice::clip(const std::string& name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     Clip& c = clips_[name];
+    if (c.done || c.decoding.valid()) return c;
     // Ogg Vorbis where the build ships it (the browser's page: a tenth of the bytes), else WAV.
     std::string path = Resources::instance().pathFor(name, ".ogg");
     if (path.empty()) path = Resources::instance().pathFor(name, ".wav");
+    if (path.empty() && !Resources::instance().screenFilesHere()) {
+        // The browser's page brings its sounds just after the first frame: the plays wait.
+        if (!c.waiting) Log::line("audio: sound " + name + " waits for its file, still on its way");
+        c.waiting = true;
+        return c;
+    }
+    c.waiting = false;
     if (path.empty()) {
         Log::error("audio: sound " + name + " not found");
         c.done = true;
@@ -142,6 +149,23 @@ void SdlAudioDevice::decoded(const std::string& name, Mix_Chunk* chunk) {
             continue;
         }
         if (chunk) startNow(it->first, it->second, chunk);
+        it = pending_.erase(it);
+    }
+}
+
+void SdlAudioDevice::loadWaitingClips() {
+    std::lock_guard lock(mutex_);
+    for (auto& [name, c] : clips_)
+        if (c.waiting) clip(name);
+    // A clip loaded here (the browser's, on this thread) starts the plays that waited for it; a
+    // clip decoding on a thread of its own starts them when it is done.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const Clip& c = clips_[it->second.clip];
+        if (!c.done) {
+            ++it;
+            continue;
+        }
+        if (c.chunk) startNow(it->first, it->second, c.chunk);
         it = pending_.erase(it);
     }
 }

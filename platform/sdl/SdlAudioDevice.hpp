@@ -39,6 +39,10 @@ public:
     size_t clipCount() const;
     // Waits until every clip asked for so far is decoded (or has failed), for tests.
     void waitForClips();
+    // A clip whose file is not here while the resources say files are still on their way (the
+    // browser's page) waits for them, with its plays; once they have come, this loads those
+    // clips and starts their plays.
+    void loadWaitingClips();
 
     // The game's longest sound, its music, is under 2 MB; decoded to the device's format a
     // file can grow several times over.
@@ -48,6 +52,7 @@ private:
     struct Clip {
         std::shared_future<void> decoding;
         bool done = false;
+        bool waiting = false;        // its file is still on its way
         Mix_Chunk* chunk = nullptr;  // null once done: failed, and not tried again
     };
     struct PendingPlay {

@@ -4,11 +4,36 @@
 #include <SDL_ttf.h>
 
 #include <fstream>
+#include <string_view>
 
 #include "engine/Log.hpp"
+#include "engine/Resources.hpp"
 #include "platform/sdl/TextLayout.hpp"
 
 namespace dw {
+
+namespace {
+
+// The asset with the full face, where the typeface is a cut of it ("" where it is whole).
+constexpr std::string_view fullFontAsset = DW_FULL_FONT_ASSET;
+
+// The character that starts at `at` in UTF-8 text, and `at` moved past it; 0 for a byte that
+// starts none (it is skipped).
+Uint32 nextCharacter(const std::string& text, size_t& at) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char first = byte(at++);
+    if (first < 0x80) return first;
+    int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : 0;
+    if (more == 0) return 0;
+    Uint32 c = first & (0x3F >> more);
+    for (int i = 0; i < more; ++i) {
+        if (at >= text.size() || (byte(at) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(at++) & 0x3F);
+    }
+    return c;
+}
+
+}  // namespace
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const std::string& fontFile)
     : renderer_(renderer), textures_(32u << 20, 512) {
@@ -39,10 +64,10 @@ SdlTextCache::~SdlTextCache() {
     if (ttfStarted_) TTF_Quit();
 }
 
-bool SdlTextCache::loadFontFile(const std::string& path) {
+bool SdlTextCache::readFontFile(const std::string& path, std::vector<unsigned char>& data) {
     // One read of the whole file: the typeface is 5 MB and start-up waits for it.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<unsigned char> data;
+    data.clear();
     if (in) {
         std::streamoff size = in.tellg();
         if (size > 0) {
@@ -59,23 +84,65 @@ bool SdlTextCache::loadFontFile(const std::string& path) {
     TTF_Font* probe = TTF_OpenFontIndexRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, 16, 0);
     if (!probe) {
         Log::warning("text: typeface " + path + " is not usable: " + TTF_GetError());
+        data.clear();
         return false;
     }
     TTF_CloseFont(probe);
+    return true;
+}
+
+bool SdlTextCache::loadFontFile(const std::string& path) {
+    std::vector<unsigned char> data;
+    if (!readFontFile(path, data)) return false;
     fontData_ = std::move(data);
     fontFile_ = path;
     return true;
 }
 
-TTF_Font* SdlTextCache::font(int pixels, bool bold) {
+bool SdlTextCache::fullFontHere() {
+    if (!fullFontData_.empty()) return true;
+    const std::string name(fullFontAsset);
+    if (name.empty() || fullFontBroken_) return false;
+    std::string path, error;
+    switch (Resources::instance().requestFile(name, path, error)) {
+        case AssetFetcher::State::Here:
+            if (!readFontFile(path, fullFontData_)) {
+                fullFontBroken_ = true;
+                Log::error("text: the full typeface " + path + " cannot be used; texts keep the characters there are");
+                return false;
+            }
+            Log::line("text: the full typeface is in (" + std::to_string(fullFontData_.size()) + " bytes)");
+            return true;
+        case AssetFetcher::State::Coming:
+            return false;
+        case AssetFetcher::State::Failed:
+            // The fetcher tries again; the texts are drawn again when it has it.
+            logOnce("full face " + error, "text: the full typeface could not be fetched: " + error);
+            return false;
+    }
+    return false;
+}
+
+bool SdlTextCache::covers(TTF_Font* font, const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        Uint32 c = nextCharacter(text, at);
+        // Line breaks and tabs are laid out, not drawn.
+        if (c < 0x20) continue;
+        if (!TTF_GlyphIsProvided32(font, c)) return false;
+    }
+    return true;
+}
+
+TTF_Font* SdlTextCache::font(int pixels, bool bold, bool full) {
     openFont();
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
-        if (it->pixels == pixels && it->bold == bold) {
+        if (it->pixels == pixels && it->bold == bold && it->full == full) {
             fonts_.splice(fonts_.begin(), fonts_, it);
             return it->font;
         }
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+    const std::vector<unsigned char>& data = full ? fullFontData_ : fontData_;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixels, 0) : nullptr;
     if (!f) {
         logOnce("font " + std::to_string(pixels),
@@ -84,7 +151,7 @@ TTF_Font* SdlTextCache::font(int pixels, bool bold) {
     }
     // The typeface has no bold cut; SDL_ttf emboldens the outlines.
     if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    fonts_.push_front({pixels, bold, f});
+    fonts_.push_front({pixels, bold, full, f});
     while (fonts_.size() > maxFonts) {
         TTF_CloseFont(fonts_.back().font);
         fonts_.pop_back();
@@ -98,8 +165,9 @@ void SdlTextCache::logOnce(const std::string& key, const std::string& message) {
     if (failed_.insert(key).second) Log::error(message);
 }
 
-SDL_Texture* SdlTextCache::render(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align) {
-    TTF_Font* f = font(pixels, bold);
+SDL_Texture* SdlTextCache::render(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align,
+                                  bool full) {
+    TTF_Font* f = font(pixels, bold, full);
     if (!f) return nullptr;
     auto measure = [f](const std::string& piece) {
         int w = 0, h = 0;
@@ -143,10 +211,29 @@ SdlTextCache::Label SdlTextCache::label(const std::string& text, int pixels, boo
     if (wrapWidth < 0) wrapWidth = 0;
     std::string key = std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "/" +
                       std::to_string(static_cast<int>(align)) + "|" + text;
+    // The full face has come for a label drawn without it: every such label is drawn again.
+    if (lacking_.count(key) && fullFontHere()) {
+        for (const std::string& drawn : lacking_) textures_.erase(drawn);
+        lacking_.clear();
+    }
     SDL_Texture* texture = textures_.find(key);
     if (!texture) {
         if (failed_.count("render " + text) || failed_.count("texture " + text)) return {};
-        texture = render(text, pixels, bold, wrapWidth, align);
+        bool full = false;
+        TTF_Font* cut = fullFontAsset.empty() ? nullptr : font(pixels, bold);
+        if (cut && !covers(cut, text)) {
+            full = fullFontHere();
+            if (!full) {
+                lacking_.insert(key);
+                if (!lackingLogged_) {
+                    lackingLogged_ = true;
+                    Log::line(
+                        "text: \"" + Log::escape(Log::clip(text, 40)) +
+                        "\" has characters the typeface lacks; drawn with those it has until the full face is in");
+                }
+            }
+        }
+        texture = render(text, pixels, bold, wrapWidth, align, full);
         if (!texture) return {};
         int w = 0, h = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -174,6 +261,7 @@ void SdlTextCache::clear() {
     for (auto& f : fonts_) TTF_CloseFont(f.font);
     fonts_.clear();
     failed_.clear();
+    lacking_.clear();
 }
 
 }  // namespace dw

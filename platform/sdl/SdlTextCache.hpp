@@ -18,6 +18,11 @@ namespace dw {
 // Text is rendered white and tinted when drawn, so a label fading in or changing colour
 // reuses one texture instead of making one per frame. Fonts are opened per pixel size (and
 // bold) from one copy of the font file in memory; both fonts and textures are bounded.
+//
+// Where the typeface is a cut of a fuller face (the browser's page packs only the characters
+// of the game's own texts), a text with a character outside the cut (a player's name, a rare
+// ideograph) has the full face fetched as an asset and is drawn with it; until it is here the
+// text is drawn with the characters there are, and drawn again once it arrives.
 class SdlTextCache {
 public:
     struct Label {
@@ -60,12 +65,18 @@ private:
     struct Font {
         int pixels = 0;
         bool bold = false;
+        bool full = false;  // the full face
         _TTF_Font* font = nullptr;
     };
     void openFont();
     bool loadFontFile(const std::string& path);
-    _TTF_Font* font(int pixels, bool bold);
-    SDL_Texture* render(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align);
+    static bool readFontFile(const std::string& path, std::vector<unsigned char>& data);
+    _TTF_Font* font(int pixels, bool bold, bool full = false);
+    // Whether the font has a glyph for every character of the text.
+    static bool covers(_TTF_Font* font, const std::string& text);
+    // Whether the full face is in memory; asks for it (once fetched, it is read here).
+    bool fullFontHere();
+    SDL_Texture* render(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align, bool full);
     std::string cut(const std::string& text);
     void logOnce(const std::string& key, const std::string& message);
 
@@ -75,6 +86,11 @@ private:
     bool fontTried_ = false;
     std::string fontFile_;
     std::vector<unsigned char> fontData_;
+    std::vector<unsigned char> fullFontData_;
+    bool fullFontBroken_ = false;
+    bool lackingLogged_ = false;
+    // Labels drawn without some of their characters, drawn again when the full face comes.
+    std::unordered_set<std::string> lacking_;
     std::list<Font> fonts_;  // front: most recently used
     SdlTextureLru textures_;
     std::unordered_set<std::string> failed_;

@@ -59,6 +59,9 @@ EM_JS(char*, dwAssetError, (const char* path), {
 
 EM_JS(int, dwAssetsPending, (), { return Module.dwAssets ? Module.dwAssets.pending : 0; });
 
+// The second data file of the page (the other screens' files): 2 once unpacked.
+EM_JS(int, dwLaterState, (), { return Module.dwLater ? Module.dwLater.state : 2; });
+
 }  // namespace
 
 WebAssetFetcher::WebAssetFetcher(const std::string& listFile, std::string urlBase, std::string folder,
@@ -74,7 +77,13 @@ WebAssetFetcher::WebAssetFetcher(const std::string& listFile, std::string urlBas
         std::istringstream fields(line);
         std::string name;
         int width = 0, height = 0;
-        if (fields >> name >> width >> height && width > 0 && height > 0) sizes_[name] = {width, height};
+        if (!(fields >> name)) continue;
+        // A file that is not a picture (the full typeface) is listed without a size.
+        if (fields >> width >> height) {
+            if (width > 0 && height > 0) sizes_[name] = {width, height};
+        } else {
+            sizes_[name] = {0, 0};
+        }
     }
 }
 
@@ -111,5 +120,7 @@ AssetFetcher::State WebAssetFetcher::request(const std::string& file, std::strin
 }
 
 int WebAssetFetcher::pending() const { return dwAssetsPending(); }
+
+bool WebAssetFetcher::screenFilesHere() const { return dwLaterState() == 2; }
 
 }  // namespace dw

@@ -37,6 +37,9 @@ add_link_options(-fexceptions)
 # The typeface the page packs (the desktop reads the system's).
 set(DW_FONT_FILE "/fonts/wqy-microhei.ttc" CACHE FILEPATH "Typeface for all text")
 set(DW_FALLBACK_FONT_FILE "/fonts/DejaVuSans.ttf" CACHE FILEPATH "Typeface when the first is missing")
+# The page packs the typeface cut to the game's own texts; the full face stays on the server
+# for a text with a character outside the cut (an asset name, fetched on demand).
+set(DW_FULL_FONT_ASSET "Fonts/wqy-microhei.ttc" CACHE STRING "The full typeface among the fetched assets")
 
 # Static libraries that SDL2_ttf needs but whose pkg-config entry does not bring.
 set(DW_WEB_TEXT_LIBS "${DW_WEB_LIBS}/lib/libharfbuzz.a" "${DW_WEB_LIBS}/lib/libfreetype.a" "${DW_WEB_LIBS}/lib/libz.a")

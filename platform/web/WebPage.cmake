@@ -1,6 +1,7 @@
-# The page of the browser build: index.html, the program (.js, .wasm), and index.data with
-# what the first screen needs, written to DW_WEB_OUT; the level pictures are copied beside
-# it and fetched when a screen first wants them.
+# The page of the browser build: index.html, the program (.js, .wasm), index.data with what
+# the first frame needs and later.data (with its loader, later.js) with what the other screens
+# need, fetched once the first frame shows, written to DW_WEB_OUT; the level pictures and the
+# full typeface are copied beside it and fetched when the game first wants them.
 set(DW_WEB_ASSETS "" CACHE PATH "Generated assets of a desktop build (its build/<preset>/assets)")
 set(DW_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written")
 set(DW_WEB_FONT_SOURCE "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The typeface packed into the page")
@@ -9,9 +10,12 @@ set(DW_WEB_REMOTE_FOLDERS OriginalImg DiffrentImg Thumbs)
 # Folders of the checkout's assets the game never reads (the level tools' drawings).
 set(DW_WEB_SOURCE_SKIP objects)
 
+file(MAKE_DIRECTORY ${DW_WEB_OUT})
+
 function(dw_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/platform/web)
   set(preload ${CMAKE_BINARY_DIR}/preload)
+  set(later ${CMAKE_BINARY_DIR}/later)
   set(stamp ${CMAKE_BINARY_DIR}/preload.stamp)
   set(stage_args "")
   foreach(folder ${DW_WEB_REMOTE_FOLDERS})
@@ -29,13 +33,20 @@ function(dw_web_page target)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND python3 ${web}/stage_page.py --assets ${DW_WEB_ASSETS} --source-assets ${CMAKE_SOURCE_DIR}/assets
-            --font ${DW_WEB_FONT_SOURCE} --font-name ${DW_FONT_FILE} --preload ${preload}
+            --font ${DW_WEB_FONT_SOURCE} --font-name ${DW_FONT_FILE} --preload ${preload} --later ${later}
             --remote ${DW_WEB_OUT}/assets ${stage_args} --list-name remote-files.txt
+            --first-frame Sprites/Spinner --first-frame Sounds/Splash --first-frame Localization
+            --remote-file Sprites/Splash.png --full-font-name ${DW_FULL_FONT_ASSET}
             --fixtures ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures
             --font-text ${CMAKE_SOURCE_DIR}/assets/Localization.txt --font-text ${DW_WEB_ASSETS}/LevelInfo.txt
             --font-text ${CMAKE_SOURCE_DIR}/game --font-text ${CMAKE_SOURCE_DIR}/app
             --ogg-quality 2 --page-only Sprites/AppIcon192.png --page-only Sprites/AppIcon512.png
+    # Emscripten's own packager, as the link packs index.data; its loader runs when the page
+    # hands it the data (pre.js fetches it).
+    COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py later.data --preload ${later}@/
+            --js-output=later.js --no-node
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    WORKING_DIRECTORY ${DW_WEB_OUT}
     DEPENDS ${web}/stage_page.py ${asset_files} ${text_files}
     COMMENT "Laying out the page's assets"
     VERBATIM)

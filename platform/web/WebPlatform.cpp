@@ -60,7 +60,14 @@ void WebPlatform::startRun() {
 
 bool WebPlatform::beginFrame(FrameStart& frame) { return screen_->beginFrame(frame, hidden_); }
 
-void WebPlatform::afterFrame() { web_->poll(); }
+void WebPlatform::afterFrame() {
+    web_->poll();
+    // The other screens' files (their sounds among them) have come: the sounds that waited play.
+    if (!screenFilesIn_ && assets_->screenFilesHere()) {
+        screenFilesIn_ = true;
+        audio_->loadWaitingClips();
+    }
+}
 
 // An unchanged screen is not drawn again: the canvas keeps showing the last frame, and the
 // page's compositor and a phone's GPU rest. As on the desktop, it is drawn once a second

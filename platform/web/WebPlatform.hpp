@@ -59,6 +59,7 @@ private:
     double lastDrawn_ = 0;  // when the canvas was last drawn (the screen's clock)
     bool hidden_ = false;
     bool presented_ = false;
+    bool screenFilesIn_ = false;
 };
 
 }  // namespace dw

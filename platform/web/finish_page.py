@@ -16,14 +16,15 @@ import re
 import shutil
 import sys
 
-GAME_FILES = ["index.html", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
-              "icons/icon-192.png", "icons/icon-512.png"]
-COMPRESSED = ["index.html", "index.js", "index.wasm", "index.data", "sw.js", "manifest.webmanifest"]
+GAME_FILES = ["index.html", "index.js", "index.wasm", "index.data", "later.js", "later.data", "manifest.webmanifest",
+              "icons/icon-192.png", "icons/icon-512.png", "assets/Sprites/Splash.png"]
+COMPRESSED = ["index.html", "index.js", "index.wasm", "index.data", "later.js", "later.data", "sw.js",
+              "manifest.webmanifest"]
 
 
 def build_id(page):
     digest = hashlib.sha256()
-    for name in ("index.js", "index.wasm", "index.data", "index.html"):
+    for name in ("index.js", "index.wasm", "index.data", "index.html", "later.js", "later.data"):
         with open(os.path.join(page, name), "rb") as f:
             digest.update(f.read())
     return digest.hexdigest()[:16]

@@ -407,6 +407,62 @@ dwAssets.touch = function (file) {
   }
 };
 
+// ---- What the other screens need ----
+// The page's data file holds only what the first frame shows; the sprites, sounds, music,
+// level data and typeface of the other screens come in a second one (later.data, written by
+// the build with its loader, later.js), fetched once the first frame is on the canvas so the
+// splash plays over its download. A failed fetch is tried again after a pause that doubles up
+// to half a minute, and at once when the browser is back online. The splash waits for it
+// before it opens the home screen (state 2); a scenario waits for it before it starts.
+var dwLater = Module["dwLater"] = { data: "later.data", loader: "later.js", state: 0, tries: 0, bytes: null, waiting: null };
+
+dwLater.start = function () {
+  if (dwLater.state === 1 || dwLater.state === 2) return;
+  dwLater.state = 1;
+  fetch(dwLater.data)
+    .then(function (response) {
+      if (!response.ok) throw new Error(dwLater.data + ": HTTP " + response.status);
+      return response.arrayBuffer();
+    })
+    .then(function (bytes) {
+      dwLater.bytes = bytes;
+      return new Promise(function (resolve, reject) {
+        var script = document.createElement("script");
+        script.src = dwLater.loader;
+        // The loader unpacks the bytes handed to it here into the page's files as it runs.
+        script.onload = resolve;
+        script.onerror = function () { reject(new Error(dwLater.loader + " could not be loaded")); };
+        document.head.appendChild(script);
+      });
+    })
+    .then(function () {
+      dwLater.bytes = null;
+      dwLater.state = 2;
+      console.log("the other screens' files are in");
+      if (dwLater.waiting) dwLater.waiting();
+    })
+    .catch(function (e) {
+      dwLater.state = 3;
+      var wait = Math.min(30000, 1000 * Math.pow(2, dwLater.tries++));
+      console.error("the other screens' files could not be fetched (" + e.message + "); trying again in " + wait / 1000 + " s");
+      setTimeout(dwLater.start, wait);
+    });
+};
+
+Module["getPreloadedPackage"] = function (name) {
+  return name === dwLater.data ? dwLater.bytes : null;
+};
+
+addEventListener("online", function () { if (dwLater.state === 3) dwLater.start(); });
+
+// A scenario jumps straight to any screen: the files come before it starts.
+Module["preRun"].push(function () {
+  if (!new URLSearchParams(location.search).get("script")) return;
+  addRunDependency("dw-later");
+  dwLater.waiting = function () { removeRunDependency("dw-later"); };
+  dwLater.start();
+});
+
 // ---- The phone's Back, and leaving ----
 // Back goes back one screen, as Escape does in the window: the page keeps one history entry
 // of its own ahead of where it came from, and a Back that takes it is handed to the game as

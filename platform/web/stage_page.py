@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Lays out the assets of the browser build.
 
-What the first screen needs (sprites, sounds, texts, the typeface) goes into a folder that
-the link packs into the page's data file. The level pictures stay beside the page as plain
-files, fetched when a screen first wants one; their names and picture sizes are listed for
-the game, so a board can be laid out before its pictures arrive.
+What the first frame needs (the splash's spinner and sound, the term table, the list of
+fetched files) goes into a folder that the link packs into the page's data file. Everything
+else the screens draw and play (their sprites, the music, the sounds, the level data, the
+typeface) goes into a second folder, packed into a data file that the page fetches once the
+first frame shows: the splash plays over its download. The level pictures, the splash's own
+picture and the full typeface stay beside the page as plain files, fetched when the game first
+wants one; their names (and the pictures' sizes) are listed for the game, so a board can be
+laid out before its pictures arrive.
 
 The page is what a phone downloads before it can play, so two things are made smaller here:
 the typeface is cut to the characters the game's texts use (fontTools' subsetter), and the
-sounds are encoded as Ogg Vorbis (oggenc), which the page's SDL_mixer plays.
+sounds are encoded as Ogg Vorbis (oggenc), which the page's SDL_mixer plays. The full face
+is kept beside the page (with a gzip copy) for a text that needs a character outside the cut.
 """
+import gzip
 import argparse
 import os
 import shutil
@@ -94,6 +100,12 @@ def main():
     p.add_argument("--font", required=True, help="the typeface file")
     p.add_argument("--font-name", required=True, help="its path in the page's file system")
     p.add_argument("--preload", required=True, help="folder packed into the page's data file")
+    p.add_argument("--later", required=True, help="folder packed into the data file fetched after the first frame")
+    p.add_argument("--first-frame", action="append", default=[],
+                   help="an asset (its name without the extension) the first frame needs, kept in --preload")
+    p.add_argument("--remote-file", action="append", default=[],
+                   help="a picture of the assets fetched on demand, as the remote folders' are")
+    p.add_argument("--full-font-name", help="the full typeface's name among the fetched files")
     p.add_argument("--remote", required=True, help="folder served beside the page")
     p.add_argument("--remote-folder", action="append", default=[], help="asset folder fetched on demand")
     p.add_argument("--list-name", required=True, help="name of the list of fetched files")
@@ -111,7 +123,9 @@ def main():
     if not os.path.isfile(os.path.join(a.assets, "LevelInfo.txt")):
         sys.exit("stage_page: %s has no LevelInfo.txt: build the desktop assets first" % a.assets)
     shutil.rmtree(a.preload, ignore_errors=True)
+    shutil.rmtree(a.later, ignore_errors=True)
     listed = []
+    found = set()
     for root, _, files in os.walk(a.assets):
         rel_root = os.path.relpath(root, a.assets)
         top = rel_root.split(os.sep)[0]
@@ -122,14 +136,20 @@ def main():
             rel = os.path.normpath(os.path.join(rel_root, name))
             if rel.replace(os.sep, "/") in a.page_only:
                 continue
-            if top in a.remote_folder:
+            if top in a.remote_folder or rel.replace(os.sep, "/") in a.remote_file:
                 copy_if_changed(src, os.path.join(a.remote, rel))
                 w, h = png_size(src)
                 listed.append("%s %d %d" % (rel.replace(os.sep, "/"), w, h))
-            elif a.ogg_quality is not None and name.endswith(".wav"):
-                encode_ogg(src, os.path.join(a.preload, "assets", rel[:-4] + ".ogg"), a.ogg_quality)
+                continue
+            stem = os.path.splitext(rel.replace(os.sep, "/"))[0]
+            first = stem in a.first_frame
+            if first:
+                found.add(stem)
+            packed = os.path.join(a.preload if first else a.later, "assets")
+            if a.ogg_quality is not None and name.endswith(".wav"):
+                encode_ogg(src, os.path.join(packed, rel[:-4] + ".ogg"), a.ogg_quality)
             else:
-                copy_if_changed(src, os.path.join(a.preload, "assets", rel))
+                copy_if_changed(src, os.path.join(packed, rel))
     for root, dirs, files in os.walk(a.source_assets):
         if root == a.source_assets:
             dirs[:] = [d for d in dirs if d not in a.source_skip]
@@ -137,7 +157,12 @@ def main():
             src = os.path.join(root, name)
             rel = os.path.relpath(src, a.source_assets)
             copy_if_changed(src, os.path.join(a.preload, "assets-src", rel))
-    font = os.path.join(a.preload, a.font_name.lstrip("/"))
+    # A renamed asset would drop out of the first frame without a word: the splash would wait.
+    missing = sorted(set(a.first_frame) - found)
+    if missing:
+        sys.exit("stage_page: the first frame's assets are missing: " + ", ".join(missing))
+    # The splash draws no text: the typeface comes with the rest.
+    font = os.path.join(a.later, a.font_name.lstrip("/"))
     if a.font_text:
         chars = text_characters(a.font_text)
         cut_font(a.font, font, chars)
@@ -145,7 +170,18 @@ def main():
               (len(chars), os.path.getsize(font), os.path.getsize(a.font)))
     else:
         copy_if_changed(a.font, font)
+    if a.full_font_name:
+        full = os.path.join(a.remote, a.full_font_name)
+        copy_if_changed(a.font, full)
+        if not os.path.isfile(full + ".gz") or os.path.getmtime(full + ".gz") < os.path.getmtime(full):
+            with open(full, "rb") as f:
+                data = gzip.compress(f.read(), compresslevel=9, mtime=0)
+            with open(full + ".gz", "wb") as f:
+                f.write(data)
+        # A file, not a picture: no size.
+        listed.append(a.full_font_name)
     listed.sort()
+    os.makedirs(os.path.join(a.preload, "assets"), exist_ok=True)
     with open(os.path.join(a.preload, "assets", a.list_name), "w") as f:
         f.write("\n".join(listed) + "\n")
     if a.fixtures:

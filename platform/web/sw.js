@@ -5,7 +5,9 @@
 // tab runs the old game, so a tab never mixes two builds). Level pictures are kept once
 // fetched, in a cache of their own that holds at most a fixed number of them (the oldest go
 // first), and a level's pictures bring the next few levels' with them, so the levels a
-// player reaches next are there when the network is not.
+// player reaches next are there when the network is not. The full typeface (fetched only for
+// a text that needs a character outside the page's cut of it) joins the game's files once
+// fetched.
 const BUILD = '@BUILD@';
 const GAME_CACHE = 'dw-game-' + BUILD;
 const PICTURE_CACHE = 'dw-pictures';
@@ -48,6 +50,16 @@ async function picture(request) {
   return response;
 }
 
+// A file kept in the cache once fetched.
+async function kept(name, request) {
+  const cache = await caches.open(name);
+  const found = await cache.match(request);
+  if (found) return found;
+  const response = await fetch(request);
+  if (response.ok) await cache.put(request, response.clone());
+  return response;
+}
+
 // The next levels' pictures, into the cache only (the page asks for them when it wants them).
 async function fetchAhead(url) {
   let level = 0;
@@ -78,7 +90,11 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-  if (url.pathname.startsWith(new URL('assets/', scope()).pathname) && url.pathname.endsWith('.png')) {
+  if (url.pathname.startsWith(new URL('assets/Fonts/', scope()).pathname)) {
+    event.respondWith(kept(GAME_CACHE, request));
+    return;
+  }
+  if (url.pathname.startsWith(new URL('assets/', scope()).pathname) && url.pathname.endsWith('.png') && !gamePaths().has(url.pathname)) {
     event.respondWith(picture(request));
     event.waitUntil(fetchAhead(url));
     return;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/AssetFetcher.hpp"
 #include "engine/Resources.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
 #include "tests/sdl/LogMark.hpp"
@@ -113,6 +114,43 @@ TEST_F(AudioTest, AHugeSoundIsRefusedUnreadAndAPlayWaitsForItsClip) {
     audio.waitForClips();
     EXPECT_TRUE(audio.playing(voice));
     EXPECT_TRUE(mark.containing("error").size() == 1u) << mark.dump();
+}
+
+// The browser's page brings its sounds just after its first frame, while the splash already
+// plays the music: a clip whose file is not here yet waits, with its play, instead of being
+// missing for the rest of the run; once the files have come it plays, or is missing for good.
+TEST_F(AudioTest, AClipWhoseFileIsOnItsWayWaitsAndPlaysOnceItComes) {
+    struct FilesComing : AssetFetcher {
+        bool here = false;
+        bool brings(const std::string&, int&, int&) const override { return false; }
+        State request(const std::string&, std::string&) override { return State::Failed; }
+        int pending() const override { return 0; }
+        bool screenFilesHere() const override { return here; }
+    } files;
+    Resources::instance().setFetcher(&files);
+    SdlAudioDevice audio;
+    ASSERT_FALSE(audio.silent());
+    int music = audio.createVoice();
+    int other = audio.createVoice();
+    LogMark mark;
+    audio.play(music, "Sounds/Later", 0.5f, true);
+    audio.play(other, "Sounds/NeverThere", 1, false);
+    audio.waitForClips();
+    EXPECT_TRUE(audio.playing(music)) << "the play waits for its clip";
+    EXPECT_EQ(mark.containing("audio: sound Sounds/Later waits for its file").size(), 1u) << mark.dump();
+    EXPECT_TRUE(mark.containing("error").empty()) << mark.dump();
+
+    writeTone(folder.file("Sounds/Later.wav"), 1.0);
+    files.here = true;
+    audio.loadWaitingClips();
+    audio.waitForClips();
+    EXPECT_TRUE(audio.playing(music));
+    EXPECT_FALSE(audio.playing(other));
+    EXPECT_EQ(mark.containing("audio: sound Sounds/NeverThere not found").size(), 1u) << mark.dump();
+    EXPECT_EQ(mark.containing("error").size(), 1u) << mark.dump();
+    audio.stop(music);
+    EXPECT_FALSE(audio.playing(music));
+    Resources::instance().setFetcher(nullptr);
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLine) {

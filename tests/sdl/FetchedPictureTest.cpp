@@ -34,6 +34,7 @@ public:
         return state;
     }
     int pending() const override { return state == State::Coming ? 1 : 0; }
+    bool screenFilesHere() const override { return true; }
 };
 
 TEST(FetchedPicture, AFailedFetchKeepsTheSizeIsRetriedAndIsDrawnWhenItArrives) {

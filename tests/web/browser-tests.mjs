@@ -48,15 +48,35 @@ function answerNet(url, res) {
   if (url === '/net/silent') { held.push(res); return true; }
   return false;
 }
+// Files of the page the server refuses (503) a number of times, or holds back until a check
+// lets them go: a download that fails, or one still on its way.
+const refusals = new Map();
+const heldBack = new Map();  // path -> the answers waiting, or [] while held with none
+const holdBack = (url) => heldBack.set(url, []);
+function letGo(url) {
+  const waiting = heldBack.get(url) || [];
+  heldBack.delete(url);
+  for (const send of waiting) send();
+}
+// Every path asked for, in order.
+const asked = [];
 const server = http.createServer((req, res) => {
   if (serverDown) { req.socket.destroy(); return; }
   const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  asked.push(url);
   if (answerNet(url, res)) return;
+  if (refusals.get(url) > 0) {
+    refusals.set(url, refusals.get(url) - 1);
+    res.writeHead(503);
+    res.end('busy');
+    return;
+  }
   for (const [prefix, dir] of mounts) {
     if (!url.startsWith(prefix)) continue;
     let file = path.join(dir, url.slice(prefix.length) || 'index.html');
     if (!file.startsWith(dir)) break;
-    sendPageFile(req, res, file);
+    if (heldBack.has(url)) heldBack.get(url).push(() => sendPageFile(req, res, file));
+    else sendPageFile(req, res, file);
     return;
   }
   res.writeHead(404);
@@ -213,6 +233,101 @@ check('splash, then the home screen', async () => {
   const d = difference(splash, home);
   if (d < 5) throw new Error(`the splash and the home screen look the same (mean difference ${d.toFixed(1)})`);
   if (bytes > 3e6) throw new Error(`${(bytes / 1e6).toFixed(2)} MB were fetched before the splash showed; at most 3 MB may be`);
+});
+
+// The page's resources that had come when the first frame showed, by file name.
+const beforeFirstFrame = (page) => page.evaluate(() => performance.getEntriesByType('resource')
+  .filter((e) => e.responseEnd <= Module.dwFirstFrameAt).map((e) => e.name.split('/').pop()));
+
+// A fresh visit of its own (no service worker or cache from the other checks), so the page's
+// files come from the server.
+async function freshVisit(url, run) {
+  const context = await browser.createBrowserContext();
+  try {
+    return await run(await openPage(url, { on: context }));
+  } finally {
+    await context.close();
+  }
+}
+
+check('the other screens\' files come after the first frame, tried again when refused, and the splash waits for them', async () => {
+  refusals.set('/later.data', 1);
+  holdBack('/later.data');
+  try {
+    await freshVisit('index.html', async ({ page, lines, waitLine }) => {
+      await waitLine(/^first frame$/);
+      const early = (await beforeFirstFrame(page)).filter((n) => /^later\.|\.ttc$/.test(n));
+      if (early.length) throw new Error('fetched before the first frame: ' + early.join(', '));
+      await waitLine(/the other screens' files could not be fetched \(.*503.*\); trying again/, 10000);
+      await waitLine(/^splash: waiting for the other screens' files$/, 10000);
+      await sleep(1500);
+      if (lines.some((l) => l === 'scene loaded: 1')) throw new Error('the home screen opened before its files came');
+      letGo('/later.data');
+      await waitLine(/^scene loaded: 1$/, 10000);
+      await sleep(800);
+      const home = await shot(page, 'home-after-late-files');
+      const missing = lines.filter((l) => /not found|could not be loaded|cannot be read|no typeface/.test(l));
+      if (missing.length) throw new Error('the game missed files that came late:\n  ' + missing.join('\n  '));
+      if (!lines.some((l) => /^audio: sound Sounds\/Music waits for its file/.test(l)))
+        throw new Error('the music did not wait for its file');
+      if (home.colours < 4) throw new Error(`the home screen is blank (${home.colours} colours)`);
+    });
+  } finally {
+    refusals.delete('/later.data');
+    letGo('/later.data');
+  }
+});
+
+// The pixels of a box of the page (CSS pixels), as 0-765 sums a pixel.
+async function boxPixels(page, box) {
+  const data = await page.screenshot({ encoding: 'base64', clip: box });
+  return page.evaluate(async (b64) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const sums = [];
+    for (let i = 0; i < px.length; i += 4) sums.push(px[i] + px[i + 1] + px[i + 2]);
+    return sums;
+  }, data);
+}
+const pixelsChanged = (a, b) => a.reduce((n, v, i) => n + (Math.abs(v - b[i]) > 90 ? 1 : 0), 0);
+
+check('a text with characters outside the typeface\'s cut is drawn with the full face, fetched only then', async () => {
+  const font = '/assets/Fonts/wqy-microhei.ttc';
+  holdBack(font);
+  try {
+    await freshVisit('index.html', async ({ page, lines, waitLine }) => {
+      await waitLine(/^scene loaded: 1$/, 20000);
+      await sleep(800);
+      if (asked.includes(font)) throw new Error('the full typeface was fetched with no text needing it');
+      const label = 'PlayBtnLabel';
+      let where = await cssPoint(page, await probe(page, 'dwNodePoint', 'number', ['string'], [label]));
+      if (!where) throw new Error('no shown label ' + label);
+      const box = { x: where.x - 70, y: where.y - 22, width: 140, height: 44 };
+      // Two rare ideographs between letters the cut has.
+      const text = 'A\u9F98\u9F49A';
+      if (!(await probe(page, 'dwSetNodeText', 'number', ['string', 'string'], [label, text]))) throw new Error('no label to set');
+      await waitLine(/^text: ".*" has characters the typeface lacks; drawn with those it has until the full face is in$/, 5000);
+      await until('the full typeface asked for', async () => asked.includes(font), 5000);
+      await sleep(1500);
+      const without = await boxPixels(page, box);
+      letGo(font);
+      await waitLine(/^text: the full typeface is in \(\d+ bytes\)$/, 20000);
+      const changed = await until('the label drawn again', async () => {
+        const n = pixelsChanged(without, await boxPixels(page, box));
+        return n > 40 ? n : 0;
+      }, 5000);
+      await shot(page, 'full-typeface');
+      const lacking = lines.filter((l) => /has characters the typeface lacks/.test(l));
+      if (lacking.length !== 1) throw new Error(`the missing characters were logged ${lacking.length} times`);
+      console.log(`     ${changed} pixels of the label changed when the full face came`);
+      if ((await beforeFirstFrame(page)).some((n) => /\.ttc$/.test(n))) throw new Error('the full typeface came before the first frame');
+    });
+  } finally {
+    letGo(font);
+  }
 });
 
 // Records each value the loading bar shows, with when (the page's clock).

@@ -4,9 +4,11 @@
 // each over fresh visits.
 //
 // Last, the level list on a throttled connection: how long pictures stay on their way after a
-// page turn.
+// page turn. With --levels N, the page's memory over N levels won in a row: the JavaScript heap
+// (after a collection), the program's memory, the files the page holds, and the resident
+// memory of the tab's renderer and of the browser's GPU process (where the textures are).
 //
-// Usage: node tests/web/measure.mjs [--page DIR] [--runs N] [--shots DIR] [--dpr X]
+// Usage: node tests/web/measure.mjs [--page DIR] [--runs N] [--shots DIR] [--dpr X] [--levels N]
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -26,6 +28,7 @@ const pageDir = path.resolve(option('--page', path.join(here, '../../build/web')
 const runs = Number(option('--runs', '3'));
 const shotsDir = option('--shots', '');
 const dpr = Number(option('--dpr', '2.625'));  // a common phone's; 1 for the canvas at CSS size
+const levels = Number(option('--levels', '0'));
 // The connection of the level-list figure: a fair phone connection (bits per second, ms).
 const network = { down: 10e6, up: 5e6, latency: 40 };
 // The first visit's figure: a slow phone connection.
@@ -103,7 +106,9 @@ async function visit(run) {
   const t0 = Date.now();
   await page.goto(base);
   const firstFrame = (await waitLine(/^first frame$/)) - t0;
+  // What had come by the first frame: the page goes on fetching the other screens' files.
   const bytes = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => e.responseEnd <= Module.dwFirstFrameAt)
     .concat(performance.getEntriesByType('navigation'))
     .reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0));
   if (shotsDir && run === 0) await page.screenshot({ path: path.join(shotsDir, 'phone-splash.png') });
@@ -183,16 +188,72 @@ async function slowVisit() {
   await page.goto(base);
   const firstFrame = (await waitLine(/^first frame$/, 180000)) - t0;
   const files = await page.evaluate(() => performance.getEntriesByType('navigation')
-    .concat(performance.getEntriesByType('resource'))
+    .concat(performance.getEntriesByType('resource').filter((e) => e.responseEnd <= Module.dwFirstFrameAt))
     .map((e) => [e.name.split('/').pop() || 'page', e.transferSize || e.encodedBodySize || 0]));
   await v.close();
   return { firstFrame, files, bytes: files.reduce((s, [, b]) => s + b, 0) };
+}
+
+// Resident memory of a process, in MB.
+function residentMb(pid) {
+  try {
+    const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+    return m ? Number(m[1]) / 1024 : 0;
+  } catch (e) {
+    return 0;
+  }
+}
+
+// Levels won one after another from level 1, through the win panel's next button; the page's
+// memory after the first level and after every fifth.
+async function memoryVisit(count) {
+  const v = await openVisit();
+  const { page, waitLine, probe, point, touch } = v;
+  const browserCdp = await page.browser().target().createCDPSession();
+  const cdp = await page.createCDPSession();
+  await page.goto(base);
+  await toList(v);
+  await sleep(800);
+  await touch(await point('StartBtnClick'));
+  const figures = [];
+  const take = async (level) => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    const heap = await cdp.send('Runtime.getHeapUsage');
+    const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
+    const sum = (type) => processInfo.filter((p) => p.type === type).reduce((s, p) => s + residentMb(p.id), 0);
+    const page_ = await page.evaluate(() => ({ program: Module.HEAP8.length, files: Object.keys(Module.dwAssets.state).length }));
+    figures.push({ level, heap: heap.usedSize / 1e6, program: page_.program / 1e6, files: page_.files,
+      renderer: sum('renderer'), gpu: sum('GPU') });
+  };
+  for (let level = 1; level <= count; level++) {
+    await waitLine(new RegExp('^scene loaded: 3$'));
+    while ((await probe('dwPicturesOut', 'number')) !== 0) await sleep(20);
+    await sleep(300);
+    for (let i = 0; (await probe('dwNodeShown', 'number', ['string'], ['WinCan'])) !== 1; i++) {
+      if (i > 40) throw new Error(`level ${level}: no win after ${i} taps`);
+      if (!(await probe('dwMarkerPoint', 'number', ['number'], [i]))) { await sleep(200); continue; }
+      const p = await page.evaluate(() => {
+        const c = Module.canvas, box = c.getBoundingClientRect();
+        return { x: box.left + Module.ccall('dwPointX', 'number') * box.width / c.width,
+                 y: box.top + (c.height - Module.ccall('dwPointY', 'number')) * box.height / c.height };
+      });
+      await touch(p);
+      await sleep(250);
+    }
+    if (level === 1 || level % 5 === 0) await take(level);
+    v.lines.length = 0;
+    await sleep(1200);
+    await touch(await point('NextLvlLoadBtnClick'));
+  }
+  await v.close();
+  return figures;
 }
 
 const slow = await slowVisit();
 const results = [];
 for (let i = 0; i < runs; i++) results.push(await visit(i));
 const pager = await pagerVisit(8);
+const memory = levels > 0 ? await memoryVisit(levels) : [];
 server.close();
 console.log(`first visit at ${slowNetwork.down / 1e6} Mbit/s, ${slowNetwork.latency} ms: first frame after ${slow.firstFrame} ms; ` +
   `${(slow.bytes / 1e6).toFixed(2)} MB as sent before it (${slow.files.map(([n, b]) => `${n} ${(b / 1e6).toFixed(3)}`).join(', ')})`);
@@ -204,3 +265,7 @@ console.log(`level list at ${network.down / 1e6} Mbit/s, ${network.latency} ms: 
   `levels ${pager.startedAt} to ${pager.endedAt}, after each page turn ${pager.waits.join(', ')} ms (worst ${Math.max(...pager.waits)} ms)`);
 console.log(`canvas at ${dpr} x CSS pixels; median of ${runs}: ${(median(results.map((r) => r.bytes)) / 1e6).toFixed(2)} MB before the splash, ` +
   `first frame ${median(results.map((r) => r.firstFrame))} ms, level start ${median(results.map((r) => r.levelStart))} ms`);
+for (const m of memory) {
+  console.log(`memory after level ${m.level}: JS heap ${m.heap.toFixed(1)} MB, program ${m.program.toFixed(0)} MB, ` +
+    `${m.files} fetched files held, renderer ${m.renderer.toFixed(0)} MB, GPU process ${m.gpu.toFixed(0)} MB resident`);
+}
