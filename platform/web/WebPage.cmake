@@ -35,6 +35,8 @@ function(dw_web_page target)
     COMMAND python3 ${web}/stage_page.py --assets ${DW_WEB_ASSETS} --source-assets ${CMAKE_SOURCE_DIR}/assets
             --font ${DW_WEB_FONT_SOURCE} --font-name ${DW_FONT_FILE} --preload ${preload} --later ${later}
             --remote ${DW_WEB_OUT}/assets ${stage_args} --list-name remote-files.txt
+            # The splash's spinner and sound and the term table read at start; the splash's
+            # picture (asked for after the first frame) is fetched like a level's.
             --first-frame Sprites/Spinner --first-frame Sounds/Splash --first-frame Localization
             --remote-file Sprites/Splash.png --full-font-name ${DW_FULL_FONT_ASSET}
             --fixtures ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures

@@ -220,13 +220,15 @@ async function memoryVisit(count) {
     await cdp.send('HeapProfiler.collectGarbage');
     const heap = await cdp.send('Runtime.getHeapUsage');
     const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
-    const sum = (type) => processInfo.filter((p) => p.type === type).reduce((s, p) => s + residentMb(p.id), 0);
-    const page_ = await page.evaluate(() => ({ program: Module.HEAP8.length, files: Object.keys(Module.dwAssets.state).length }));
-    figures.push({ level, heap: heap.usedSize / 1e6, program: page_.program / 1e6, files: page_.files,
-      renderer: sum('renderer'), gpu: sum('GPU') });
+    // The largest renderer is the game's tab (the browser keeps a spare one).
+    const resident = (type) => Math.max(0, ...processInfo.filter((p) => p.type === type).map((p) => residentMb(p.id)));
+    const held = await page.evaluate(() => ({ program: Module.HEAP8.length, files: Object.keys(Module.dwAssets.state).length }));
+    // The array buffers (the page's files among them) live outside the heap proper.
+    figures.push({ level, heap: heap.usedSize / 1e6, buffers: (heap.backingStorageSize || 0) / 1e6,
+      program: held.program / 1e6, files: held.files, renderer: resident('renderer'), gpu: resident('GPU') });
   };
   for (let level = 1; level <= count; level++) {
-    await waitLine(new RegExp('^scene loaded: 3$'));
+    await waitLine(/^scene loaded: 3$/);
     while ((await probe('dwPicturesOut', 'number')) !== 0) await sleep(20);
     await sleep(300);
     for (let i = 0; (await probe('dwNodeShown', 'number', ['string'], ['WinCan'])) !== 1; i++) {
@@ -249,23 +251,27 @@ async function memoryVisit(count) {
   return figures;
 }
 
-const slow = await slowVisit();
+// --runs 0 --levels N: the memory figure alone.
+const slow = runs > 0 ? await slowVisit() : null;
 const results = [];
 for (let i = 0; i < runs; i++) results.push(await visit(i));
-const pager = await pagerVisit(8);
+const pager = runs > 0 ? await pagerVisit(8) : null;
 const memory = levels > 0 ? await memoryVisit(levels) : [];
 server.close();
-console.log(`first visit at ${slowNetwork.down / 1e6} Mbit/s, ${slowNetwork.latency} ms: first frame after ${slow.firstFrame} ms; ` +
-  `${(slow.bytes / 1e6).toFixed(2)} MB as sent before it (${slow.files.map(([n, b]) => `${n} ${(b / 1e6).toFixed(3)}`).join(', ')})`);
-for (const r of results) {
-  console.log(`visit: ${(r.bytes / 1e6).toFixed(2)} MB before the first frame, first frame ${r.firstFrame} ms, ` +
-    `level start ${r.levelStart} ms (scene built ${r.scene} ms, pictures in ${r.pictures} ms, drawn ${r.levelStart} ms after the touch)`);
+if (slow) {
+  console.log(`first visit at ${slowNetwork.down / 1e6} Mbit/s, ${slowNetwork.latency} ms: first frame after ${slow.firstFrame} ms; ` +
+    `${(slow.bytes / 1e6).toFixed(2)} MB as sent before it (${slow.files.map(([n, b]) => `${n} ${(b / 1e6).toFixed(3)}`).join(', ')})`);
+  for (const r of results) {
+    console.log(`visit: ${(r.bytes / 1e6).toFixed(2)} MB before the first frame, first frame ${r.firstFrame} ms, ` +
+      `level start ${r.levelStart} ms (scene built ${r.scene} ms, pictures in ${r.pictures} ms, drawn ${r.levelStart} ms after the touch)`);
 }
 console.log(`level list at ${network.down / 1e6} Mbit/s, ${network.latency} ms: pictures in ${pager.first} ms after it opened; ` +
   `levels ${pager.startedAt} to ${pager.endedAt}, after each page turn ${pager.waits.join(', ')} ms (worst ${Math.max(...pager.waits)} ms)`);
 console.log(`canvas at ${dpr} x CSS pixels; median of ${runs}: ${(median(results.map((r) => r.bytes)) / 1e6).toFixed(2)} MB before the splash, ` +
   `first frame ${median(results.map((r) => r.firstFrame))} ms, level start ${median(results.map((r) => r.levelStart))} ms`);
+}
 for (const m of memory) {
-  console.log(`memory after level ${m.level}: JS heap ${m.heap.toFixed(1)} MB, program ${m.program.toFixed(0)} MB, ` +
+  console.log(`memory after level ${m.level}: JS heap ${m.heap.toFixed(1)} MB and array buffers ${m.buffers.toFixed(1)} MB, ` +
+    `program ${m.program.toFixed(0)} MB, ` +
     `${m.files} fetched files held, renderer ${m.renderer.toFixed(0)} MB, GPU process ${m.gpu.toFixed(0)} MB resident`);
 }
