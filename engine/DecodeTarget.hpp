@@ -15,7 +15,12 @@ public:
     // Rows for a picture of that size, `pitch` bytes apart, in BGRA byte order when bgra is
     // set, else RGBA; null when there are none (the picture then decodes the ordinary way).
     virtual uint8_t* begin(const std::string& name, int width, int height, int& pitch, bool& bgra) = 0;
-    // The decode into begin()'s rows ended; a failed one gives the rows up.
+    // Rows as begin() gives them, for a picture decoded ahead of need, only where the target
+    // can spare them: never those of a picture on screen now, and no more memory than it keeps
+    // for such pictures anyway; null when it has none (the picture is then decoded into the
+    // resource cache instead).
+    virtual uint8_t* beginAhead(const std::string& name, int width, int height, int& pitch, bool& bgra) = 0;
+    // The decode into begin()'s or beginAhead()'s rows ended; a failed one gives the rows up.
     virtual void end(const std::string& name, bool ok) = 0;
 };
 

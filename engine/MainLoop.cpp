@@ -67,15 +67,17 @@ bool MainLoop::step() {
     // What the last scene load's checkpoint made durable is on the disk before the next
     // scene is shown (it has nearly always finished long since).
     if (loaded && Services::store) Services::store->waitForCheckpoint();
-    if (loaded && lastPresented_) {
-        lastPresented_ = false;
+    // A press or release that started a sequence resuming on the next frame whatever its
+    // delta (the start button's wait of 0 s before the level loads) is not shown either: the
+    // player waits for what it does, not for the button let go, and the next frame runs at
+    // once instead of a present and a refresh later. Never more than two frames in a row go
+    // unshown, so a scene that loads another every frame still reaches the screen.
+    const bool hurried = answersInput && Engine::instance().resumesNextFrame();
+    if ((loaded || hurried) && unshownInRow_ < 2) {
+        ++unshownInRow_;
     } else {
-        // A press or release that started a sequence resuming on the next frame whatever its
-        // delta (the start button's wait of 0 s before the level loads): the player waits for
-        // what it does, so that frame runs at once instead of a refresh later. Once per input.
-        if (answersInput && Engine::instance().resumesNextFrame()) platform_.runNextFrameAtOnce();
         platform_.present();
-        lastPresented_ = true;
+        unshownInRow_ = 0;
     }
     checkpointAfterSceneShown();
     return !(Services::device && Services::device->quitRequested());

@@ -11,7 +11,8 @@ class Platform;
 // One step: the platform's input and clock, the engine's frame (start, UI events, update,
 // sequences and delayed calls, end-of-frame work, the destroy sweep, the pending scene load),
 // the platform's after-frame work, messages that Java threads queued, present. A frame that
-// ended in a scene load is not presented: the new scene shows first as its start made it.
+// ended in a scene load is not presented: the new scene shows first as its start made it;
+// nor is one whose input starts what the next frame does at once.
 class MainLoop {
 public:
     explicit MainLoop(Platform& platform);
@@ -37,7 +38,7 @@ private:
     bool paused_ = false;
     long scenesSeen_ = 0;
     bool checkpointDue_ = false;
-    bool lastPresented_ = true;
+    int unshownInRow_ = 0;
 };
 
 }  // namespace dw

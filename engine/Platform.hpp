@@ -47,9 +47,6 @@ public:
     virtual void afterFrame() {}
     // Shows the frame that was just run.
     virtual void present() = 0;
-    // Said before present(): the next frame is awaited by the player, so a platform that
-    // paces its frames starts it without waiting for the next refresh.
-    virtual void runNextFrameAtOnce() {}
     // Paused: minimised, sent to the background, a hidden tab. No frame runs while paused;
     // beginFrame keeps being called so the platform can notice it is back.
     virtual bool paused() const { return false; }

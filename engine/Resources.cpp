@@ -1,5 +1,6 @@
 #include "engine/Resources.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 
@@ -80,6 +81,7 @@ void Resources::awaitDecode(const std::string& name) {
 
 Sprite Resources::loadSprite(const std::string& name) {
     adoptFinished();
+    waitForDecodeAhead(name);
     if (auto sprite = cached(name)) return *sprite;
     if (failed_.count(name)) return {name, 0, 0};  // logged when it failed
     if (auto known = knownSize(name)) return *known;
@@ -153,6 +155,7 @@ void Resources::decodeIntoTarget(const std::vector<std::string>& names, std::vec
     std::vector<Job> jobs;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
+        waitForDecodeAhead(name);
         if (adoptIntoTarget(name)) {
             sprites[i] = *knownSize(name);
             done[i] = true;
@@ -259,6 +262,7 @@ Sprite Resources::requestSprite(const std::string& name) {
     if (auto sprite = cached(name)) return *sprite;
     if (failed_.count(name)) return {name, 0, 0};
     if (auto known = knownSize(name)) return *known;
+    if (ahead_.decoding(name)) return {name, 0, 0};  // into the target, still decoding
     if (Sprite coming; !fetched(name, coming)) return {name, 0, 0};
     // Invalid until a later frame finds it decoded.
     decodes_.start(name, [this, name](std::string& error) { return decode(name, error); });
@@ -286,10 +290,85 @@ std::shared_ptr<const Picture> Resources::pixels(const std::string& name) {
 }
 
 void Resources::prefetch(const std::vector<std::string>& names) {
-    for (auto& name : names) requestSprite(name);
+    finishDecodesAhead();
+    if (ahead_.busy()) {
+        ahead_.queue(names);
+        return;
+    }
+    startAhead(names);
+}
+
+void Resources::startAhead(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        bool ordinary = !target_ || !decodes_.threads() || fetched_.brings(name) || ahead_.decoding(name) ||
+                        cache_.holds(name) || decodes_.decoding(name) || failed_.count(name) || target_->holds(name);
+        std::string path = ordinary ? "" : pathFor(name, ".png");
+        int width = 0, height = 0, pitch = 0;
+        bool bgra = false;
+        uint8_t* rows = nullptr;
+        if (!path.empty() && PngDecoder::readSize(path, width, height))
+            rows = target_->beginAhead(name, width, height, pitch, bgra);
+        if (rows)
+            ahead_.start(name, path, width, height, rows, pitch, bgra);
+        else
+            requestSprite(name);
+    }
+}
+
+void Resources::endAhead(const DecodesAhead::Ended& ended) {
+    if (target_) target_->end(ended.name, ended.ok);
+    if (ended.ok)
+        cache_.noteSize(ended.name, ended.width, ended.height);
+    else
+        noteFailed(ended.name, ended.error);
+}
+
+void Resources::finishDecodesAhead() {
+    for (const DecodesAhead::Ended& ended : ahead_.takeFinished()) endAhead(ended);
+    if (!ahead_.busy())
+        if (std::vector<std::string> next = ahead_.takeQueued(); !next.empty()) startAhead(next);
+}
+
+void Resources::waitForDecodeAhead(const std::string& name) {
+    if (auto ended = ahead_.take(name)) endAhead(*ended);
+}
+
+void Resources::warm(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if ((target_ && target_->holds(name)) || failed_.count(name)) continue;
+        if (std::find(warming_.begin(), warming_.end(), name) != warming_.end()) continue;
+        requestSprite(name);
+        warming_.push_back(name);
+    }
+}
+
+std::vector<std::string> Resources::takeWarmed() {
+    std::vector<std::string> ready;
+    if (warming_.empty()) return ready;
+    adoptFinished();
+    std::erase_if(warming_, [&](const std::string& name) {
+        if (decodes_.decoding(name)) return false;
+        if (cache_.holds(name)) ready.push_back(name);
+        return true;  // decoded, or failed (logged)
+    });
+    return ready;
+}
+
+void Resources::setDecodeTarget(DecodeTarget* target) {
+    // Rows handed out by the old target are given back to it before it goes.
+    if (target != target_) {
+        for (const DecodesAhead::Ended& ended : ahead_.takeAll()) endAhead(ended);
+        ahead_.takeQueued();
+    }
+    target_ = target;
 }
 
 void Resources::waitForPending() {
+    // The batch asked for while another decoded starts once that one ends: waited for too.
+    while (ahead_.busy()) {
+        for (const DecodesAhead::Ended& ended : ahead_.takeAll()) endAhead(ended);
+        finishDecodesAhead();
+    }
     decodes_.waitAll();
     adoptFinished();
 }
@@ -299,6 +378,10 @@ Node* Resources::instantiate(const std::string& name) { return templates_.instan
 std::unique_ptr<Node> Resources::instantiateAside(const std::string& name) { return templates_.instantiateAside(name); }
 
 void Resources::clearCache() {
+    // Decodes into the target end first: they read the folders the caller may be changing.
+    for (const DecodesAhead::Ended& ended : ahead_.takeAll()) endAhead(ended);
+    ahead_.takeQueued();
+    warming_.clear();
     decodes_.clear();
     failed_.clear();
     fetched_.clear();

@@ -9,6 +9,7 @@
 #include "engine/AssetFolders.hpp"
 #include "engine/BackgroundDecodes.hpp"
 #include "engine/DecodeTarget.hpp"
+#include "engine/DecodesAhead.hpp"
 #include "engine/FetchedPictures.hpp"
 #include "engine/Picture.hpp"
 #include "engine/PictureCache.hpp"
@@ -58,9 +59,22 @@ public:
     // name while the picture decodes in the background (ask again on a later frame). A
     // picture that cannot be decoded is logged once and stays invalid.
     Sprite requestSprite(const std::string& name);
-    // Starts decoding pictures that will be needed soon (the next level's), off the frame.
+    // Starts decoding pictures that will be needed soon (the level on the list's page, the
+    // next level's), off the frame: straight into the decode target's memory where it can
+    // spare some, so their textures are ready before the tap, else into the cache. One batch
+    // decodes into the target at a time; the last one asked for meanwhile follows it.
     void prefetch(const std::vector<std::string>& names);
-    // Blocks until the background decodes have finished (headless runs keep their frames
+    // Hands the decode target the pictures decoded into it ahead whose decodes have ended
+    // (once a frame, before drawing); a picture still decoding into it is waited for.
+    void finishDecodesAhead();
+    void waitForDecodeAhead(const std::string& name);
+    // Pictures that a screen soon to come shows, such as the frame around a level's pictures:
+    // decoded in the background now, their textures made on a later frame (takeWarmed), so
+    // that screen's first frame only draws them. One the target holds already is left alone.
+    void warm(const std::vector<std::string>& names);
+    // The warmed pictures decoded since the last call, for the renderer to make textures of.
+    std::vector<std::string> takeWarmed();
+    // Blocks until the background decodes (those into the target too) have finished (headless runs keep their frames
     // reproducible this way: a picture asked for in one frame is there in the next).
     void waitForPending();
     // The pixels of a sprite, decoded again when the cache has let them go.
@@ -86,7 +100,7 @@ public:
     void setPreferBgra(bool bgra) { preferBgra_ = bgra; }
     // loadSprites() decodes into this target's memory (a renderer's textures) from now on;
     // null: into the cache as before. The target outlives its use or unsets itself.
-    void setDecodeTarget(DecodeTarget* target) { target_ = target; }
+    void setDecodeTarget(DecodeTarget* target);
     DecodeTarget* decodeTarget() const { return target_; }
 
     size_t cachedBytes() const { return cache_.bytes(); }
@@ -131,6 +145,8 @@ private:
     // Waits for a picture decoding in the background, so it is not decoded twice.
     void awaitDecode(const std::string& name);
     void noteFailed(const std::string& name, const std::string& error);
+    void startAhead(const std::vector<std::string>& names);
+    void endAhead(const DecodesAhead::Ended& ended);
 
     AssetFolders folders_;
     TextFiles texts_{folders_};
@@ -138,6 +154,8 @@ private:
     // starts): a few thumbnails and a level's pair at a time.
     PictureCache cache_{32u << 20};
     BackgroundDecodes decodes_;
+    DecodesAhead ahead_;
+    std::vector<std::string> warming_;
     FetchedPictures fetched_;
     Templates templates_;
     // Pictures that could not be decoded since the folders were set: logged once, not tried again.

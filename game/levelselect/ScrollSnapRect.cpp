@@ -124,6 +124,12 @@ void ScrollSnapRect::update() {
     isLock = lockOverlay && lockOverlay->activeSelf();
     lvlselect = _currentPage;
     if (LvlText) LvlText->text = std::to_string(_currentPage + 1);
+    // The level the pager rests on has its pictures decoded (into their textures) while the
+    // player looks at its card, so the tap on start only has to draw them.
+    if (!_lerp && !_dragging && !isLock && _currentPage != _prefetchedPage) {
+        _prefetchedPage = _currentPage;
+        LevelPictures::prefetch(_currentPage);
+    }
 }
 
 // Only the cards in view and one on each side stay active: the frame's updates and the walk

@@ -79,6 +79,7 @@ private:
     Vec2 _lerpTo;
     std::vector<Vec2> _pagePositions;
     bool _dragging = false;
+    int _prefetchedPage = -1;  // the page at rest whose level's pictures were asked for
     // Real time is a double here: the fast-swipe test compares differences of it, and a
     // float of a clock that has run for minutes loses the milliseconds that test is about.
     double _timeStamp = 0;

@@ -13,6 +13,9 @@ std::vector<std::string> LevelPictures::names(int level) {
     return {"OriginalImg/img_original_" + k, "DiffrentImg/img_different_" + k};
 }
 
-void LevelPictures::prefetch(int level) { Resources::instance().prefetch(names(level)); }
+void LevelPictures::prefetch(int level) {
+    Resources::instance().prefetch(names(level));
+    Resources::instance().warm({"Sprites/" + frameSprite});
+}
 
 }  // namespace dw

@@ -6,6 +6,7 @@
 #include "engine/RectMask.hpp"
 #include "game/gameplay/GamePlayScript.hpp"
 #include "game/gameplay/PinchZoom.hpp"
+#include "game/progress/LevelPictures.hpp"
 #include "game/scenes/AdsLayout.hpp"
 #include "game/scenes/CommonLayout.hpp"
 #include "game/scenes/Palette.hpp"
@@ -64,7 +65,8 @@ Node& picture(Node& board, const std::string& frameName, const std::string& zoom
     glass.node().setPivot({100.0f / 260, 1 - 100.0f / 260});
     magnifier.setActive(false);
     ui::node(zoom, missedName, {0, 0}, {pictureW, pictureH});
-    Image& border = ui::image(board, frameName + "Border", "PictureFrame", {0, y}, {pictureW + 20, pictureH + 20});
+    Image& border =
+        ui::image(board, frameName + "Border", LevelPictures::frameSprite, {0, y}, {pictureW + 20, pictureH + 20});
     border.raycastTarget = false;
     return pic;
 }

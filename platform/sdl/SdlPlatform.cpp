@@ -13,6 +13,7 @@
 #include "engine/Log.hpp"
 #include "engine/Picture.hpp"
 #include "engine/PngDecoder.hpp"
+#include "engine/Resources.hpp"
 #include "platform/java/EmbeddedJavaBridge.hpp"
 #include "platform/net/LateWebClient.hpp"
 #include "platform/net/NetModule.hpp"
@@ -101,6 +102,10 @@ void SdlPlatform::present() {
     SdlRenderer& renderer = screen_->renderer();
     const double began = screen_->frameBegan();
     if (began - lastDrawn_ >= 1.0) renderer.redraw();
+    // Pictures decoded ahead into textures are uploaded now, on a frame the player is not
+    // waiting for.
+    Resources::instance().finishDecodesAhead();
+    renderer.preloadTextures(Resources::instance().takeWarmed());
     if (!oversize && renderer.renderChanged(DrawListBuilder::build())) lastDrawn_ = began;
     if (!presented_) {
         presented_ = true;
@@ -138,10 +143,6 @@ bool answersAtOnce(const SDL_Event& event) {
 // sleep: a press or release that comes meanwhile starts the next frame at once instead of
 // waiting out the rest of the refresh, so the input is read as late as it can be.
 void SdlPlatform::waitForNextFrame() {
-    if (nextAtOnce_) {
-        nextAtOnce_ = false;
-        return;
-    }
     const double deadline = screen_->frameBegan() + screen_->window().refreshSeconds();
     for (double left = deadline - SdlScreen::now(); left > 0; left = deadline - SdlScreen::now()) {
         SDL_Event event;

@@ -38,7 +38,6 @@ public:
     bool beginFrame(FrameStart& frame) override;
     void afterFrame() override;
     void present() override;
-    void runNextFrameAtOnce() override { nextAtOnce_ = true; }
     bool paused() const override;
     void waitWhilePaused() override;
     void endRun() override;
@@ -63,7 +62,6 @@ private:
     double lastDrawn_ = 0;  // when the screen last changed
     bool presented_ = false;
     bool warnedOversize_ = false;
-    bool nextAtOnce_ = false;      // the next frame does not wait for the refresh
     int startedAfterPresent_ = 0;  // how many of startAfterFirstPresent's pieces have run
     std::string iconPath_;
     bool iconDue_ = false;  // setWindowIcon was called and the icon is not applied yet

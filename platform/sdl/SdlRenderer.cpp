@@ -310,8 +310,17 @@ void SdlRenderer::preloadTextures(const DrawList& list) {
         if (item.kind == DrawItem::Kind::Image && !item.sprite.empty()) spriteTexture(item.sprite);
 }
 
+void SdlRenderer::preloadTextures(const std::vector<std::string>& sprites) {
+    for (const std::string& name : sprites) spriteTexture(name);
+}
+
 SDL_Texture* SdlRenderer::spriteTexture(const std::string& name) {
     if (SDL_Texture* texture = sprites_.find(name)) return texture;
+    // Still decoding ahead into a texture of ours: that decode is waited for, not done twice.
+    if (decoding_.count(name)) {
+        Resources::instance().waitForDecodeAhead(name);
+        if (SDL_Texture* texture = sprites_.find(name)) return texture;
+    }
     if (missingSprites_.count(name)) return nullptr;
     std::shared_ptr<const Picture> picture = Resources::instance().pixels(name);
     // A picture still being fetched is drawn once it is here.
@@ -370,6 +379,10 @@ uint8_t* SdlRenderer::begin(const std::string& name, int width, int height, int&
         for (size_t spare = sameSize + 1; texture && spare < keptDecodeTextures; ++spare) makeSpare(width, height);
     }
     if (!texture) return nullptr;  // the ordinary decode and upload follow, and log a failure
+    return lockForDecode(name, texture, pitch, bgra);
+}
+
+uint8_t* SdlRenderer::lockForDecode(const std::string& name, SDL_Texture* texture, int& pitch, bool& bgra) {
     void* pixels = nullptr;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 || !pixels) {
         SDL_DestroyTexture(texture);
@@ -378,6 +391,39 @@ uint8_t* SdlRenderer::begin(const std::string& name, int width, int height, int&
     decoding_[name] = texture;
     bgra = true;
     return static_cast<uint8_t*>(pixels);
+}
+
+bool SdlRenderer::onScreen(const std::string& name) const {
+    return std::any_of(last_.items.begin(), last_.items.end(),
+                       [&](const DrawItem& item) { return item.sprite == name; });
+}
+
+// A decode ahead (the level on the list's page) takes one of the textures kept for decodes
+// that is not on screen, or makes one while fewer than those are kept; it never adds more.
+uint8_t* SdlRenderer::beginAhead(const std::string& name, int width, int height, int& pitch, bool& bgra) {
+    if (width <= 0 || height <= 0 || decoding_.count(name) || sprites_.contains(name)) return nullptr;
+    std::erase_if(streamed_, [this](const std::string& n) { return !sprites_.contains(n); });
+    auto sized = [&](SDL_Texture* t) {
+        int w = 0, h = 0;
+        return t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0 && w == width && h == height;
+    };
+    size_t kept = 0;
+    for (const std::string& n : streamed_) kept += sized(sprites_.peek(n));
+    for (SDL_Texture* t : spares_) kept += sized(t);
+    for (auto& [n, t] : decoding_) kept += sized(t);
+    SDL_Texture* texture = takeSpare(width, height);
+    if (!texture && kept < keptDecodeTextures)
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+        std::string old;
+        auto free = [&](const std::string& key, SDL_Texture* t) {
+            return streamed_.count(key) && sized(t) && !onScreen(key);
+        };
+        texture = sprites_.takeOldest(free, old);
+        if (texture) streamed_.erase(old);
+    }
+    if (!texture) return nullptr;
+    return lockForDecode(name, texture, pitch, bgra);
 }
 
 void SdlRenderer::makeSpare(int width, int height) {
@@ -424,7 +470,8 @@ void SdlRenderer::end(const std::string& name, bool ok) {
     sprites_.insert(name, texture, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     streamed_.insert(name);
     missingSprites_.erase(name);
-    redrawDue_ = true;
+    // Only a picture on screen changed what is shown; one decoded ahead is drawn when asked for.
+    if (onScreen(name)) redrawDue_ = true;
 }
 
 // An unturned rect (mirrored or not) is a plain copy: SDL's software triangle filler reads

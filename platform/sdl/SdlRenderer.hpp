@@ -92,6 +92,7 @@ public:
     }
     // Makes the textures a frame will need without drawing it (uploads ahead of a frame).
     void preloadTextures(const DrawList& list);
+    void preloadTextures(const std::vector<std::string>& sprites);
     // The sprites of the busiest screen (the board with its backdrop, frame, both pictures and
     // a panel: about 26 MB) fit with room; what a visit to another screen or a page of the
     // list left behind goes first. The decoded copies go once uploaded, so this is most of
@@ -102,6 +103,7 @@ public:
     // Decoding straight into textures (DecodeTarget).
     bool holds(const std::string& name) const override { return sprites_.contains(name); }
     uint8_t* begin(const std::string& name, int width, int height, int& pitch, bool& bgra) override;
+    uint8_t* beginAhead(const std::string& name, int width, int height, int& pitch, bool& bgra) override;
     void end(const std::string& name, bool ok) override;
     // Textures decoded into that are kept for reuse: the two level pictures. The next level's
     // write over them once the board that showed them is gone; each held twice (the renderer's
@@ -110,6 +112,10 @@ public:
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    // The texture locked for a decode into it, its rows returned; null (the texture destroyed)
+    // when it cannot be locked.
+    uint8_t* lockForDecode(const std::string& name, SDL_Texture* texture, int& pitch, bool& bgra);
+    bool onScreen(const std::string& name) const;
     void draw(const DrawList& list, const SDL_Rect* damage = nullptr);
     // The box on screen where two frames differ; false when the whole frame is to be drawn.
     static bool damageBetween(const DrawList& before, const DrawList& after, int width, int height, SDL_Rect& damage);

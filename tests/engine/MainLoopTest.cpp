@@ -59,7 +59,6 @@ public:
     }
     void afterFrame() override { trail.push_back("after frame"); }
     void present() override { trail.push_back("present"); }
-    void runNextFrameAtOnce() override { trail.push_back("at once"); }
     bool paused() const override { return pausedNow; }
     void endRun() override { trail.push_back("platform end"); }
 };
@@ -163,8 +162,8 @@ TEST_F(MainLoopTest, ASceneLoadCheckpointsTheStoreOnlyAfterItsFirstFullFrameIsPr
 }
 
 // A scene whose start asks for another load every frame still reaches the screen every
-// other frame: no two frames in a row go unshown.
-TEST_F(MainLoopTest, ScenesLoadedEveryFrameStillPresentEveryOtherFrame) {
+// third frame: no more than two frames in a row go unshown.
+TEST_F(MainLoopTest, ScenesLoadedEveryFrameStillPresentEveryThirdFrame) {
     struct Reloader : Component {
         void start() override { Engine::instance().loadScene(0); }
     };
@@ -174,17 +173,18 @@ TEST_F(MainLoopTest, ScenesLoadedEveryFrameStillPresentEveryOtherFrame) {
     e.registerScene(0, "Reloading", [&e] { e.createRoot("Reloader").addComponent<Reloader>(); });
     e.loadSceneNow(0);
     std::vector<bool> shown;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         trail.clear();
         loop.step();
         shown.push_back(std::find(trail.begin(), trail.end(), "present") != trail.end());
     }
-    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false, false, true}));
 }
 
-// A release that starts a wait of 0 s has the next frame run at once; a release that starts
-// nothing, and a wait started without input, keep to the platform's pace.
-TEST_F(MainLoopTest, OnlyAReleaseThatStartsAnImmediateWaitHurriesTheNextFrame) {
+// A release that starts a wait of 0 s is not shown (the next frame, which does what it
+// started, follows without a present); a release that starts nothing, and a wait started
+// without input, are shown as ever.
+TEST_F(MainLoopTest, OnlyAReleaseThatStartsAnImmediateWaitGoesUnshown) {
     static bool waitOnRelease = false, waitEveryFrame = false;
     static int releaseAt = 0;
     struct Waiting : Component {
@@ -205,11 +205,11 @@ TEST_F(MainLoopTest, OnlyAReleaseThatStartsAnImmediateWaitHurriesTheNextFrame) {
         const char* name;
         bool onRelease, everyFrame;
         int releaseAt;
-        std::vector<bool> hurried;  // frames 2 to 4
+        std::vector<bool> shown;  // frames 2 to 4
     } cases[] = {
-        {"a release that starts a wait", true, false, 3, {false, true, false}},
-        {"a release that starts nothing", false, false, 3, {false, false, false}},
-        {"waits without input", false, true, 0, {false, false, false}},
+        {"a release that starts a wait", true, false, 3, {true, false, true}},
+        {"a release that starts nothing", false, false, 3, {true, true, true}},
+        {"waits without input", false, true, 0, {true, true, true}},
     };
     for (const auto& c : cases) {
         waitOnRelease = c.onRelease;
@@ -219,14 +219,13 @@ TEST_F(MainLoopTest, OnlyAReleaseThatStartsAnImmediateWaitHurriesTheNextFrame) {
         MainLoop loop(platform);
         Engine::instance().createRoot("Waiting").addComponent<Waiting>();
         loop.step();
-        std::vector<bool> hurried;
+        std::vector<bool> shown;
         for (int i = 0; i < 3; ++i) {
             trail.clear();
             loop.step();
-            auto atOnce = std::find(trail.begin(), trail.end(), "at once");
-            hurried.push_back(atOnce != trail.end() && atOnce + 1 != trail.end() && *(atOnce + 1) == "present");
+            shown.push_back(std::find(trail.begin(), trail.end(), "present") != trail.end());
         }
-        EXPECT_EQ(hurried, c.hurried) << c.name;
+        EXPECT_EQ(shown, c.shown) << c.name;
     }
 }
 

@@ -447,6 +447,59 @@ TEST_F(RendererTest, LoadedPicturesDecodeIntoTexturesThatLaterLevelsReuse) {
     EXPECT_EQ(mark.containing("picture broken could not be loaded").size(), 1u) << mark.dump();
 }
 
+// The level the list rests on decodes ahead into the textures kept for level pictures, never
+// one on screen and never one more: with both on screen it goes to the cache instead, once
+// they are gone it takes one, and the load then decodes nothing (its file may be gone). Of
+// batches asked for while one decodes, the last follows it. A warmed picture becomes a
+// texture when the renderer takes it, its decoded copy dropped.
+TEST_F(RendererTest, PicturesDecodedAheadTakeOnlyTexturesThatAreKeptAndNotOnScreen) {
+    const Rgb colours[] = {red, blue, green, white, {255, 255, 0}, {0, 255, 255}};
+    for (int i = 0; i < 6; ++i) writeSquare("level" + std::to_string(i), 16, colours[i]);
+    Resources& resources = Resources::instance();
+    ASSERT_TRUE(resources.loadSprites({"level0", "level1"})[1].valid());
+    draw({sprite({0, 0, 100, 100}, "level0"), sprite({100, 0, 100, 100}, "level1")});
+    ASSERT_EQ(renderer->textureCount(), 2u);
+
+    resources.prefetch({"level2"});
+    resources.waitForPending();
+    EXPECT_FALSE(renderer->hasTexture("level2"));
+    EXPECT_EQ(resources.cachedCount(), 1u) << "decoded into the cache while both textures are shown";
+    Picture shown = draw({sprite({0, 0, 100, 100}, "level0"), sprite({100, 0, 100, 100}, "level1")});
+    EXPECT_TRUE(near(at(shown, 50, 50), red) && near(at(shown, 150, 50), blue)) << show(at(shown, 50, 50));
+
+    draw({quad({0, 0, 10, 10}, {1, 1, 1, 1})});
+    resources.prefetch({"level3"});
+    resources.prefetch({"level4"});
+    resources.prefetch({"level5"});
+    resources.waitForPending();
+    EXPECT_TRUE(renderer->hasTexture("level3"));
+    EXPECT_TRUE(renderer->hasTexture("level5")) << "the last batch asked for follows the one decoding";
+    EXPECT_EQ(renderer->textureCount(), 2u);
+    std::filesystem::remove(folder.file("level5.png"));
+    std::vector<Sprite> loaded = resources.loadSprites({"level5"});
+    ASSERT_TRUE(loaded[0].valid());
+    Picture p = draw({sprite({0, 0, 100, 100}, "level5")});
+    EXPECT_TRUE(near(at(p, 50, 50), colours[5])) << show(at(p, 50, 50));
+
+    writeSquare("frame", 24, green);
+    resources.warm({"frame"});
+    resources.waitForPending();
+    renderer->preloadTextures(resources.takeWarmed());
+    EXPECT_TRUE(renderer->hasTexture("frame"));
+    EXPECT_TRUE(resources.takeWarmed().empty());
+    resources.warm({"frame"});
+    EXPECT_EQ(resources.pendingCount(), 0) << "a held picture is not decoded again";
+
+    // A picture cut short: its decode ahead fails, is logged once, and leaves no texture.
+    LogMark mark;
+    std::filesystem::resize_file(folder.file("level1.png"), 40);
+    resources.prefetch({"level1"});
+    resources.waitForPending();
+    EXPECT_FALSE(renderer->hasTexture("level1"));
+    EXPECT_FALSE(resources.loadSprites({"level1"})[0].valid());
+    EXPECT_EQ(mark.containing("picture level1 could not be loaded").size(), 1u) << mark.dump();
+}
+
 // A frame that differs in one small item is drawn again only around it, old place and new,
 // and comes out as the whole frame drawn afresh would; a changed label, a changed number of
 // items or a forced redraw draws everything.
