@@ -2,13 +2,18 @@
 #include "tools/common/ChangeMeter.hpp"
 #include "tools/common/PackGeometry.hpp"
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/KindHeights.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
 #include "tools/levelgen/MarkerFitter.hpp"
+#include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/SceneBuilder.hpp"
+#include "tools/levelgen/ThemeCatalogue.hpp"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +123,64 @@ TEST(LevelGenerator, SunsKeepTheirRaysInTheSky) {
     EXPECT_TRUE(builder.keepsToSky(cloud));
     sun.cy -= 60;
     EXPECT_TRUE(builder.keepsToSky(sun));
+}
+
+// Every theme with a ground, easy and hard: a kind five times taller than another is drawn
+// taller wherever each stands on the ground; nearer things are drawn over further ones; and a set-piece's
+// members stand where the theme's data puts them beside its first member.
+TEST(LevelGenerator, ScenesStandToScaleInDepthAndKeepTheirSetPieces) {
+    int pieces = 0;
+    for (int id = 0; id < ThemeCatalogue::count(); ++id) {
+        ThemeId theme = ThemeId(id);
+        const Theme& data = ThemeCatalogue::theme(theme);
+        for (double t : {0.0, 1.0}) {
+            SceneBuilder builder(theme, Difficulty::at(t), PackGeometry::pictureWidth, PackGeometry::pictureHeight);
+            for (uint64_t seed = 1; seed <= 4; ++seed) {
+                Rng rng(seed * 7919 + uint64_t(id));
+                Scene scene = builder.build(rng);
+                std::vector<const SceneObject*> standing;
+                for (const SceneObject& o : scene.objects) {
+                    if (o.zone == Zone::Ground || o.zone == Zone::Road || o.zone == Zone::Sea) standing.push_back(&o);
+                }
+                for (size_t i = 1; i < standing.size(); ++i) {
+                    double foot = standing[i]->cy + standing[i]->h / 2;
+                    double before = standing[i - 1]->cy + standing[i - 1]->h / 2;
+                    EXPECT_GE(foot, before - 0.01) << data.name << ": drawn out of foot order";
+                }
+                for (const SceneObject* a : standing) {
+                    for (const SceneObject* b : standing) {
+                        // The sea lies beyond the ground, further than anything on it.
+                        if (a->zone == Zone::Sea || b->zone == Zone::Sea) continue;
+                        double ma = KindHeights::metres(ObjectCatalogue::info(*a).name);
+                        double mb = KindHeights::metres(ObjectCatalogue::info(*b).name);
+                        if (ma < 5 * mb) continue;
+                        EXPECT_GT(a->h, b->h)
+                            << data.name << ": " << ObjectCatalogue::info(*a).name << " drawn " << a->h << " px beside "
+                            << ObjectCatalogue::info(*b).name << " " << b->h << " px";
+                    }
+                }
+                for (const SceneObject& anchor : scene.objects) {
+                    if (anchor.piece < 0) continue;
+                    const SetPiece& piece = data.setPieces[size_t(anchor.piece)];
+                    if (ObjectCatalogue::info(anchor).name != piece.members[0].kind) continue;
+                    ++pieces;
+                    double reach = 0;
+                    double ahead = 0;
+                    for (const SetPieceMember& m : piece.members) {
+                        reach = std::max(reach, std::abs(m.right));
+                        ahead = std::max(ahead, std::abs(m.front));
+                    }
+                    for (const SceneObject& o : scene.objects) {
+                        if (o.piece != anchor.piece) continue;
+                        EXPECT_LE(std::abs(o.cx - anchor.cx), reach * anchor.h + 1) << piece.name;
+                        double foot = o.cy + o.h / 2 - (anchor.cy + anchor.h / 2);
+                        EXPECT_LE(std::abs(foot), ahead * anchor.h + 1) << piece.name;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(pieces, 30);
 }
 
 }  // namespace

@@ -332,6 +332,36 @@ TEST(PackReport, LateLevelsTurnPartsAndFacesOnManyKinds) {
 
 // Each theme over the pack: one seen three times or more must be set on three stages; the
 // per-theme table lists them.
+// A theme whose pictures are mostly three kinds is rows of the same things, however many
+// kinds it offers; the report names them.
+TEST(PackReport, NoThemeIsMostlyThreeKinds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> objects;  // of each of the theme's two levels
+        const char* expected;              // "" when the pack is fine
+    };
+    const Case cases[] = {
+        {"nine kinds alike", {"shell", "crab", "ball", "bucket", "umbrella", "boat", "cloud", "sun", "kite"}, ""},
+        {"shells, crabs and balls",
+         {"shell", "shell", "crab", "crab", "ball", "ball", "bucket", "umbrella", "boat"},
+         "pack: the beach's three commonest kinds (ball, crab, shell) are 66.7 % of its objects (35.0 % at most)"},
+    };
+    for (const Case& c : cases) {
+        PackReport report;
+        report.packLevels = 2;
+        for (int level = 1; level <= 2; ++level) {
+            LevelFacts f;
+            f.level = level;
+            f.theme = "beach";
+            f.objects = c.objects;
+            report.levels.push_back(f);
+        }
+        std::string faults;
+        for (const std::string& f : report.packFaults()) faults += f + "\n";
+        EXPECT_EQ(faults, *c.expected ? std::string(c.expected) + "\n" : "") << c.name;
+    }
+}
+
 TEST(PackReport, AThemeMetOftenIsSetOnThreeStages) {
     struct Case {
         const char* name;
@@ -354,7 +384,8 @@ TEST(PackReport, AThemeMetOftenIsSetOnThreeStages) {
             f.level = ++level;
             f.theme = "beach";
             f.stageName = stage;
-            f.objects = {"shell"};
+            // Nine kinds, one each: no three of them crowd the beach.
+            f.objects = {"shell", "crab", "ball", "bucket", "umbrella", "boat", "cloud", "sun", "kite"};
             report.levels.push_back(f);
         }
         for (const char* stage : {"corner", "square", "riverside"}) {

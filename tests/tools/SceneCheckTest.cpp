@@ -2,23 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace dw {
 namespace {
 
-// `extra`: more keys of the object, each written with its leading comma.
+// `extra`: more keys of the object, each written with its leading comma. What stands on the
+// ground also gives its foot and figure height, as the generator writes them: the foot from
+// its depth when `extra` gives one (else 3 px above the box's bottom, the drawing's margin),
+// the height the box's less those margins.
 std::string object(const std::string& name, const std::string& zone, const std::string& box,
                    const std::string& main = "#f9d648", bool hidden = false, const std::string& extra = "") {
+    std::string standing;
+    if ((zone == "ground" || zone == "road" || zone == "sea") && extra.find("\"foot\"") == std::string::npos) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom);
+        size_t depth = extra.find("\"depth\":");
+        int foot = depth == std::string::npos ? bottom - 3 : std::atoi(extra.c_str() + depth + 8) - 1000;
+        if (depth == std::string::npos) standing += ",\"depth\":" + std::to_string(1000 + foot);
+        standing += ",\"foot\":" + std::to_string(foot) + ",\"height\":" + std::to_string(bottom - top - 6);
+    }
     return "{\"object\":\"" + name + "\",\"zone\":\"" + zone + "\",\"box\":[" + box + "],\"main\":\"" + main +
-           "\",\"second\":\"#e8505b\",\"accent\":\"#a8734a\",\"hidden\":" + (hidden ? "true" : "false") + extra + "}";
+           "\",\"second\":\"#e8505b\",\"accent\":\"#a8734a\",\"hidden\":" + (hidden ? "true" : "false") + extra +
+           standing + "}";
 }
 
-// A town scene: the sun and a cloud in the sky (which ends at y 300), a house on the ground.
-std::string record(const std::string& objects, const std::string& changes) {
-    return "{\"level\":1,\"theme\":\"town\",\"skyBottom\":300,\"horizon\":380,\"seaTop\":0,\"objects\":[" + objects +
-           "],\"changes\":[" + changes + "]}";
+// A town scene: the sun and a cloud in the sky (which ends at y 300), a house on the ground
+// (from y 380 down), and a road across it between the rows `road` names ("0,0": none).
+std::string record(const std::string& objects, const std::string& changes, const std::string& road = "0,0") {
+    return "{\"level\":1,\"theme\":\"town\",\"skyBottom\":300,\"horizon\":380,\"seaTop\":0,\"road\":[" + road +
+           "],\"objects\":[" + objects + "],\"changes\":[" + changes + "]}";
 }
 
 const std::string sun = object("sun", "sky", "100,50,200,150");
@@ -49,8 +65,23 @@ struct Case {
     const char* fault;  // empty: the level is clean
 };
 
+// Each case's record is clean, or gives the fault named.
+void check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        std::vector<std::string> faults = SceneCheck::check(1, c.record, c.notes);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
+            continue;
+        }
+        bool found = false;
+        for (const std::string& f : faults) found = found || f.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(found) << c.name << ": expected \"" << c.fault << "\", got " << faults.size() << " faults"
+                           << (faults.empty() ? "" : ": " + faults.front());
+    }
+}
+
 TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"clean recolour",
          record(sun + "," + house, "{\"kind\":\"recoloured\",\"index\":1,\"after\":" +
                                        object("house", "ground", "400,300,560,460", "#f48fb1") + "}"),
@@ -78,11 +109,11 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
          {{"added", "cloud"}},
          "puts no cloud in the ground"},
         {"an object hidden by more than a quarter",
-         record(house + "," + object("cloud", "sky", "400,300,480,460", "#ffffff"),
+         record(house + "," + object("bench", "ground", "400,300,490,483", "#a8734a"),
                 "{\"kind\":\"removed\",\"index\":0,\"after\":" +
                     object("house", "ground", "400,300,560,460", "#fff3d6", true) + "}"),
          {{"removed", "house"}},
-         "object 0 (house) in the original is hidden 50 %"},
+         "object 0 (house) in the original is hidden 56 %"},
         {"a moved house hidden behind a tree in the altered picture",
          record(house + "," + object("tree", "ground", "700,300,860,460", "#4caf6a"),
                 "{\"kind\":\"moved\",\"index\":0,\"after\":" + object("house", "ground", "660,300,820,460", "#fff3d6") +
@@ -111,7 +142,7 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
          "objects 0 (house) and 1 (bench) in the original overlap side by side (feet 2 px apart, 16 at least)"},
         {"a bench clearly in front of the house",
          record(sun + "," + object("house", "ground", "400,300,560,460", "#fff3d6", false, ",\"depth\":1460") + "," +
-                    object("bench", "ground", "520,420,640,490", "#a8734a", false, ",\"depth\":1490"),
+                    object("bench", "ground", "520,436,640,496", "#a8734a", false, ",\"depth\":1490"),
                 removedSun),
          {{"removed", "sun"}},
          ""},
@@ -147,17 +178,56 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
          "object 1 (house): stands above the horizon"},
         {"not JSON", "{\"level\":", {}, "scene record is not a JSON object"},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> faults = SceneCheck::check(1, c.record, c.notes);
-        if (*c.fault == '\0') {
-            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
-            continue;
+    check(cases);
+}
+
+// Sizes follow real heights and the foot's depth: the house at the back, the tree nearer,
+// and a fire hydrant at the front drawn as its height gives, or as tall as the house.
+TEST(SceneCheck, HoldsWhatStandsOnTheGroundToItsHeightDepthAndBand) {
+    const std::string houseAndTree = object("house", "ground", "400,300,560,460", "#fff3d6") + "," +
+                                     object("tree", "ground", "700,413,860,603", "#4caf6a");
+    auto mailboxes = [](int foot) {
+        std::string out;
+        for (int i = 0; i < 9; ++i) {
+            std::string box = std::to_string(20 + 100 * i) + "," + std::to_string(foot - 77) + "," +
+                              std::to_string(80 + 100 * i) + "," + std::to_string(foot + 3);
+            out += (i ? "," : "") + object("mailbox", "ground", box, "#e8505b");
         }
-        bool found = false;
-        for (const std::string& f : faults) found = found || f.find(c.fault) != std::string::npos;
-        EXPECT_TRUE(found) << c.name << ": expected \"" << c.fault << "\", got " << faults.size() << " faults"
-                           << (faults.empty() ? "" : ": " + faults.front());
-    }
+        return out;
+    };
+    const std::vector<Case> cases = {
+        {"a fire hydrant at the front drawn to scale",
+         record(sun + "," + houseAndTree + "," + object("fire hydrant", "ground", "100,626,160,703", "#e8505b"),
+                removedSun),
+         {{"removed", "sun"}},
+         ""},
+        {"a fire hydrant at the front as tall as the house",
+         record(sun + "," + houseAndTree + "," + object("fire hydrant", "ground", "100,470,160,703", "#e8505b"),
+                removedSun),
+         {{"removed", "sun"}},
+         "object 3 (fire hydrant) is drawn 227 px tall where its height and depth give 7"},
+        {"an added fire hydrant as tall as the house",
+         record(sun + "," + houseAndTree, "{\"kind\":\"added\",\"index\":-1,\"after\":" +
+                                              object("fire hydrant", "ground", "100,470,160,703", "#e8505b") + "}"),
+         {{"added", "fire hydrant"}},
+         "change 0 (fire hydrant) is drawn 227 px tall"},
+        {"a bench standing on the road",
+         record(sun + "," + object("bench", "ground", "100,563,220,623", "#a8734a"), removedSun, "600,640"),
+         {{"removed", "sun"}},
+         "object 1 (bench) in the original: stands on the road"},
+        {"a house drawn out of its foot's order",
+         record(sun + "," +
+                    object("house", "ground", "400,300,560,460", "#fff3d6", false,
+                           ",\"depth\":1300,\"foot\":457,\"height\":154"),
+                removedSun),
+         {{"removed", "sun"}},
+         "object 1 (house) in the original: drawn out of the order of its foot"},
+        {"a full ground all at the front",
+         record(sun + "," + mailboxes(700), removedSun),
+         {{"removed", "sun"}},
+         "nothing stands in the back band of the ground (9 things on it)"},
+    };
+    check(cases);
 }
 
 TEST(SceneCheck, APartGoesWithThePartItRestsOn) {

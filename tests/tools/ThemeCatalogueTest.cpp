@@ -1,4 +1,5 @@
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/KindHeights.hpp"
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@ const std::string goodTheme = R"({"name": "orchard",
   "stages": [{"name": "lane", "horizon": 0.5, "road": [0.7, 0.8]},
              {"name": "pond", "horizon": 0.45, "seaTop": 0.3, "look": 2,
               "zones": ["sky", "ground"], "weights": {"cloud": 0.5}}],
-  "kinds": [{"kind": "tree", "zone": "ground", "weight": 2, "width": [100, 140], "most": 6},
+  "kinds": [{"kind": "tree", "zone": "ground", "weight": 2, "most": 6},
             {"kind": "cloud", "zone": "sky", "weight": 1, "width": [120, 160], "most": 3, "main": ["#8a8fc0"]}],
-  "groups": [["bench", "tree"]]})";
+  "setPieces": [{"name": "shade", "members": [{"kind": "tree"}, {"kind": "bench", "right": 0.6, "front": 0.1}]}]})";
 
 TEST(ThemeCatalogue, ReadsAThemeFromItsDataFile) {
     Theme theme;
@@ -35,8 +36,12 @@ TEST(ThemeCatalogue, ReadsAThemeFromItsDataFile) {
     EXPECT_TRUE(theme.spawns[0].mains.empty());
     EXPECT_EQ(theme.spawns[1].mains, std::vector<uint32_t>{0x8a8fc0});
     EXPECT_EQ(theme.spawns[1].zone, Zone::Sky);
-    EXPECT_DOUBLE_EQ(theme.spawns[0].maxWidth, 140);
-    EXPECT_EQ(theme.groups.size(), 1u);
+    EXPECT_DOUBLE_EQ(theme.spawns[1].maxWidth, 160);
+    ASSERT_EQ(theme.setPieces.size(), 1u);
+    ASSERT_EQ(theme.setPieces[0].members.size(), 2u);
+    EXPECT_EQ(theme.setPieces[0].members[1].kind, "bench");
+    EXPECT_DOUBLE_EQ(theme.setPieces[0].members[1].right, 0.6);
+    EXPECT_DOUBLE_EQ(theme.setPieces[0].members[1].front, 0.1);
 }
 
 TEST(ThemeCatalogue, SaysWhatIsWrongWithABrokenThemeFile) {
@@ -55,7 +60,12 @@ TEST(ThemeCatalogue, SaysWhatIsWrongWithABrokenThemeFile) {
         {"a kind nobody drew", edited("\"tree\"", "\"unicorn\""), "no drawing is called \"unicorn\""},
         {"a colour that is not one", edited("#8a8fc0", "dim"), "cloud: colour dim is not #rrggbb"},
         {"an unknown zone", edited(R"("zone": "sky")", R"("zone": "attic")"), "cloud: unknown zone \"attic\""},
-        {"widths the wrong way round", edited("[100, 140]", "[140, 100]"), "tree: width [min, max]"},
+        {"widths the wrong way round", edited("[120, 160]", "[160, 120]"), "cloud: width [min, max]"},
+        // What stands on the ground is sized by its height, so a width there is a mistake.
+        {"a width on a standing kind", edited(R"("most": 6)", R"("width": [90, 99], "most": 6)"),
+         "tree: stands on the ground, so its size comes from heights.json"},
+        {"a set-piece of one", edited(R"(, {"kind": "bench", "right": 0.6, "front": 0.1})", ""),
+         "set-piece shade: two members at least"},
         {"a horizon below the picture", edited("0.5", "1.5"), "lane: horizon must be a fraction"},
         {"a road upside down", edited("[0.7, 0.8]", "[0.8, 0.7]"), "lane: road is [top, bottom]"},
         {"a sea below the ground", edited("0.3", "0.6"), "pond: the sea starts below the horizon"},
@@ -72,6 +82,47 @@ TEST(ThemeCatalogue, SaysWhatIsWrongWithABrokenThemeFile) {
         EXPECT_FALSE(ThemeCatalogue::parse(c.text, theme, error)) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// A kind with no height could not be drawn to scale, nor could a set-piece member the theme
+// does not stand on its ground: both are refused by name.
+TEST(ThemeCatalogue, RefusesAKindWithoutAHeightAndAStrangerInASetPiece) {
+    Theme theme;
+    std::string error;
+    ASSERT_TRUE(ThemeCatalogue::parse(goodTheme, theme, error)) << error;
+    std::vector<std::string> faults;
+    ThemeCatalogue::complete(
+        theme, "orchard.json", [](const std::string& name) { return name == "tree" ? 6.0 : 0.0; }, faults);
+    EXPECT_DOUBLE_EQ(theme.spawns[0].metres, 6);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0],
+              "orchard.json: cloud has no height in heights.json (every kind needs its real height in metres)");
+    EXPECT_EQ(faults[1], "orchard.json: set-piece shade: bench is not a kind standing on this theme's ground");
+}
+
+TEST(ThemeCatalogue, HeightsFileSaysWhatIsWrong) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not an object", "[1, 2]", "not a JSON object"},
+        {"a height of nothing", R"({"tree": 0})", "\"tree\": the height must be a number of metres above zero"},
+        {"a height in words", R"({"tree": "tall"})", "\"tree\": the height must be"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, double>> heights;
+        std::string error;
+        EXPECT_FALSE(KindHeights::parse(c.text, heights, error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+    std::vector<std::pair<std::string, double>> heights;
+    std::string error;
+    ASSERT_TRUE(KindHeights::parse(R"({"tree": 6, "snail": 0.06})", heights, error)) << error;
+    EXPECT_EQ(heights.size(), 2u);
+    EXPECT_GT(KindHeights::metres("log cabin"), KindHeights::metres("snail"));
+    EXPECT_EQ(KindHeights::metres("unicorn"), 0);
 }
 
 // Every theme of the game reads from its file, each kind it lists names a drawing, and it

@@ -5,6 +5,7 @@
 #include "tools/common/LevelInfoLine.hpp"
 #include "tools/common/PngFile.hpp"
 #include "tools/common/WorkerPool.hpp"
+#include "tools/levelgen/GroundScale.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -366,7 +367,17 @@ void PackChecker::checkRecordPixels(const PackLevel& level, const std::string& r
         facts.theme = doc.at("theme").get<std::string>();
         facts.stage = doc.value("stage", -1);
         facts.stageName = doc.value("stageName", std::string());
-        for (const nlohmann::json& o : doc.at("objects")) facts.objects.push_back(o.at("object").get<std::string>());
+        double horizon = doc.at("horizon").get<double>();
+        for (const nlohmann::json& o : doc.at("objects")) {
+            facts.objects.push_back(o.at("object").get<std::string>());
+            std::string piece = o.value("piece", std::string());
+            if (!piece.empty() && std::find(facts.pieces.begin(), facts.pieces.end(), piece) == facts.pieces.end()) {
+                facts.pieces.push_back(piece);
+            }
+            if (o.at("zone") == "ground" && o.contains("foot")) {
+                ++facts.bands[GroundScale::band(o.at("foot").get<double>(), horizon, PackGeometry::pictureHeight)];
+            }
+        }
         const nlohmann::json& changes = doc.at("changes");
         const nlohmann::json& objects = doc.at("objects");
         for (const nlohmann::json& c : changes) facts.parts.push_back(changedPart(c, objects));

@@ -33,6 +33,10 @@ struct LevelFacts {
     int stage = -1;
     std::string stageName;  // "" in a record from before stages had names
     std::vector<std::string> objects;
+    // The set-pieces the original shows, by name, and how many of its ground's things stand
+    // in the back, middle and front bands.
+    std::vector<std::string> pieces;
+    int bands[3] = {0, 0, 0};
     // Per change, the part a part-level change touches ("" for whole-object changes).
     std::vector<std::string> parts;
     // The tightest floor of the level as a ratio (1 = exactly on a floor, below 1 fails).
@@ -56,6 +60,9 @@ struct PackReport {
     static constexpr int leastStages = 3;
     // The picture's width on a common phone, for the phone view of each change.
     static constexpr int phoneWidth = 412;
+    // No theme's three commonest kinds may be more than this share of its objects: a scene
+    // is many kinds of thing, not rows of a few.
+    static constexpr double mostTopThree = 0.35;
     // Faults of the rules over many levels: the share of clouds, the difficulty curve.
     std::vector<std::string> packFaults() const;
     std::string text() const;

@@ -52,47 +52,72 @@ std::vector<Band> bands(const PackReport& r) {
     return out;
 }
 
-// Each theme as the player meets it over the pack: how many of its stages appear, how many
-// kinds of object, and how much of the picture its three commonest kinds make.
-std::string themeTable(const PackReport& r) {
-    struct Theme {
-        std::map<std::string, int> stages;
-        std::map<std::string, long> kinds;
-        long objects = 0;
-        int levels = 0;
-    };
-    std::map<std::string, Theme> themes;
+struct ThemeFacts {
+    std::map<std::string, int> stages;
+    std::map<std::string, long> kinds;
+    std::map<std::string, int> pieces;
+    long objects = 0;
+    long bands[3] = {0, 0, 0};
+    int levels = 0;
+    // The three commonest kinds, commonest first, and how many objects they make.
+    long topThree(std::string& names) const {
+        std::vector<std::pair<long, std::string>> byCount;
+        for (const auto& [kind, n] : kinds) byCount.push_back({n, kind});
+        std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        long top = 0;
+        for (size_t i = 0; i < byCount.size() && i < 3; ++i) {
+            top += byCount[i].first;
+            names += (i ? ", " : "") + byCount[i].second;
+        }
+        return top;
+    }
+};
+
+std::map<std::string, ThemeFacts> themeFacts(const PackReport& r) {
+    std::map<std::string, ThemeFacts> themes;
     for (const LevelFacts& f : r.levels) {
         if (f.theme.empty()) continue;
-        Theme& t = themes[f.theme];
+        ThemeFacts& t = themes[f.theme];
         ++t.levels;
         ++t.stages[stageOf(f)];
         for (const std::string& o : f.objects) {
             ++t.kinds[o];
             ++t.objects;
         }
+        for (const std::string& p : f.pieces) ++t.pieces[p];
+        for (int b = 0; b < 3; ++b) t.bands[b] += f.bands[b];
     }
+    return themes;
+}
+
+// Each theme as the player meets it over the pack: how many of its stages appear, how many
+// kinds of object, how much of the picture its three commonest kinds make, how its ground's
+// things spread over the depth bands, which set-pieces it shows how often, and its stages.
+std::string themeTable(const PackReport& r) {
+    std::map<std::string, ThemeFacts> themes = themeFacts(r);
     if (themes.empty()) return "";
-    std::string out = "themes (levels, stages used, kinds used, share of the three commonest kinds; the stages):\n";
+    std::string out =
+        "themes (levels, stages used, kinds used, share of the three commonest kinds; ground things in the back, "
+        "middle and front bands; set-pieces shown; the stages):\n";
     for (const auto& [name, t] : themes) {
-        std::vector<std::pair<long, std::string>> byCount;
-        for (const auto& [kind, n] : t.kinds) byCount.push_back({n, kind});
-        std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first > b.first : a.second < b.second;
-        });
-        long top = 0;
         std::string names;
-        for (size_t i = 0; i < byCount.size() && i < 3; ++i) {
-            top += byCount[i].first;
-            names += (i ? ", " : "") + byCount[i].second;
-        }
+        long top = t.topThree(names);
+        long ground = t.bands[0] + t.bands[1] + t.bands[2];
+        std::string pieces;
+        for (const auto& [piece, n] : t.pieces)
+            pieces += (pieces.empty() ? "" : ", ") + piece + " " + std::to_string(n);
         std::string stages;
         for (const auto& [stage, n] : t.stages)
             stages += (stages.empty() ? "" : ", ") + stage + " " + std::to_string(n);
-        char line[512];
-        std::snprintf(line, sizeof line, "  %-14s %3d levels  %d stages  %3zu kinds  top three %s (%s; %s)\n",
+        char line[1024];
+        std::snprintf(line, sizeof line,
+                      "  %-14s %3d levels  %d stages  %3zu kinds  top three %s (%s)  bands %s/%s/%s  pieces: %s; "
+                      "stages: %s\n",
                       name.c_str(), t.levels, int(t.stages.size()), t.kinds.size(), percent(top, t.objects).c_str(),
-                      names.c_str(), stages.c_str());
+                      names.c_str(), percent(t.bands[0], ground).c_str(), percent(t.bands[1], ground).c_str(),
+                      percent(t.bands[2], ground).c_str(), pieces.empty() ? "none" : pieces.c_str(), stages.c_str());
         out += line;
     }
     return out;
@@ -162,6 +187,15 @@ std::vector<std::string> PackReport::packFaults() const {
                          " part-level changes (10 % at most)");
     }
     lateParts(faults);
+    for (const auto& [name, t] : themeFacts(*this)) {
+        std::string names;
+        long top = t.topThree(names);
+        if (t.objects && double(top) > mostTopThree * double(t.objects)) {
+            faults.push_back("pack: the " + name + "'s three commonest kinds (" + names + ") are " +
+                             percent(top, t.objects) + " of its objects (" + percent(long(mostTopThree * 1000), 1000) +
+                             " at most)");
+        }
+    }
     themeStages(faults);
     int lastFirst = packLevels - PackChecker::bandSize + 1;
     if (judgeEnd && packLevels >= 2 * PackChecker::bandSize) {

@@ -2,10 +2,14 @@
 
 #include "tools/levelcheck/PackChecker.hpp"
 
+#include "tools/common/PackGeometry.hpp"
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/Coverage.hpp"
 #include "tools/levelgen/DifferencePlanner.hpp"
+#include "tools/levelgen/GroundScale.hpp"
+#include "tools/levelgen/KindHeights.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
+#include "tools/levelgen/SceneBuilder.hpp"
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
 #include <nlohmann/json.hpp>
@@ -99,6 +103,10 @@ public:
         depthOrder(altered, "the altered picture");
         fillers(objects, "the original");
         fillers(altered, "the altered picture");
+        standing(objects, "the original");
+        standing(altered, "the altered picture");
+        scale(objects, changes);
+        bands(objects);
         for (size_t i = 0; i < objects.size(); ++i) inZone("object " + std::to_string(i), objects[i]);
         for (size_t i = 0; i < changes.size(); ++i) change(i, changes[i], objects);
     }
@@ -183,6 +191,105 @@ private:
                       std::to_string(j) + " (" + b.at("object").get<std::string>() + ") in " + picture +
                       " overlap side by side (feet " + gap + " px apart, " + std::to_string(int(Coverage::depthGap)) +
                       " at least)");
+            }
+        }
+    }
+
+    bool stands(const Json& o) const {
+        std::string zone = o.at("zone").get<std::string>();
+        return zone == "ground" || zone == "road" || zone == "sea";
+    }
+
+    // What stands on the ground plane says its foot and figure height; it is drawn by its
+    // foot (nearer over further), and only traffic stands on the road.
+    void standing(const Json& objects, const std::string& picture) {
+        const Json& road = r_.at("road");
+        long roadTop = road.at(0).get<long>();
+        long roadBottom = road.at(1).get<long>();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const Json& o = objects[i];
+            if (!stands(o)) continue;
+            std::string what =
+                "object " + std::to_string(i) + " (" + o.at("object").get<std::string>() + ") in " + picture;
+            if (!o.contains("foot") || !o.contains("height")) {
+                fault(what + ": stands on the ground but the record gives no foot and height");
+                continue;
+            }
+            double foot = o.at("foot").get<double>();
+            double height = o.at("height").get<double>();
+            Box b = boxOf(o);
+            if (foot < b.top || foot > b.bottom || height > double(b.bottom - b.top)) {
+                fault(what + ": its foot or height lies outside its box");
+            }
+            if (std::abs(o.value("depth", 0.0) - (1000 + foot)) > 1) {
+                fault(what + ": drawn out of the order of its foot");
+            }
+            if (o.at("zone") == "ground" && roadBottom > roadTop && foot > roadTop - SceneBuilder::roadClearance &&
+                foot < roadBottom + SceneBuilder::roadFront && !o.at("hidden").get<bool>()) {
+                fault(what + ": stands on the road");
+            }
+        }
+    }
+
+    // Sizes follow heights and depth: each standing object's drawn height, divided by its
+    // kind's softened height and its foot's perspective scale, gives the scene's scale; all
+    // of them agree within `sizeTolerance` (and a few pixels of rounding). A resized object
+    // of the altered picture is a difference, and an added one is judged with the rest.
+    void scale(const Json& objects, const Json& changes) {
+        double horizon = r_.at("horizon").get<double>();
+        double rows = PackGeometry::pictureHeight;
+        struct Figure {
+            std::string what;
+            double height;
+            double expected;  // in softened metres at the bottom edge
+        };
+        std::vector<Figure> figures;
+        auto add = [&](const std::string& what, const Json& o) {
+            if (!stands(o) || !o.contains("foot") || !o.contains("height")) return;
+            std::string name = o.at("object").get<std::string>();
+            double metres = KindHeights::metres(name);
+            if (metres <= 0) return fault(what + " (" + name + "): no height in heights.json");
+            double expected =
+                GroundScale::scale(o.at("foot").get<double>(), horizon, rows) * GroundScale::stature(metres);
+            figures.push_back({what + " (" + name + ")", o.at("height").get<double>(), expected});
+        };
+        for (size_t i = 0; i < objects.size(); ++i) add("object " + std::to_string(i), objects[i]);
+        for (size_t i = 0; i < changes.size(); ++i) {
+            if (changes[i].at("kind") == "added") add("change " + std::to_string(i), changes[i].at("after"));
+        }
+        if (figures.size() < 2) return;
+        std::vector<double> units;
+        for (const Figure& f : figures) units.push_back(f.height / f.expected);
+        std::nth_element(units.begin(), units.begin() + long(units.size() / 2), units.end());
+        double unit = units[units.size() / 2];
+        for (const Figure& f : figures) {
+            double want = unit * f.expected;
+            if (std::abs(f.height - want) > SceneCheck::sizeTolerance * want + SceneCheck::sizeSlack) {
+                char text[160];
+                std::snprintf(text, sizeof text, " is drawn %.0f px tall where its height and depth give %.0f",
+                              f.height, want);
+                fault(f.what + text);
+            }
+        }
+    }
+
+    // A ground with room for many things uses its depth: something stands in each of the
+    // back, middle and front bands.
+    void bands(const Json& objects) {
+        double horizon = r_.at("horizon").get<double>();
+        int count[3] = {0, 0, 0};
+        int total = 0;
+        for (const Json& o : objects) {
+            if (o.at("zone") != "ground" || !o.contains("foot")) continue;
+            ++count[GroundScale::band(o.at("foot").get<double>(), horizon, PackGeometry::pictureHeight)];
+            ++total;
+        }
+        if (total < SceneCheck::bandsFrom) return;
+        const char* names[] = {"back", "middle", "front"};
+        for (int b = 0; b < 3; ++b) {
+            if (!count[b]) {
+                fault(std::string("nothing stands in the ") + names[b] + " band of the ground (" +
+                      std::to_string(total) + " things on it)");
             }
         }
     }

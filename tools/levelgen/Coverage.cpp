@@ -44,10 +44,10 @@ std::vector<double> Coverage::hiddenShares(const Scene& scene) {
 
 bool Coverage::mayOverlap(double a, double b, long shared, long smaller) {
     if (double(shared) <= touching * double(smaller)) return true;
-    // Depth bands: wall and sky below 100, shelves from 200, the sea from 500, the ground
-    // and its road from 1000; within a band the depth is the foot line in pixels.
-    auto band = [](double d) { return d < 100 ? 0 : d < 500 ? 1 : d < 1000 ? 2 : 3; };
-    if (band(a) == 0 || band(b) == 0 || band(a) != band(b)) return true;
+    // The sky and the walls (depths under 100) are the backdrop: anything may stand before
+    // them. Everything else is drawn by where its foot stands (shelves from 200, the ground,
+    // the road and the sea from 1000, each plus its foot row in pixels).
+    if (a < 100 || b < 100) return true;
     return std::abs(a - b) >= depthGap;
 }
 

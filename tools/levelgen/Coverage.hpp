@@ -28,7 +28,7 @@ public:
     static constexpr double touching = 0.03;
     // Whether objects at depths `a` and `b` may overlap by `shared` pixels, given the
     // smaller of their two boxes: always in the sky and on walls (depth under 100), else
-    // only on different grounds or with their feet `depthGap` apart.
+    // only with their feet `depthGap` apart, the nearer drawn over the further.
     static bool mayOverlap(double a, double b, long shared, long smaller);
     static bool inDepthOrder(const Scene& scene);
 };

@@ -96,12 +96,15 @@ bool DifferencePlanner::modify(const Scene& scene, int index, ChangeType type, R
                 double bottom = before.cy + before.h / 2;
                 after.w = before.w * f;
                 after.h = before.h * f;
-                if (info.grounded) after.cy = bottom - after.h / 2;
+                // What floats on the sea keeps its water line, as what stands keeps its foot.
+                if (info.grounded || before.zone == Zone::Sea) after.cy = bottom - after.h / 2;
                 break;
             }
             case ChangeType::Moved: {
                 double d = difficulty_.moveDistance * rng.range(0.9, 1.2);
-                if (info.grounded) {
+                // Along its own row: a foot moved up or down the ground would stand at another
+                // depth at the wrong size.
+                if (info.grounded || before.zone == Zone::Sea) {
                     after.cx += rng.chance(0.5) ? d : -d;
                 } else {
                     double a = rng.range(0, 2 * M_PI);

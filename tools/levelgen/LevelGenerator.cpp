@@ -307,6 +307,8 @@ bool LevelGenerator::tryScene(const Scene& scene, const SceneBuilder& builder, c
         out.skyBottom = builder.skyBottom();
         out.horizon = builder.horizon();
         out.seaTop = builder.seaTop();
+        out.roadTop = builder.roadTop();
+        out.roadBottom = builder.roadBottom();
         for (const Accepted& a : chosen) {
             out.markers.push_back(a.marker);
             out.changes.push_back(a.difference.type);

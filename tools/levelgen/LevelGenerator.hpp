@@ -24,6 +24,8 @@ struct LevelPictures {
     double skyBottom = 0;
     double horizon = 0;
     double seaTop = 0;
+    double roadTop = 0;  // equal: no road
+    double roadBottom = 0;
     int attempts = 0;
     bool ok = false;
     std::string error;

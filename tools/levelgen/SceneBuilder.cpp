@@ -3,6 +3,7 @@
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ArtPainter.hpp"
 #include "tools/levelgen/Coverage.hpp"
+#include "tools/levelgen/GroundScale.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 
 #include <algorithm>
@@ -42,86 +43,109 @@ SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int widt
       stage_(ThemeCatalogue::stage(theme, stage)),
       difficulty_(difficulty),
       width_(width),
-      height_(height) {}
+      height_(height) {
+    // The theme's camera: its middling kind of standing thing (by how often it is placed)
+    // is drawn this tall on the picture's bottom edge; every other kind follows from its
+    // height. Late scenes come a step nearer: the faces and parts that carry their subtle
+    // changes must stay big enough to see on a phone.
+    std::vector<std::pair<double, double>> statures;
+    double total = 0;
+    for (const Spawn& s : setting_.spawns) {
+        if (!s.standing() || s.zone == Zone::Sea || s.metres <= 0) continue;
+        statures.push_back({GroundScale::stature(s.metres), s.weight});
+        total += s.weight;
+    }
+    std::sort(statures.begin(), statures.end());
+    double middling = 1;
+    double sum = 0;
+    for (const auto& [stature, weight] : statures) {
+        sum += weight;
+        middling = stature;
+        if (sum >= total / 2) break;
+    }
+    unit_ = typicalHeight * height_ * (1 + nearer * difficulty_.t) / middling;
+}
 
-bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal, double atBase, double atLeft) const {
+void SceneBuilder::standAt(const Spawn& spawn, double foot, Rng& rng, SceneObject& o) const {
     const KindInfo& info = ObjectCatalogue::info(spawn.art);
-    // Late scenes shrink their objects, but not the drawings whose parts carry the subtle
-    // changes: a window or a scarf must stay big enough to see on a phone.
-    bool parts = !ArtLibrary::instance().kind(spawn.art).parts.empty();
-    // Faces and turning parts are the smallest parts of all: their owners grow the most.
-    bool small = parts && hasSmallPart(ArtLibrary::instance().kind(spawn.art));
-    double grow = 1 + (small ? 0.35 : 0.15) * difficulty_.t;
-    double w = rng.range(spawn.minWidth, spawn.maxWidth) * (parts ? grow : difficulty_.objectScale);
-    if (focal) w *= 1.3;
-    double h = w * info.aspect;
+    // No two dogs are quite the same size.
+    double h = unit_ * GroundScale::scale(foot, horizon(), height_) * GroundScale::stature(spawn.metres) *
+               rng.range(1 - sizeJitter, 1 + sizeJitter);
+    o.h = h;
+    o.w = h / info.aspect;
+    o.cy = foot - h / 2;
+    // Drawn back to front by where the foot stands: nearer things go over further ones.
+    o.depth = 1000 + foot;
+}
+
+bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal, double atFoot,
+                         double atCentre) const {
     double horizon = stage_.horizon * height_;
     const double margin = 6;
     o.art = spawn.art;
     o.zone = spawn.zone;
-    switch (spawn.zone) {
-        case Zone::Sky:
-        case Zone::Water:
-        case Zone::Wall: {
+    if (spawn.standing()) {
+        double roadTop = stage_.roadTop * height_;
+        double roadBottom = stage_.roadBottom * height_;
+        double foot = 0;
+        if (spawn.zone == Zone::Road) {
+            foot = rng.range(roadTop + 0.55 * (roadBottom - roadTop), roadBottom + 4);
+        } else if (spawn.zone == Zone::Sea) {
+            foot = rng.range(stage_.seaTop * height_ + 34, horizon + 4);
+        } else {
+            // The focal object stands in the front half of the ground, where the eye lands;
+            // in late scenes the drawings with faces and turning parts come forward too,
+            // where those small parts are large enough to change.
+            bool small = hasSmallPart(ArtLibrary::instance().kind(spawn.art));
+            double forward = focal ? 0.5 : small ? 0.5 * difficulty_.t : 0;
+            double nearest = std::max(horizon + 14, horizon + forward * (height_ - horizon));
+            foot = rng.range(nearest, height_ - margin);
+        }
+        if (!std::isnan(atFoot) && spawn.zone == Zone::Ground) foot = atFoot;
+        // Nothing but traffic stands on the road itself, nor so near it that its outline
+        // reaches onto the road.
+        if (spawn.zone == Zone::Ground && roadBottom > roadTop && foot > roadTop - roadClearance &&
+            foot < roadBottom + roadFront) {
+            return false;
+        }
+        standAt(spawn, foot, rng, o);
+    } else {
+        const KindInfo& info = ObjectCatalogue::info(spawn.art);
+        // Late scenes shrink what floats and hangs, but not the drawings whose parts carry
+        // the subtle changes: a window or a scarf must stay big enough to see on a phone.
+        bool parts = !ArtLibrary::instance().kind(spawn.art).parts.empty();
+        bool small = parts && hasSmallPart(ArtLibrary::instance().kind(spawn.art));
+        // Faces and turning parts are the smallest parts of all: their owners grow; other
+        // drawings keep their size, as what stands on the ground keeps its scale.
+        double grow = small ? 1 + 0.35 * difficulty_.t : 1;
+        o.w = rng.range(spawn.minWidth, spawn.maxWidth) * (parts ? grow : difficulty_.objectScale);
+        if (focal) o.w *= 1.3;
+        o.h = o.w * info.aspect;
+        if (spawn.zone == Zone::Shelf) {
+            if (stage_.shelves.empty()) return false;
+            double base = stage_.shelves[size_t(rng.between(0, int(stage_.shelves.size()) - 1))] * height_ + 4;
+            o.cy = base - o.h / 2;
+            o.depth = 200 + base;
+        } else {
             double top = 0;
             double bottom = 0;
             band(spawn.zone, top, bottom);
-            if (bottom - top < h) return false;
-            o.cy = rng.range(top + h / 2, bottom - h / 2);
-            o.depth = (spawn.zone == Zone::Wall ? 0 : 10) + w / 1000.0;
-            break;
-        }
-        case Zone::Ground:
-        case Zone::Road: {
-            double roadTop = stage_.roadTop * height_;
-            double roadBottom = stage_.roadBottom * height_;
-            // The focal object stands in the front half of the ground, where the eye lands.
-            double nearest = focal ? horizon + 0.5 * (height_ - horizon) : horizon + 14;
-            double base = spawn.zone == Zone::Road ? rng.range(roadTop + 0.55 * (roadBottom - roadTop), roadBottom + 4)
-                                                   : rng.range(nearest, height_ - margin);
-            if (atBase > 0 && spawn.zone == Zone::Ground) base = atBase;
-            // Nothing but traffic stands on the road itself.
-            if (spawn.zone == Zone::Ground && roadBottom > roadTop && base > roadTop - 4 && base < roadBottom + 26) {
-                return false;
-            }
-            // Further away is smaller: a gentle perspective keeps the ground readable.
-            double span = std::max(1.0, height_ - horizon);
-            double f = 0.62 + 0.58 * (base - horizon) / span;
-            w *= f;
-            h *= f;
-            o.cy = base - h / 2;
-            o.depth = 1000 + base;
-            break;
-        }
-        case Zone::Sea: {
-            double seaTop = stage_.seaTop * height_;
-            double base = rng.range(seaTop + 34, horizon + 4);
-            double f = 0.8 + 0.25 * (base - seaTop) / std::max(1.0, horizon - seaTop);
-            w *= f;
-            h *= f;
-            o.cy = base - h / 2;
-            o.depth = 500 + base;
-            break;
-        }
-        case Zone::Shelf: {
-            if (stage_.shelves.empty()) return false;
-            double base = stage_.shelves[size_t(rng.between(0, int(stage_.shelves.size()) - 1))] * height_ + 4;
-            o.cy = base - h / 2;
-            o.depth = 200 + base;
-            break;
+            if (bottom - top < o.h) return false;
+            o.cy = rng.range(top + o.h / 2, bottom - o.h / 2);
+            o.depth = (spawn.zone == Zone::Wall ? 0 : 10) + o.w / 1000.0;
         }
     }
-    o.w = w;
-    o.h = h;
+    double w = o.w;
+    double h = o.h;
     if (width_ - 2 * margin < w) return false;
     // The focal object keeps to the middle half of the width, off the exact centre.
     double lo = focal ? std::max(margin + w / 2, width_ * 0.25) : margin + w / 2;
     double hi = focal ? std::min(width_ - margin - w / 2, width_ * 0.75) : width_ - margin - w / 2;
     if (hi < lo) return false;
     o.cx = rng.range(lo, hi);
-    if (atLeft >= 0) {
-        o.cx = atLeft + w / 2;
-        if (o.cx + w / 2 > width_ - margin) return false;
+    if (!std::isnan(atCentre)) {
+        o.cx = atCentre;
+        if (o.cx - w / 2 < margin || o.cx + w / 2 > width_ - margin) return false;
     }
     if (o.cy - h / 2 < margin || o.cy + h / 2 > height_ - 2) return false;
     if (spawn.zone == Zone::Wall) {
@@ -139,6 +163,31 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
         if (ArtPainter::bounds(o).bottom > bottom) return false;
     }
     return true;
+}
+
+bool SceneBuilder::placePiece(int piece, Rng& rng, std::vector<std::pair<SceneObject, int>>& out) const {
+    out.clear();
+    const SetPiece& p = setting_.setPieces[size_t(piece)];
+    int first = groundSpawn(p.members[0].kind);
+    SceneObject anchor;
+    if (first < 0 || !place(setting_.spawns[size_t(first)], rng, anchor)) return false;
+    anchor.piece = piece;
+    out.push_back({anchor, first});
+    // Laid out either way round, so a picnic is not always set the same way.
+    double side = rng.chance(0.5) ? 1 : -1;
+    double foot = anchor.cy + anchor.h / 2;
+    for (size_t i = 1; i < p.members.size(); ++i) {
+        const SetPieceMember& m = p.members[i];
+        int index = groundSpawn(m.kind);
+        SceneObject o;
+        if (index < 0 || !place(setting_.spawns[size_t(index)], rng, o, false, foot + m.front * anchor.h,
+                                anchor.cx + side * m.right * anchor.h)) {
+            continue;
+        }
+        o.piece = piece;
+        out.push_back({o, index});
+    }
+    return out.size() >= 2;
 }
 
 void SceneBuilder::band(Zone zone, double& top, double& bottom) const {
@@ -202,7 +251,9 @@ Scene SceneBuilder::build(Rng& rng) const {
     std::vector<double> weights;
     for (const Spawn& s : setting_.spawns) {
         bool parts = !ArtLibrary::instance().kind(s.art).parts.empty();
-        weights.push_back(s.weight * (parts ? 1 + 5 * difficulty_.t : 1));
+        // Faces and turning parts most of all: a late scene's rarest and subtlest changes.
+        bool small = parts && s.standing() && hasSmallPart(ArtLibrary::instance().kind(s.art));
+        weights.push_back(s.weight * (parts ? 1 + 5 * difficulty_.t : 1) * (small ? 1 + 2 * difficulty_.t : 1));
     }
     std::vector<int> counts(setting_.spawns.size(), 0);
     std::vector<PixelBox> boxes;
@@ -257,38 +308,37 @@ Scene SceneBuilder::build(Rng& rng) const {
         ++counts[size_t(focal)];
         break;
     }
-    // Then a group or two: kinds that belong together, side by side on one base line.
-    if (!setting_.groups.empty()) {
-        int wanted = 1 + (rng.chance(0.3 + 0.5 * difficulty_.t) ? 1 : 0);
+    // Then a set-piece or two: kinds that tell something together, placed as one unit. A
+    // piece is kept only when two of its members at least find room.
+    if (!setting_.setPieces.empty()) {
+        int pieces = int(setting_.setPieces.size());
+        int wanted = std::min(pieces, 1 + (rng.chance(0.3 + 0.5 * difficulty_.t) ? 1 : 0));
+        int firstPiece = rng.between(0, pieces - 1);
         for (int g = 0; g < wanted; ++g) {
-            const std::vector<std::string>& group =
-                setting_.groups[size_t(rng.between(0, int(setting_.groups.size()) - 1))];
+            int piece = (firstPiece + g) % pieces;
             for (int attempt = 0; attempt < 12; ++attempt) {
                 std::vector<std::pair<SceneObject, int>> members;
-                double base = -1;
-                double left = -1;
-                for (const std::string& name : group) {
-                    int index = groundSpawn(name);
-                    if (index < 0) continue;
-                    SceneObject o;
-                    if (!place(setting_.spawns[size_t(index)], rng, o, false, base, left)) break;
-                    if (base < 0) base = o.cy + o.h / 2;
-                    left = o.cx + o.w / 2 + rng.range(0.02, 0.15) * o.w;
-                    members.push_back({o, index});
-                }
-                if (members.size() < 2) continue;
-                // Each member must fit with what is there, the members before it included;
-                // a group that runs out of room ends where it is.
-                size_t kept = 0;
+                if (!placePiece(piece, rng, members)) continue;
+                std::vector<PixelBox> drawnBefore = drawn;
+                std::vector<double> depthsBefore = depths;
+                std::vector<long> coveredBefore = covered;
+                std::vector<std::pair<SceneObject, int>> kept;
                 for (const auto& m : members) {
-                    if (!fitsOver(m.first)) break;
+                    if (!fitsOver(m.first)) continue;
+                    keep(m.first);
+                    kept.push_back(m);
+                }
+                if (kept.size() < 2) {
+                    drawn = drawnBefore;
+                    depths = depthsBefore;
+                    covered = coveredBefore;
+                    continue;
+                }
+                for (const auto& m : kept) {
                     scene.objects.push_back(m.first);
                     boxes.push_back(boxOf(m.first));
-                    keep(m.first);
                     ++counts[size_t(m.second)];
-                    ++kept;
                 }
-                if (kept == 0) continue;
                 break;
             }
         }
@@ -308,8 +358,16 @@ Scene SceneBuilder::build(Rng& rng) const {
         // into a row of mailboxes.
         cap = std::min(cap, std::min(3, spawn.maxCount + 1));
         if (counts[size_t(index)] >= cap) continue;
+        // A depth band of the ground left empty is filled first, so the ground reads deep:
+        // things at the back, in the middle and at the front.
+        double foot = NAN;
+        int empty = spawn.zone == Zone::Ground ? emptyBand(scene) : -1;
+        if (empty >= 0 && rng.chance(0.5)) {
+            double third = (height_ - horizon()) / 3;
+            foot = std::clamp(horizon() + (empty + rng.range(0.1, 0.9)) * third, horizon() + 14, height_ - 6.0);
+        }
         SceneObject o;
-        if (!place(spawn, rng, o)) continue;
+        if (!place(spawn, rng, o, false, foot)) continue;
         // However many spawns a kind has, a handful of copies is the most a picture shows:
         // a scene is many kinds of thing, not rows of one (and each copy stays changeable).
         if (copies(scene, o) >= crowdedKind - 1) continue;
@@ -333,6 +391,17 @@ Scene SceneBuilder::build(Rng& rng) const {
     std::stable_sort(scene.objects.begin(), scene.objects.end(),
                      [](const SceneObject& a, const SceneObject& b) { return a.depth < b.depth; });
     return scene;
+}
+
+int SceneBuilder::emptyBand(const Scene& scene) const {
+    int count[3] = {0, 0, 0};
+    for (const SceneObject& o : scene.objects) {
+        if (o.zone == Zone::Ground) ++count[GroundScale::band(o.cy + o.h / 2, horizon(), height_)];
+    }
+    for (int b = 0; b < 3; ++b) {
+        if (!count[b]) return b;
+    }
+    return -1;
 }
 
 int SceneBuilder::copies(const Scene& scene, const SceneObject& object) {

@@ -3,6 +3,7 @@
 #include "tools/levelgen/Difficulty.hpp"
 #include "tools/levelgen/Scene.hpp"
 
+#include <cmath>
 #include <vector>
 
 namespace dw {
@@ -22,6 +23,16 @@ public:
     // A kind with this many copies in a picture is wallpaper: changing one whole copy is a
     // needle in a haystack, so only its parts may change.
     static constexpr int crowdedKind = 6;
+    // The middling standing kind of a theme is drawn this share of the picture's height
+    // on its bottom edge; each copy of a kind is this much taller or shorter at most.
+    static constexpr double typicalHeight = 0.19;
+    static constexpr double sizeJitter = 0.06;
+    // How much larger the hardest scenes draw everything standing than the easiest.
+    static constexpr double nearer = 0.4;
+    // How far above the road a foot must stand (an outline reaches past its box), and how
+    // far below it: a thing there stands before the road, not on it.
+    static constexpr double roadClearance = 18;
+    static constexpr double roadFront = 26;
     // How many objects of `object`'s kind `scene` shows; how many fillers stand in its sky.
     static int copies(const Scene& scene, const SceneObject& object);
     static int fillers(const Scene& scene);
@@ -35,16 +46,29 @@ public:
     double skyBottom() const;
     double horizon() const { return stage_.horizon * height_; }
     double seaTop() const { return stage_.seaTop * height_; }
+    double roadTop() const { return stage_.roadTop * height_; }
+    double roadBottom() const { return stage_.roadBottom * height_; }
+    // Pixels of drawn height for a softened metre (GroundScale) standing on the bottom edge.
+    double unit() const { return unit_; }
     const Stage& stage() const { return stage_; }
 
 private:
     void band(Zone zone, double& top, double& bottom) const;
-    // `focal`: the picture's centre of interest, larger, in the middle and at the front.
-    bool place(const Spawn& spawn, Rng& rng, SceneObject& out, bool focal = false, double atBase = -1,
-               double atLeft = -1) const;
+    // `focal`: the picture's centre of interest, in the middle and at the front. `atFoot`
+    // and `atCentre`, when given (not NaN), stand it there (a set-piece's members).
+    bool place(const Spawn& spawn, Rng& rng, SceneObject& out, bool focal = false, double atFoot = NAN,
+               double atCentre = NAN) const;
     // The theme's spawn of a kind standing on the ground, by plain name; -1 when none.
     int groundSpawn(const std::string& name) const;
     int pickFocal(Rng& rng) const;
+    // The first of the ground's back, middle and front bands with nothing standing in it;
+    // -1 when all three are used.
+    int emptyBand(const Scene& scene) const;
+    // Sizes a standing object for its foot row: its height, softened, times the row's scale.
+    void standAt(const Spawn& spawn, double foot, Rng& rng, SceneObject& o) const;
+    // Where the members of the theme's set-piece `piece` would stand, each with its spawn's
+    // index; false when the first cannot stand anywhere or fewer than two fit the picture.
+    bool placePiece(int piece, Rng& rng, std::vector<std::pair<SceneObject, int>>& out) const;
     void dress(const Spawn& spawn, Rng& rng, SceneObject& object) const;
 
     ThemeId theme_;
@@ -54,6 +78,7 @@ private:
     Difficulty difficulty_;
     int width_;
     int height_;
+    double unit_ = 100;
 };
 
 }  // namespace dw

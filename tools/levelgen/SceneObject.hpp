@@ -55,6 +55,7 @@ struct SceneObject {
     Colour accent;
     bool mirrored = false;
     double depth = 0;  // drawing order: smaller first
+    int piece = -1;    // the theme's set-piece it was placed in, -1 when on its own
     // Parts of a drawing from the art library, by their index in its part list.
     uint32_t hiddenParts = 0;  // bit per part: not drawn
     int tintPart = -1;         // drawn in `tint` instead of its own colour

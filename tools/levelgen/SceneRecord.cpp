@@ -33,7 +33,7 @@ const char* zoneName(Zone zone) {
     return "?";
 }
 
-nlohmann::json objectJson(const SceneObject& o) {
+nlohmann::json objectJson(const SceneObject& o, const Theme& theme) {
     PixelBox b = ArtPainter::bounds(o);
     nlohmann::json j = {{"object", ObjectCatalogue::info(o).name},
                         {"zone", zoneName(o.zone)},
@@ -43,6 +43,13 @@ nlohmann::json objectJson(const SceneObject& o) {
                         {"accent", o.accent.css()},
                         {"hidden", o.hidden},
                         {"depth", o.depth}};
+    // What stands on the ground plane says where its foot is and how tall its figure is
+    // drawn, so the checker can hold its size to its height and depth.
+    if (o.zone == Zone::Ground || o.zone == Zone::Road || o.zone == Zone::Sea) {
+        j["foot"] = std::lround(o.cy + o.h / 2);
+        j["height"] = std::lround(o.h);
+    }
+    if (o.piece >= 0 && o.piece < int(theme.setPieces.size())) j["piece"] = theme.setPieces[size_t(o.piece)].name;
     if (o.hiddenParts) {
         const ArtKind& art = ArtLibrary::instance().kind(o.art);
         nlohmann::json parts = nlohmann::json::array();
@@ -65,15 +72,16 @@ nlohmann::json objectJson(const SceneObject& o) {
 }  // namespace
 
 std::string SceneRecord::line(int level, const LevelPictures& p) {
+    const Theme& theme = ThemeCatalogue::theme(p.theme);
     nlohmann::json objects = nlohmann::json::array();
-    for (const SceneObject& o : p.scene.objects) objects.push_back(objectJson(o));
+    for (const SceneObject& o : p.scene.objects) objects.push_back(objectJson(o, theme));
     nlohmann::json changes = nlohmann::json::array();
     for (const Difference& d : p.differences) {
         nlohmann::json c = {
-            {"kind", DifferencePlanner::name(d.type)}, {"index", d.objectIndex}, {"after", objectJson(d.after)}};
+            {"kind", DifferencePlanner::name(d.type)}, {"index", d.objectIndex}, {"after", objectJson(d.after, theme)}};
         if (d.otherIndex >= 0) {
             c["other"] = d.otherIndex;
-            c["otherAfter"] = objectJson(d.otherAfter);
+            c["otherAfter"] = objectJson(d.otherAfter, theme);
         }
         changes.push_back(c);
     }
@@ -84,6 +92,7 @@ std::string SceneRecord::line(int level, const LevelPictures& p) {
                         {"seaTop", std::lround(p.seaTop)},
                         {"stage", p.scene.stage},
                         {"stageName", ThemeCatalogue::stage(p.scene.theme, p.scene.stage).name},
+                        {"road", {std::lround(p.roadTop), std::lround(p.roadBottom)}},
                         {"objects", objects},
                         {"changes", changes}};
     return j.dump();

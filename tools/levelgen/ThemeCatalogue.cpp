@@ -1,6 +1,7 @@
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/KindHeights.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 
 #include <nlohmann/json.hpp>
@@ -98,15 +99,33 @@ bool ThemeCatalogue::parse(const std::string& text, Theme& out, std::string& err
             if (!ArtLibrary::zoneNamed(k.at("zone").get<std::string>(), spawn.zone)) {
                 throw std::runtime_error(name + ": unknown zone " + k.at("zone").dump());
             }
-            std::vector<double> width = k.at("width").get<std::vector<double>>();
-            if (width.size() != 2 || width[0] < 20 || width[1] < width[0] || spawn.weight <= 0 || spawn.maxCount < 1) {
-                throw std::runtime_error(name + ": width [min, max] from 20 px, a weight and a most of at least 1");
+            if (spawn.weight <= 0 || spawn.maxCount < 1)
+                throw std::runtime_error(name + ": a weight and a most of at least 1");
+            if (spawn.standing()) {
+                // Its size follows its real height (heights.json) and where it stands.
+                if (k.contains("width"))
+                    throw std::runtime_error(
+                        name + ": stands on the ground, so its size comes from heights.json, not a width");
+            } else {
+                std::vector<double> width = k.at("width").get<std::vector<double>>();
+                if (width.size() != 2 || width[0] < 20 || width[1] < width[0]) {
+                    throw std::runtime_error(name + ": width [min, max] from 20 px");
+                }
+                spawn.minWidth = width[0];
+                spawn.maxWidth = width[1];
             }
-            spawn.minWidth = width[0];
-            spawn.maxWidth = width[1];
             out.spawns.push_back(spawn);
         }
-        out.groups = j.value("groups", std::vector<std::vector<std::string>>());
+        for (const nlohmann::json& p : j.value("setPieces", nlohmann::json::array())) {
+            SetPiece piece{p.at("name").get<std::string>(), {}};
+            for (const nlohmann::json& m : p.at("members")) {
+                piece.members.push_back(
+                    {m.at("kind").get<std::string>(), m.value("right", 0.0), m.value("front", 0.0)});
+            }
+            if (piece.members.size() < 2)
+                throw std::runtime_error("set-piece " + piece.name + ": two members at least");
+            out.setPieces.push_back(piece);
+        }
     } catch (const std::exception& e) {
         error = e.what();
         return false;
@@ -143,6 +162,32 @@ Theme ThemeCatalogue::onStage(ThemeId theme, int index) {
     return t;
 }
 
+void ThemeCatalogue::complete(Theme& theme, const std::string& path, double (*metres)(const std::string&),
+                              std::vector<std::string>& faults) {
+    for (Spawn& s : theme.spawns) {
+        std::string name = ObjectCatalogue::info(s.art).name;
+        s.metres = metres(name);
+        if (s.metres <= 0) {
+            faults.push_back(path + ": " + name +
+                             " has no height in heights.json (every kind needs its real height in metres)");
+        }
+    }
+    // A set-piece is made of the theme's own kinds standing on its ground, so every member
+    // is also an object the theme could show on its own.
+    for (const SetPiece& piece : theme.setPieces) {
+        for (const SetPieceMember& m : piece.members) {
+            bool found = false;
+            for (const Spawn& s : theme.spawns) {
+                found = found || (s.zone == Zone::Ground && m.kind == ObjectCatalogue::info(s.art).name);
+            }
+            if (!found) {
+                faults.push_back(path + ": set-piece " + piece.name + ": " + m.kind +
+                                 " is not a kind standing on this theme's ground");
+            }
+        }
+    }
+}
+
 std::string ThemeCatalogue::key(ThemeId theme) { return keys[size_t(theme)]; }
 
 std::vector<std::string> ThemeCatalogue::faults() {
@@ -171,6 +216,11 @@ const Theme& ThemeCatalogue::theme(ThemeId which) {
                 t[size_t(id)].spawns.push_back(
                     {int(a), art.zone, art.weight, art.minWidth, art.maxWidth, art.maxCount});
             }
+        }
+        for (const std::string& f : KindHeights::faults()) themeFaults.push_back(f);
+        for (int id = 0; id < count(); ++id) {
+            complete(t[size_t(id)], ArtLibrary::folder() + "/themes/" + key(ThemeId(id)) + ".json", KindHeights::metres,
+                     themeFaults);
         }
         return t;
     }();

@@ -38,6 +38,24 @@ struct Spawn {
     // The theme's own main colours for the kind in place of the drawing's (dim clouds in a
     // night sky); empty: the drawing's.
     std::vector<uint32_t> mains = {};
+    double metres = 0;  // real height of the figure as drawn (heights.json)
+    // Whether it stands on the ground plane (the ground, the road, the sea): sized by its
+    // height and the depth of its foot, not by a width.
+    bool standing() const { return zone == Zone::Ground || zone == Zone::Road || zone == Zone::Sea; }
+};
+
+// A few kinds that tell something together (a picnic: its blanket and basket), placed as
+// one unit. Each member stands at an offset from the first, in heights of the first as
+// drawn: `right` from its centre to the member's centre, `front` from its foot to the
+// member's foot (down the picture, nearer the viewer).
+struct SetPieceMember {
+    std::string kind;
+    double right = 0;
+    double front = 0;
+};
+struct SetPiece {
+    std::string name;
+    std::vector<SetPieceMember> members;
 };
 
 // One place a theme's scenes are set (a street corner, a riverside): where its lines lie,
@@ -67,9 +85,8 @@ struct Theme {
     std::vector<Spawn> spawns;
     // Where its scenes are set; a theme has one at least, and a level shows one of them.
     std::vector<Stage> stages;
-    // Little scenes within the scene: kinds (plain names) that stand side by side on the
-    // ground and tell something together, a street corner or a picnic.
-    std::vector<std::vector<std::string>> groups = {};
+    // Little scenes within the scene, each of kinds of the theme standing on its ground.
+    std::vector<SetPiece> setPieces = {};
 };
 
 class ThemeCatalogue {
@@ -79,6 +96,11 @@ public:
     static std::vector<std::string> faults();
     // Reads one theme's data file; false with `error` when it breaks the format.
     static bool parse(const std::string& text, Theme& out, std::string& error);
+    // Gives each kind of a read theme its height by `metres` (0: none) and checks its
+    // set-pieces; a kind without a height or a member the theme does not stand on its
+    // ground is a fault naming `path`, since neither could be drawn to scale.
+    static void complete(Theme& theme, const std::string& path, double (*metres)(const std::string&),
+                         std::vector<std::string>& faults);
     // One of the theme's stages; `index` wraps round its list, so a level may simply count.
     static const Stage& stage(ThemeId theme, int index);
     static int stageCount(ThemeId theme);
