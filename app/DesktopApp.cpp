@@ -64,7 +64,7 @@ int runDesktop(const dw::CommandLine& line, const std::vector<std::string>& args
         // A shortcut starts where the normal path would have got to: the home screen has
         // written the first-run defaults and published the number of levels.
         Engine::instance().loadSceneNow(SceneIndex::Home);
-        if (line.level >= 0) ScrollSnapRect::lvlselect = line.level;
+        if (line.level >= 0) SharedState::current().lvlselect = line.level;
         Engine::instance().loadSceneNow(scene >= 0 ? scene : SceneIndex::GamePlay);
     }
     loop.run();

@@ -11,23 +11,11 @@
 #include "engine/Localization.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
-#include "engine/RunResets.hpp"
 #include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"
-#include "game/ads/HeyzapAdManagerScript.hpp"
-#include "game/ads/KorvaloAds.hpp"
-#include "game/gameplay/GamePlayScript.hpp"
-#include "game/levelselect/LevelCardStock.hpp"
-#include "game/levelselect/LevelSelectionManager.hpp"
-#include "game/levelselect/ScrollSnapRect.hpp"
-#include "game/progress/GameData.hpp"
 #include "game/progress/GameSettings.hpp"
-#include "game/progress/Glob.hpp"
 #include "game/progress/SharedState.hpp"
-#include "game/progress/SoundManager.hpp"
-#include "game/progress/Toast.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/shell/HomeManagerScript.hpp"
 #include "game/shell/LanguageChoice.hpp"
 #include "platform/sdl/SdlDevice.hpp"
 
@@ -86,38 +74,15 @@ GameOptions Game::optionsFromArguments(const std::vector<std::string>& args) {
     return o;
 }
 
-void Game::registerRunResets() {
-    // The values each static has when the program starts: a run in the same process (a test,
-    // a benchmark, a relaunch) must not inherit the level, flags or zoom of the one before.
-    // The selected level, the pack size, the store page and the gameplay flags.
-    RunResets::add("shared state", SharedState::reset);
-    RunResets::add("level selection", [] {
-        LevelSelectionManager::levelmanger = {};
-        HeyzapAdManagerScript::bonusVideoScreen = {};
-    });
-    RunResets::add("settings flags", [] {
-        Glob::isvibrate = true;
-        Glob::isvolume = true;
-        Glob::ismusic = true;
-    });
-    RunResets::add("level data", [] { GameData::getInstance().levelData = nlohmann::json::object(); });
-    RunResets::add("run-wide controllers", [] {
-        SoundManager::instance = nullptr;
-        LevelCardStock::instance = nullptr;
-        Toast::current = nullptr;
-        KorvaloAds::instance = nullptr;
-        HeyzapAdManagerScript::instance = nullptr;
-    });
-}
-
 void Game::configure(const GameOptions& options) {
-    registerRunResets();
-    GameSettings::storeUrl = options.storeUrl;
-    GameSettings::probeUrl = options.probeUrl;
-    GameSettings::supportAddress = options.supportAddress;
-    GameSettings::developerMode = options.developerMode;
-    HomeManagerScript::GameUrl = options.storeUrl;
-    SharedState::photoPath = options.photoPath;
+    // Into the run's own parts: the next run is configured afresh.
+    GameSettings& settings = GameSettings::current();
+    settings.storeUrl = options.storeUrl;
+    settings.probeUrl = options.probeUrl;
+    settings.supportAddress = options.supportAddress;
+    settings.developerMode = options.developerMode;
+    SharedState::current().GameUrl = options.storeUrl;
+    SharedState::current().photoPath = options.photoPath;
 
     std::vector<std::string> roots = options.assetRoots;
     for (auto& r : defaultAssetRoots()) roots.push_back(r);
@@ -128,7 +93,7 @@ void Game::configure(const GameOptions& options) {
         Log::error("the localisation table could not be loaded; texts show their terms");
     // Every run starts in the language the player chose before, not in the last run's.
     l.setCurrentLanguage(LanguageChoice::names[0]);
-    LanguageChoice::systemLocales = SdlDevice::preferredLocales();
+    LanguageChoice::systemLocales() = SdlDevice::preferredLocales();
     LanguageChoice::applySaved();
 
     registerScenes();

@@ -20,9 +20,6 @@ struct GameOptions {
 class Game {
 public:
     static void configure(const GameOptions& options);
-    // Registers the reset of every game static that lives for a run (MainLoop runs them when
-    // the next run starts). Configure does it; a test that makes no game may call it alone.
-    static void registerRunResets();
     // DAPPLEWICK_ASSETS when set, then the asset folder found from the program's own place
     // (installed or in its build tree).
     static std::vector<std::string> defaultAssetRoots();

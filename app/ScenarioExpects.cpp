@@ -258,7 +258,7 @@ bool ScenarioExpects::sounds(const ScenarioCommand& c, const Args& a) {
 }
 
 bool ScenarioExpects::music(const ScenarioCommand& c, const Args& a) {
-    AudioSource* music = SoundManager::instance ? SoundManager::instance->BGMusic : nullptr;
+    AudioSource* music = SoundManager::instance() ? SoundManager::instance()->BGMusic : nullptr;
     std::string got = "none";
     if (music && platform().audio().playing(music->voice())) got = shortName(platform().audio().clip(music->voice()));
     if (got != a[0]) return fail(c, "music " + a[0], got);
@@ -269,7 +269,7 @@ bool ScenarioExpects::music(const ScenarioCommand& c, const Args& a) {
 bool ScenarioExpects::volume(const ScenarioCommand& c, const Args& a) {
     float want = 0;
     if ((a[0] != "sfx" && a[0] != "music") || !parseFloat(a[1], want)) return usage(c);
-    SoundManager* sound = SoundManager::instance;
+    SoundManager* sound = SoundManager::instance();
     AudioSource* source = sound ? (a[0] == "sfx" ? sound->As1 : sound->BGMusic) : nullptr;
     if (!source) return fail(c, "a " + a[0] + " channel", "none");
     float got = platform().audio().volume(source->voice());
@@ -311,7 +311,7 @@ bool ScenarioExpects::scene(const ScenarioCommand& c, const Args& a) {
 bool ScenarioExpects::level(const ScenarioCommand& c, const Args& a) {
     int want = 0;
     if (!parseInt(a[0], want)) return usage(c);
-    int got = ScrollSnapRect::lvlselect;
+    int got = SharedState::current().lvlselect;
     if (got != want) return fail(c, "level " + a[0], std::to_string(got));
     return true;
 }

@@ -362,7 +362,8 @@ bool ScenarioRunner::boundHandler(const std::string& handler) {
 }
 
 std::string ScenarioRunner::clipsSinceLastCheck() {
-    int effects = SoundManager::instance && SoundManager::instance->As1 ? SoundManager::instance->As1->voice() : -1;
+    int effects =
+        SoundManager::instance() && SoundManager::instance()->As1 ? SoundManager::instance()->As1->voice() : -1;
     std::string list;
     const auto& starts = platform_->audio().starts();
     for (size_t i = soundCursor_; i < starts.size(); ++i) {
@@ -405,9 +406,9 @@ bool ScenarioRunner::doLevel(const ScenarioCommand& c, const Args& a) {
     if (!parseInt(a[0], n)) return usage(c);
     // Loaded at once, between frames: the level list, still up for one more frame, would
     // otherwise write its own page over the selection.
-    ScrollSnapRect::lvlselect = n;
+    SharedState::current().lvlselect = n;
     // The pack's level N, even right after a photo level.
-    SharedState::photoLevel = false;
+    SharedState::current().photoLevel = false;
     Engine::instance().loadSceneNow(SceneIndex::GamePlay);
     return advance(c, 1);
 }

@@ -7,16 +7,17 @@
 #include "engine/Input.hpp"
 #include "engine/JavaBridge.hpp"
 #include "engine/Platform.hpp"
-#include "engine/RunResets.hpp"
+#include "engine/Run.hpp"
 #include "engine/Services.hpp"
 #include "engine/SettingsStore.hpp"
 
 namespace dw {
 
 MainLoop::MainLoop(Platform& platform) : platform_(platform) {
+    // What the scene before held goes with the run it belonged to.
     Engine::reset();
+    run_ = std::make_unique<Run>();
     EventSystem::instance().reset();
-    RunResets::runAll();
     Input::setFrame({});
     PlatformServices s = platform_.services();
     Services::store = s.store;
@@ -34,6 +35,7 @@ MainLoop::~MainLoop() {
     Engine::reset();
     platform_.endRun();
     Services::clear();
+    run_.reset();
 }
 
 void MainLoop::notePause() {

@@ -1,12 +1,15 @@
 #pragma once
+#include <memory>
 
 namespace dw {
 
 class Platform;
+class Run;
 
 // The only code that runs a frame. A MainLoop is one run of the game on one platform: made,
-// it starts the run clean (a fresh engine, every registered static reset, the platform's
-// services wired); destroyed, it ends it (the scene goes first, then the services).
+// it starts the run clean (a fresh engine, a new Run for the game's run-wide state, the
+// platform's services wired); destroyed, it ends it (the scene goes first, then the
+// services, then the run).
 //
 // One step: the platform's input and clock, the engine's frame (start, UI events, update,
 // sequences and delayed calls, end-of-frame work, the destroy sweep, the pending scene load),
@@ -35,6 +38,7 @@ private:
     static void deliverJavaMessages();
 
     Platform& platform_;
+    std::unique_ptr<Run> run_;
     bool paused_ = false;
     long scenesSeen_ = 0;
     bool checkpointDue_ = false;

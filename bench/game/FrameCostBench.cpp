@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         bool ended = shown("WinCan") || shown("LoseCan");
         if (ended) ++restarts;
         if (f % 600 == 0 || ended) {
-            ScrollSnapRect::lvlselect = level++ % 20;
+            SharedState::current().lvlselect = level++ % 20;
             PlayerPrefs::setInt("TipsCount", 3);
             Engine::instance().loadSceneNow(3);
             loop.step();

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // loaded), then the list, browsed for 40 pages: what a browse may evict is evicted.
     Engine::instance().loadSceneNow(1);
     frame();
-    ScrollSnapRect::lvlselect = 0;
+    SharedState::current().lvlselect = 0;
     double sessionStart = BenchStats::nowMs();
     Engine::instance().loadSceneNow(3);
     loop.step();
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     // One level start: the scene, its first frame, the draw list, the upload of what it draws.
     BenchStats built, firstFrame, upload;
     auto startLevel = [&](int level) {
-        ScrollSnapRect::lvlselect = level;
+        SharedState::current().lvlselect = level;
         double t0 = BenchStats::nowMs();
         Engine::instance().loadSceneNow(3);
         double t1 = BenchStats::nowMs();

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     Engine::instance().loadSceneNow(1);
     drawnFrame();
     // The home screen sets the game's level count; the pack under test may hold more.
-    HomeManagerScript::TotalLvlCount = levels;
+    SharedState::current().TotalLvlCount = levels;
     // A new player's list, the first twenty levels open. It opens on a locked level past them
     // (the same picture for every pack: a thumbnail under its lock), then pages up to the last
     // level and round to the first.
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         }
         settle();
     }
-    int landedOn = ScrollSnapRect::lvlselect;
+    int landedOn = SharedState::current().lvlselect;
 
     // What a card that comes into view pays when its thumbnail is not cached: one decode, in
     // the byte order the window's renderer asks for.

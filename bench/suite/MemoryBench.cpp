@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     for (int played = 1; played <= levels; ++played) {
         loop.step();
         draw();
-        int level = ScrollSnapRect::lvlselect;
+        int level = SharedState::current().lvlselect;
         if (!winBoard(driver)) {
             std::fprintf(stderr, "level %d was not won by tapping its markers\n", level + 1);
             return 1;

@@ -37,7 +37,7 @@ std::string ConnectivityProbe::tagOf(const std::string& url) {
 }
 
 bool ConnectivityProbe::startOrRefuse(Button* button, const std::function<void()>& onNoNetwork, bool playClick) {
-    if (playClick && SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
+    if (playClick && SoundManager::instance()) SoundManager::instance()->play(SoundManager::instance()->Click);
     if (button) button->setInteractable(false);
     bool offline = Services::reachability && Services::reachability->current() == Reachability::NotReachable;
     if (!offline) return true;

@@ -9,6 +9,7 @@
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/Run.hpp"
 #include "engine/Services.hpp"
 #include "game/ads/KorvaloAds.hpp"
 #include "game/progress/HintCount.hpp"
@@ -18,10 +19,24 @@
 
 namespace dw {
 
-void HeyzapAdManagerScript::awake() { keepFirstInstance(instance, *this); }
+namespace {
+// What the run's ad manager is known by: the one that woke first, and the screen a bonus video rewards.
+struct AdManagerOfTheRun {
+    HeyzapAdManagerScript* manager = nullptr;
+    Handle<Component> bonusVideoScreen;
+};
+}  // namespace
+
+HeyzapAdManagerScript*& HeyzapAdManagerScript::instance() { return Run::current().part<AdManagerOfTheRun>().manager; }
+
+Handle<Component>& HeyzapAdManagerScript::bonusVideoScreen() {
+    return Run::current().part<AdManagerOfTheRun>().bonusVideoScreen;
+}
+
+void HeyzapAdManagerScript::awake() { keepFirstInstance(instance(), *this); }
 
 void HeyzapAdManagerScript::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
 }
 
 void HeyzapAdManagerScript::start() {
@@ -72,7 +87,7 @@ void HeyzapAdManagerScript::ShowRewardAdVideo() {
 void HeyzapAdManagerScript::answerNoVideo() {
     const char* message = "No video available right now";
     Log::line(message);
-    if (Toast::current) Toast::current->show(Localization::instance().translate(message));
+    if (Toast::current()) Toast::current()->show(Localization::instance().translate(message));
 }
 
 void HeyzapAdManagerScript::GetRewardCoin() {
@@ -94,7 +109,7 @@ void HeyzapAdManagerScript::GetRewardCoin() {
 // player has left that screen before the video reported back, the hints still arrive,
 // through this manager's own grant.
 void HeyzapAdManagerScript::grantBonusVideo() {
-    if (Component* screen = bonusVideoScreen.get(); screen && screen->receive("GetRewardHintAnim")) return;
+    if (Component* screen = bonusVideoScreen().get(); screen && screen->receive("GetRewardHintAnim")) return;
     GetRewardHintAnim();
 }
 

@@ -18,7 +18,7 @@ namespace dw {
 // place when GetRewardCoin() reads it.
 class HeyzapAdManagerScript : public Component {
 public:
-    static inline HeyzapAdManagerScript* instance = nullptr;
+    static HeyzapAdManagerScript*& instance();
 
     // The reward the last requested video earns: "ShowHintVideo", "BonusVideo" or
     // "RewardVideo"; anything else earns nothing. Cleared when a reward is dispatched, so
@@ -29,7 +29,7 @@ public:
     // puts itself here at its creation and answers the message "GetRewardHintAnim". Empty
     // once that screen is gone, so a late reward never reaches a dead screen (this manager
     // grants it itself then).
-    static inline Handle<Component> bonusVideoScreen;
+    static Handle<Component>& bonusVideoScreen();
 
     void ShowBannerAd();
     void HideBannerAd();
@@ -56,6 +56,6 @@ private:
 };
 
 // The live ad manager, or null before the first scene made one (and in tests without it).
-inline HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance; }
+inline HeyzapAdManagerScript* ads() { return HeyzapAdManagerScript::instance(); }
 
 }  // namespace dw

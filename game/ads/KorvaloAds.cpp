@@ -7,10 +7,18 @@
 #include "engine/Engine.hpp"
 #include "engine/JavaBridge.hpp"
 #include "engine/Log.hpp"
+#include "engine/Run.hpp"
 #include "engine/Services.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 
 namespace dw {
+
+KorvaloAds*& KorvaloAds::instance() {
+    struct One {
+        KorvaloAds* ads = nullptr;
+    };
+    return Run::current().part<One>().ads;
+}
 
 namespace {
 constexpr const char* activityField = "currentActivity";
@@ -22,12 +30,12 @@ constexpr const char* withActivityAndName = "(Landroid/app/Activity;Ljava/lang/S
 
 KorvaloAds* KorvaloAds::getInstance() {
     // A node marked for destruction is as good as gone: its component dies at the sweep.
-    if (instance && !instance->node().isDestroyed()) return instance;
+    if (instance() && !instance()->node().isDestroyed()) return instance();
     Node& root = Engine::instance().createRoot(nodeName);
     root.dontDestroyOnLoad();
-    instance = &root.addComponent<KorvaloAds>();
+    instance() = &root.addComponent<KorvaloAds>();
     Log::line("Nimbadeck-Version 6.0");
-    return instance;
+    return instance();
 }
 
 void KorvaloAds::awake() {
@@ -37,7 +45,7 @@ void KorvaloAds::awake() {
 }
 
 void KorvaloAds::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
 }
 
 bool KorvaloAds::onAndroid() { return Services::device && Services::device->platform() == RuntimePlatform::Android; }
@@ -116,8 +124,8 @@ void KorvaloAds::VideoAdsLoadSuccess() { Log::line("VideoAdsLoadSuccess"); }
 
 void KorvaloAds::VideoAdsCallBack() {
     Log::line("VideoAdsCallBack");
-    if (HeyzapAdManagerScript::instance)
-        HeyzapAdManagerScript::instance->GetRewardCoin();
+    if (HeyzapAdManagerScript::instance())
+        HeyzapAdManagerScript::instance()->GetRewardCoin();
     else
         Log::warning("VideoAdsCallBack: no ad manager to grant the reward");
 }

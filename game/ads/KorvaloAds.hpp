@@ -18,7 +18,7 @@ public:
     static constexpr const char* playerClass = "app/dapplewick/GameActivity";
 
     // The live bridge, or nullptr before the first getInstance().
-    static inline KorvaloAds* instance = nullptr;
+    static KorvaloAds*& instance();
 
     // The live bridge, made on first use (and again if its node was destroyed).
     static KorvaloAds* getInstance();

@@ -23,7 +23,7 @@ void ShopScript::update() {
 // come with the SDK's completion callback, through the ad manager.
 void ShopScript::RewardVideoBtnClick() {
     SoundManager::click();
-    HeyzapAdManagerScript* ads = HeyzapAdManagerScript::instance;
+    HeyzapAdManagerScript* ads = HeyzapAdManagerScript::instance();
     if (!ads) {
         Log::warning("ShopScript.RewardVideoBtnClick: no ad manager to show a video");
         return;
@@ -35,7 +35,7 @@ void ShopScript::RewardVideoBtnClick() {
 void ShopScript::BackBtnClick() {
     SoundManager::click();
     // A banner that cannot be asked for must not keep the player inside the panel.
-    if (HeyzapAdManagerScript* ads = HeyzapAdManagerScript::instance) {
+    if (HeyzapAdManagerScript* ads = HeyzapAdManagerScript::instance()) {
         try {
             ads->ShowBannerAd();
         } catch (const std::exception& e) {

@@ -42,7 +42,7 @@ void GamePlayScript::start() {
 }
 
 void GamePlayScript::LoadAndSetMainImag() {
-    LevelBoard::build(MainOriginalImg, MainDifferentImg, SharedState::lvlselect);
+    LevelBoard::build(MainOriginalImg, MainDifferentImg, SharedState::current().lvlselect);
     MissedDifferences::build(MainOriginalImg, MissedOriginalImg);
     MissedDifferences::build(MainDifferentImg, MissedDifferentImg);
     if (MagnifierImg) MagnifierImg->setAsLastSibling();
@@ -63,7 +63,7 @@ namespace {
 bool shown(const Node* n) { return n && n->activeSelf(); }
 
 void play(const AudioClip SoundManager::*clip) {
-    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->*clip);
+    if (SoundManager::instance()) SoundManager::instance()->play(SoundManager::instance()->*clip);
 }
 
 void setNodeButton(const std::vector<Node*>& nodes, size_t index, bool interactable) {
@@ -94,11 +94,13 @@ void GamePlayScript::picturesStep() {
 
 void GamePlayScript::tapStep() {
     if (picturesMissing_) {
-        ishitsingle = false;
+        // Nothing to tap on: the waiting tap is void.
+        SharedState::tapHandled();
         return;
     }
     if (shown(WinCan) || shown(LoseCan)) return;
-    if (!ishitsingle || isStop || isnotanyclick) return;
+    const SharedState& board = SharedState::current();
+    if (!board.ishitsingle || board.isStop || board.isnotanyclick) return;
     if (shown(NotInternetCan) || shown(VideoHintCan) || shown(ShopCan) || shown(ShopNotInternet)) return;
     Vec2 pointer = Input::mousePosition();
     Vec2 tap = Camera::main().screenToWorld({pointer.x, pointer.y, 0}).xy();
@@ -127,7 +129,7 @@ void GamePlayScript::miss(Vec2 tap) {
         setInteractable(Showhinbutton, false);
         startCoroutine(WaitLoseCanTrue(), "WaitLoseCanTrue");
     }
-    if (Glob::isvibrate && Services::device) Services::device->vibrate();
+    if (Glob::current().isvibrate && Services::device) Services::device->vibrate();
 }
 
 void GamePlayScript::markerHit(Node* m, Vec2 tap) {
@@ -182,7 +184,7 @@ void GamePlayScript::closeHint() {
 Task GamePlayScript::WaitWinCanTrue() {
     SharedState::levelEnds();
     co_await waitSeconds(2.0);
-    if (SharedState::photoLevel) {
+    if (SharedState::current().photoLevel) {
         photoLevelEnds(true);
         co_return;
     }
@@ -190,9 +192,9 @@ Task GamePlayScript::WaitWinCanTrue() {
     play(&SoundManager::Win);
     // The best result, the star total, the page and the groups it opens are saved together.
     PlayerPrefs::Batch outcome;
-    LevelResult::saveBest(SharedState::lvlselect, winCount);
-    int level = SharedState::lvlselect;
-    int total = SharedState::TotalLvlCount;
+    LevelResult::saveBest(SharedState::current().lvlselect, winCount);
+    int level = SharedState::current().lvlselect;
+    int total = SharedState::current().TotalLvlCount;
     int next = saturatingAdd(level, 1);
     if (next >= total) {
         next = total - 1;
@@ -215,16 +217,16 @@ Task GamePlayScript::WaitLoseCanTrue() {
     // The board refuses taps from here on: the wait before the panel shows what was missed.
     MissedDifferences::reveal(MainOriginalImg, MissedOriginalImg, MissedDifferentImg);
     co_await waitSeconds(2.0);
-    if (SharedState::photoLevel) {
+    if (SharedState::current().photoLevel) {
         photoLevelEnds(false);
         co_return;
     }
     play(&SoundManager::Lose);
     PlayerPrefs::Batch outcome;
-    LevelResult::saveBest(SharedState::lvlselect, winCount);
-    int level = SharedState::lvlselect;
+    LevelResult::saveBest(SharedState::current().lvlselect, winCount);
+    int level = SharedState::current().lvlselect;
     PlayerPrefs::setInt(SavedKeys::SelectPage, level);
-    if (saturatingAdd(level, 1) == SharedState::TotalLvlCount) setNodeButton(LoseButton, 2, false);
+    if (saturatingAdd(level, 1) == SharedState::current().TotalLvlCount) setNodeButton(LoseButton, 2, false);
     LoseCan->setActive(true);
     GroupUnlock::run(false);
 }
@@ -301,11 +303,11 @@ void GamePlayScript::ShopVideobuttonclick() { offers_.shopVideo(); }
 void GamePlayScript::NotInternetOkBtnClick() { offers_.closeNoNetwork(); }
 
 void GamePlayScript::labelStep() {
-    if (TopLvlText && SharedState::photoLevel)
+    if (TopLvlText && SharedState::current().photoLevel)
         TopLvlText->text = Localization::instance().translate("Your photo");
     else if (TopLvlText)
         TopLvlText->text = Localization::instance().translate("Levels") + " : " +
-                           std::to_string(saturatingAdd(SharedState::lvlselect, 1));
+                           std::to_string(saturatingAdd(SharedState::current().lvlselect, 1));
     if (TopTipsText) TopTipsText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));
 }
 

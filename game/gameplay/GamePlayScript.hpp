@@ -51,14 +51,6 @@ public:
     Node* MissedOriginalImg = nullptr;
     Node* MissedDifferentImg = nullptr;
 
-    // The run's shared flags (SharedState), under the names the game has always used.
-    static inline bool& ishitsingle = SharedState::ishitsingle;
-    static inline bool& isStop = SharedState::isStop;
-    static inline int& showAdCount = SharedState::showAdCount;
-    static inline bool& ischeckshowad = SharedState::ischeckshowad;
-    static inline bool& isnotanyclick = SharedState::isnotanyclick;
-    static inline bool& isShowHintZoom = SharedState::isShowHintZoom;
-
     void ShowHintBtnClick();
     void ShowHintFinal();
 

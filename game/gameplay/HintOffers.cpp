@@ -35,7 +35,7 @@ void HintOffers::outOfHints() {
         // The button stays off until the offer is answered.
         show(play_.VideoHintCan, true);
     } else {
-        play_.startCoroutine(GetRequest(GameSettings::probeUrl), "GetRequest");
+        play_.startCoroutine(GetRequest(GameSettings::current().probeUrl), "GetRequest");
     }
     SharedState::panelOverBoard();
 }
@@ -74,7 +74,7 @@ void HintOffers::openShop() {
     setInteractable(play_.shopPlusBtn, false);
     SharedState::panelOverBoard();
     if (!offline()) {
-        play_.startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
+        play_.startCoroutine(GetRequest1(GameSettings::current().probeUrl), "GetRequest1");
         return;
     }
     show(play_.ShopNotInternet, true);

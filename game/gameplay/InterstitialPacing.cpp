@@ -12,19 +12,19 @@ int drawCount() { return Services::device ? Services::device->randomRange(4, 6) 
 }  // namespace
 
 void InterstitialPacing::startRun() {
-    if (!GamePlayScript::ischeckshowad) return;
-    GamePlayScript::showAdCount = drawCount();
-    GamePlayScript::ischeckshowad = false;
+    if (!SharedState::current().ischeckshowad) return;
+    SharedState::current().showAdCount = drawCount();
+    SharedState::current().ischeckshowad = false;
 }
 
-void InterstitialPacing::countWin() { --GamePlayScript::showAdCount; }
+void InterstitialPacing::countWin() { --SharedState::current().showAdCount; }
 
 // Every fourth or fifth won level: due when the count has run out (at or below zero, so a
 // count taken below zero by a skipped check never stops the pacing), then drawn again.
 void InterstitialPacing::paced() {
-    if (GamePlayScript::showAdCount > 0) return;
+    if (SharedState::current().showAdCount > 0) return;
     unpaced();
-    GamePlayScript::showAdCount = drawCount();
+    SharedState::current().showAdCount = drawCount();
 }
 
 void InterstitialPacing::unpaced() {

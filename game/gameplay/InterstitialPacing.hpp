@@ -3,7 +3,7 @@
 namespace dw {
 
 // When a finished level shows a full-screen ad. A won level counts down
-// GamePlayScript::showAdCount and shows one when the count has run out; a lost level shows
+// SharedState::showAdCount and shows one when the count has run out; a lost level shows
 // one every time.
 class InterstitialPacing {
 public:

@@ -36,9 +36,9 @@ void LevelExit::reload() { Engine::instance().loadScene(Engine::instance().activ
 
 bool LevelExit::ratingPromptStops(const char* button) {
     // The prompt follows the pack's levels; a photo level is none of them.
-    if (SharedState::photoLevel) return false;
+    if (SharedState::current().photoLevel) return false;
     if (PlayerPrefs::getInt(SavedKeys::HideStore) != 0) return false;
-    if (PlayerPrefs::getInt(SavedKeys::RateUs) != saturatingAdd(SharedState::lvlselect, 1)) return false;
+    if (PlayerPrefs::getInt(SavedKeys::RateUs) != saturatingAdd(SharedState::current().lvlselect, 1)) return false;
     PlayerPrefs::setInt(SavedKeys::RateUs, saturatingAdd(PlayerPrefs::getInt(SavedKeys::RateUs), 40));
     if (play_.RateUsCan) play_.RateUsCan->setActive(true);
     if (play_.WinCan) play_.WinCan->setActive(false);
@@ -56,7 +56,7 @@ void LevelExit::continueAfterRating() {
 }
 
 void LevelExit::showNotEnoughStars() {
-    int level = SharedState::lvlselect;
+    int level = SharedState::current().lvlselect;
     if (play_.NotEnoughMsgText)
         play_.NotEnoughMsgText->text = NotEnoughStarsMessage::build(saturatingAdd(level, 1), level);
     if (play_.NotEnoughCan) play_.NotEnoughCan->setActive(true);
@@ -67,24 +67,24 @@ void LevelExit::showNotEnoughStars() {
 bool LevelExit::nextLevelOpen() {
     if (ads()) ads()->DestroyBannerAd();
     SoundManager::click();
-    if (SharedState::lvlselect < PlayerPrefs::getInt(SavedKeys::LvlCount)) return true;
+    if (SharedState::current().lvlselect < PlayerPrefs::getInt(SavedKeys::LvlCount)) return true;
     showNotEnoughStars();
     return false;
 }
 
 void LevelExit::next() {
     // A photo level has no next level (its button is off; this covers its key too).
-    if (SharedState::photoLevel) return;
+    if (SharedState::current().photoLevel) return;
     if (!nextLevelOpen() || ratingPromptStops("Next")) return;
-    LevelPictures::prefetch(saturatingAdd(SharedState::lvlselect, 1));
+    LevelPictures::prefetch(saturatingAdd(SharedState::current().lvlselect, 1));
     exitAnimation(play_.WinCan);
     play_.startCoroutine(WaitWinNext(), "WaitWinNext");
 }
 
 void LevelExit::nextAfterLoss() {
-    if (SharedState::photoLevel) return;
+    if (SharedState::current().photoLevel) return;
     if (!nextLevelOpen()) return;
-    LevelPictures::prefetch(saturatingAdd(SharedState::lvlselect, 1));
+    LevelPictures::prefetch(saturatingAdd(SharedState::current().lvlselect, 1));
     exitAnimation(play_.LoseCan);
     play_.startCoroutine(WaitLoseNext(), "WaitLoseNext");
 }
@@ -118,10 +118,10 @@ void LevelExit::home() {
 void LevelExit::back(int finds) {
     SoundManager::click();
     // A photo level earns no stars and is no page of the level list.
-    if (!SharedState::photoLevel) {
+    if (!SharedState::current().photoLevel) {
         PlayerPrefs::Batch together;
-        LevelResult::saveBest(SharedState::lvlselect, finds);
-        PlayerPrefs::setInt(SavedKeys::SelectPage, SharedState::lvlselect);
+        LevelResult::saveBest(SharedState::current().lvlselect, finds);
+        PlayerPrefs::setInt(SavedKeys::SelectPage, SharedState::current().lvlselect);
     }
     Engine::instance().loadScene(SceneIndex::LevelSelect);
 }
@@ -144,7 +144,7 @@ void LevelExit::rateNoThanks() {
 
 void LevelExit::rateNow() {
     SoundManager::click();
-    if (Services::device) Services::device->openUrl(SharedState::GameUrl);
+    if (Services::device) Services::device->openUrl(SharedState::current().GameUrl);
     PlayerPrefs::setInt(SavedKeys::RateUs, 150);
     continueAfterRating();
 }
@@ -157,7 +157,7 @@ Task LevelExit::waitNext(bool won) {
     else
         InterstitialPacing::unpaced();
     if (ads()) ads()->ShowBannerAd();
-    SharedState::lvlselect = saturatingAdd(SharedState::lvlselect, 1);
+    SharedState::current().lvlselect = saturatingAdd(SharedState::current().lvlselect, 1);
     reload();
 }
 

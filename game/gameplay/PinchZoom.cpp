@@ -55,8 +55,8 @@ void PinchZoom::snapBack() {
 
 void PinchZoom::readInput() {
     if (!parentObject) return;
-    bool isStop = GamePlayScript::isStop;
-    bool isnotanyclick = GamePlayScript::isnotanyclick;
+    bool isStop = SharedState::current().isStop;
+    bool isnotanyclick = SharedState::current().isnotanyclick;
 
     // A press or release the UI took (a button, a panel, a bar) is never the board's.
     if (Input::getMouseButtonDown(0) && !Input::pressTaken() && !isnotanyclick) {
@@ -81,7 +81,7 @@ void PinchZoom::readInput() {
                !isStop && !isnotanyclick && !Input::releaseTaken()) {
         SharedState::tapWaits();
         Log::line("single tap");
-    } else if (zoomed() && !isnotanyclick && (isStop || GamePlayScript::isShowHintZoom)) {
+    } else if (zoomed() && !isnotanyclick && (isStop || SharedState::current().isShowHintZoom)) {
         snapBack();
     }
     checkForMultiTouch();
@@ -98,7 +98,7 @@ void PinchZoom::panStep() {
 }
 
 void PinchZoom::checkForMultiTouch() {
-    if (Input::touchCount() != 2 || GamePlayScript::isStop || GamePlayScript::isnotanyclick) return;
+    if (Input::touchCount() != 2 || SharedState::current().isStop || SharedState::current().isnotanyclick) return;
     const Touch& t0 = Input::getTouch(0);
     const Touch& t1 = Input::getTouch(1);
     if (t0.phase == TouchPhase::Moved && t1.phase == TouchPhase::Moved) {

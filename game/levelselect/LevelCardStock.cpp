@@ -9,12 +9,20 @@
 #include "engine/FirstInstance.hpp"
 #include "engine/Image.hpp"
 #include "engine/Resources.hpp"
+#include "engine/Run.hpp"
 #include "game/levelselect/LevelLockUnlockScript.hpp"
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SceneIndex.hpp"
 #include "game/progress/SharedState.hpp"
 
 namespace dw {
+
+LevelCardStock*& LevelCardStock::instance() {
+    struct One {
+        LevelCardStock* stock = nullptr;
+    };
+    return Run::current().part<One>().stock;
+}
 
 std::unique_ptr<Node> LevelCardStock::makeCard(int level) {
     std::unique_ptr<Node> card = Resources::instance().instantiateAside("Lvl");
@@ -41,10 +49,10 @@ std::unique_ptr<Node> LevelCardStock::makeCard(int level) {
 
 std::vector<std::unique_ptr<Node>> LevelCardStock::takeAll() { return std::exchange(cards_, {}); }
 
-void LevelCardStock::awake() { keepFirstInstance(instance, *this); }
+void LevelCardStock::awake() { keepFirstInstance(instance(), *this); }
 
 void LevelCardStock::update() {
-    if (instance != this) return;
+    if (instance() != this) return;
     Engine& engine = Engine::instance();
     if (engine.sceneLoads() != sceneLoadsSeen_) {
         sceneLoadsSeen_ = engine.sceneLoads();
@@ -55,7 +63,7 @@ void LevelCardStock::update() {
 }
 
 void LevelCardStock::makeSome(int count) {
-    int total = SharedState::TotalLvlCount;
+    int total = SharedState::current().TotalLvlCount;
     // A smaller pack (a test's) leaves the cards beyond it unused.
     if (cardsMade() > total) cards_.resize(static_cast<size_t>(std::max(0, total)));
     int until = std::min(total, cardsMade() + count);
@@ -73,7 +81,7 @@ void LevelCardStock::makeSome(int count) {
 }
 
 void LevelCardStock::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
 }
 
 }  // namespace dw

@@ -14,7 +14,7 @@ namespace dw {
 // made that moment. One stock lives for the whole run, like the sound manager.
 class LevelCardStock : public Component {
 public:
-    static inline LevelCardStock* instance = nullptr;
+    static LevelCardStock*& instance();
     // About half a millisecond of a frame.
     static constexpr int cardsPerFrame = 256;
     // A screen runs this many frames after it loads before cards are made, so that none is

@@ -7,6 +7,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/Run.hpp"
 #include "game/ads/ConnectivityProbe.hpp"
 #include "game/ads/HeyzapAdManagerScript.hpp"
 #include "game/levelselect/LevelCardStock.hpp"
@@ -22,11 +23,18 @@
 
 namespace dw {
 
+Handle<LevelSelectionManager>& LevelSelectionManager::levelmanger() {
+    struct Current {
+        Handle<LevelSelectionManager> manager;
+    };
+    return Run::current().part<Current>().manager;
+}
+
 void LevelSelectionManager::awake() {
-    levelmanger = handle<LevelSelectionManager>();
+    levelmanger() = handle<LevelSelectionManager>();
     // The ad manager hands a bonus video's reward to this screen while it lives.
     answer("GetRewardHintAnim", [this] { GetRewardHintAnim(); });
-    HeyzapAdManagerScript::bonusVideoScreen = handle<Component>();
+    HeyzapAdManagerScript::bonusVideoScreen() = handle<Component>();
     if (ShopPlushBtn) ShopPlushBtn->node().setActive(PlayerPrefs::getInt(SavedKeys::HideStore) == 0);
     GroupUnlock::run(true);
     // The cards must exist before the pager counts its pages before the first frame, and
@@ -46,8 +54,8 @@ void LevelSelectionManager::LoadLblBtn() {
         Log::error("LevelSelectionManager: the container's parent has no ScrollSnapRect; the cards start no level");
     // The cards made ahead while another screen ran; the rest are made now.
     std::vector<std::unique_ptr<Node>> madeAhead;
-    if (LevelCardStock::instance) madeAhead = LevelCardStock::instance->takeAll();
-    for (int i = 0; i < SharedState::TotalLvlCount; ++i) {
+    if (LevelCardStock::instance()) madeAhead = LevelCardStock::instance()->takeAll();
+    for (int i = 0; i < SharedState::current().TotalLvlCount; ++i) {
         std::unique_ptr<Node> card =
             i < static_cast<int>(madeAhead.size()) ? std::move(madeAhead[static_cast<size_t>(i)]) : nullptr;
         if (!card) card = LevelCardStock::makeCard(i);
@@ -66,7 +74,8 @@ void LevelSelectionManager::update() {
     if (TopTipsText) TopTipsText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::TipsCount));
     if (TopStarText) TopStarText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::StarCount));
     if (ButtomCoinText)
-        ButtomCoinText->text = std::to_string(PlayerPrefs::getInt(SavedKeys::lcoin(ScrollSnapRect::lvlselect))) + "/8";
+        ButtomCoinText->text =
+            std::to_string(PlayerPrefs::getInt(SavedKeys::lcoin(SharedState::current().lvlselect))) + "/8";
 }
 
 // The panels: back home, the locked-level notice, the bonus video offer behind the
@@ -102,7 +111,7 @@ void LevelSelectionManager::VideoHintYasBtnClick() {
         if (videoyesbtn) videoyesbtn->setInteractable(true);
     };
     if (ConnectivityProbe::startOrRefuse(videoyesbtn, noNetwork))
-        startCoroutine(GetRequest(GameSettings::probeUrl), "GetRequest");
+        startCoroutine(GetRequest(GameSettings::current().probeUrl), "GetRequest");
 }
 
 Task LevelSelectionManager::GetRequest(std::string url) {
@@ -132,7 +141,7 @@ void LevelSelectionManager::NotInternetOkBtnClick() { ConnectivityProbe::closeNo
 
 void LevelSelectionManager::ShopPulsBtnClick() {
     if (ConnectivityProbe::startOrRefuseShop(ShopPlushBtn, ShopNotInternet))
-        startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
+        startCoroutine(GetRequest1(GameSettings::current().probeUrl), "GetRequest1");
 }
 
 Task LevelSelectionManager::GetRequest1(std::string url) {

@@ -14,7 +14,7 @@ class LevelSelectionManager : public Component {
 public:
     // The screen made last; empty once that screen is gone, so a late reward never reaches
     // a dead screen (the ad manager grants it itself then).
-    static inline Handle<LevelSelectionManager> levelmanger;
+    static Handle<LevelSelectionManager>& levelmanger();
 
     Text* TopTipsText = nullptr;
     Text* TopStarText = nullptr;

@@ -27,7 +27,7 @@ namespace {
 constexpr double swipeTimeTolerance = 1e-6;
 
 void playClick() {
-    if (SoundManager::instance) SoundManager::instance->play(SoundManager::instance->Click);
+    if (SoundManager::instance()) SoundManager::instance()->play(SoundManager::instance()->Click);
 }
 
 // A sprite field counts as set when it names a picture.
@@ -122,7 +122,7 @@ void ScrollSnapRect::update() {
     Node* page = _container->child(_currentPage);
     Node* lockOverlay = page->childCount() > 0 ? page->child(0) : nullptr;
     isLock = lockOverlay && lockOverlay->activeSelf();
-    lvlselect = _currentPage;
+    SharedState::current().lvlselect = _currentPage;
     if (LvlText) LvlText->text = std::to_string(_currentPage + 1);
     // The level the pager rests on has its pictures decoded (into their textures) while the
     // player looks at its card, so the tap on start only has to draw them.
@@ -170,7 +170,7 @@ void ScrollSnapRect::showCardsInView() {
 void ScrollSnapRect::NextScreen() {
     if (_pagePositions.empty()) return;
     playClick();
-    if (_currentPage + 1 != SharedState::TotalLvlCount) {
+    if (_currentPage + 1 != SharedState::current().TotalLvlCount) {
         LerpToPage(_currentPage + 1);
     } else {
         _currentPage = 0;
@@ -186,8 +186,8 @@ void ScrollSnapRect::PreviousScreen() {
         LerpToPage(_currentPage - 1);
     } else {
         IsLastFirst = true;
-        _currentPage = SharedState::TotalLvlCount - 1;
-        LerpToPage(SharedState::TotalLvlCount - 1);
+        _currentPage = SharedState::current().TotalLvlCount - 1;
+        LerpToPage(SharedState::current().TotalLvlCount - 1);
     }
 }
 
@@ -248,8 +248,8 @@ void ScrollSnapRect::StartBtnClick() {
     if (_pagePositions.empty()) return;
     playClick();
     if (!isLock) {
-        lvlselect = _currentPage;
-        LevelPictures::prefetch(lvlselect);
+        SharedState::current().lvlselect = _currentPage;
+        LevelPictures::prefetch(SharedState::current().lvlselect);
         startCoroutine(waitLoadScene(), "waitLoadScene");
         return;
     }
@@ -261,8 +261,9 @@ void ScrollSnapRect::StartBtnClick() {
             "show");
         return;
     }
-    if (lvlselect >= PlayerPrefs::getInt(SavedKeys::LvlCount) && manager->NotEnoughText)
-        manager->NotEnoughText->text = NotEnoughStarsMessage::build(lvlselect, lvlselect);
+    if (SharedState::current().lvlselect >= PlayerPrefs::getInt(SavedKeys::LvlCount) && manager->NotEnoughText)
+        manager->NotEnoughText->text =
+            NotEnoughStarsMessage::build(SharedState::current().lvlselect, SharedState::current().lvlselect);
     if (manager->NotEnoughCan) manager->NotEnoughCan->setActive(true);
 }
 

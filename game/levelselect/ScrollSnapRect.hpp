@@ -23,8 +23,6 @@ class ScrollRect;
 // view and their neighbours are active, so a pack of thousands costs a frame what ten cost.
 class ScrollSnapRect : public Component, public DragHandler {
 public:
-    static inline int& lvlselect = SharedState::lvlselect;  // 0-based; lives for the run, never saved
-
     int startingPage = 0;
     float fastSwipeThresholdTime = 0.3f;   // seconds of real time
     int fastSwipeThresholdDistance = 100;  // container units

@@ -37,7 +37,7 @@ std::string PhotoLevelScript::sharePath() { return Services::dataFolder + "/Phot
 
 void PhotoLevelScript::awake() {
     // Back on the list, the pack's levels are played again.
-    SharedState::photoLevel = false;
+    SharedState::current().photoLevel = false;
     // The photo level's pictures and text are found by name like the pack's, in the data
     // folder, searched after the game's own assets.
     std::vector<std::string> roots = Resources::instance().roots();
@@ -52,9 +52,9 @@ void PhotoLevelScript::awake() {
 
 void PhotoLevelScript::start() {
     refreshButtons();
-    if (SharedState::photoPath.empty()) return;
+    if (SharedState::current().photoPath.empty()) return;
     std::string path;
-    path.swap(SharedState::photoPath);
+    path.swap(SharedState::current().photoPath);
     begin(path);
 }
 
@@ -105,7 +105,7 @@ void PhotoLevelScript::finishMaking() {
 
 void PhotoLevelScript::play() {
     // A new photo level has new pictures under the same names: none may come from the cache.
-    SharedState::photoLevel = true;
+    SharedState::current().photoLevel = true;
     for (const std::string& name : LevelPictures::names(0)) Resources::instance().evict(name);
     Engine::instance().loadScene(SceneIndex::GamePlay);
 }
@@ -154,7 +154,7 @@ void PhotoLevelScript::PhotoShareBtnClick() {
     // In a browser the saves are the page's own: the picture is downloaded to be the player's.
     if (Services::device && Services::device->offerDownload(sharePath(), fs::path(sharePath()).filename().string()))
         return;
-    if (Toast::current) Toast::current->show(say("Picture saved"));
+    if (Toast::current()) Toast::current()->show(say("Picture saved"));
 }
 
 }  // namespace dw

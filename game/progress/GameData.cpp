@@ -8,15 +8,13 @@
 #include "engine/JsonLine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
+#include "engine/Run.hpp"
 #include "game/progress/LevelPictures.hpp"
 #include "game/progress/SharedState.hpp"
 
 namespace dw {
 
-GameData& GameData::getInstance() {
-    static GameData instance;
-    return instance;
-}
+GameData& GameData::getInstance() { return Run::current().part<GameData>(); }
 
 std::vector<std::string> GameData::getData(const std::string& dataName) {
     auto text = Resources::instance().loadText(dataName);
@@ -97,10 +95,10 @@ bool GameData::levelLine(size_t index, std::string& line) {
 }
 
 void GameData::init() {
-    int level = SharedState::lvlselect;
+    int level = SharedState::current().lvlselect;
     levelData = nlohmann::json::object();
     std::string line;
-    if (SharedState::photoLevel) {
+    if (SharedState::current().photoLevel) {
         // The photo level is a pack of one level of its own, read afresh at every start.
         std::optional<std::string> text = Resources::instance().loadText(LevelPictures::photoFolder + "/LevelInfo");
         std::string error;

@@ -7,8 +7,9 @@
 namespace dw {
 
 // The level catalogue: "LevelInfo" holds one JSON object per line, line n for level n.
-// The text is read once and indexed by line (read again only when its file changes); each
-// gameplay start parses the selected level's line alone, whatever the pack's size.
+// The text is read once a run and indexed by line (read again only when its file changes);
+// each gameplay start parses the selected level's line alone, whatever the pack's size. A
+// part of the run: the next run reads the catalogue of its own asset folders.
 class GameData {
 public:
     static GameData& getInstance();
@@ -32,6 +33,7 @@ public:
     static int readInt(const nlohmann::json& entry, const char* key);
 
 private:
+    friend class Run;  // the run makes its one catalogue
     GameData() = default;
     // Reads and indexes the catalogue when its file is not the one indexed; false when there
     // is none.

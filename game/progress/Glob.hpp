@@ -1,13 +1,20 @@
 #pragma once
 
+#include "engine/Run.hpp"
+
 namespace dw {
 
-// The settings switches as the home screen last set them (true: on). The gameplay reads
-// isvibrate before vibrating; the volumes follow the saved keys, not these.
+// The settings switches as the home screen last set them (true: on), for the run. The
+// gameplay reads isvibrate before vibrating; the volumes follow the saved keys, not these.
 struct Glob {
-    static inline bool isvibrate = true;
-    static inline bool isvolume = true;
-    static inline bool ismusic = true;
+    // The current run's switches.
+    static Glob& current() { return Run::current().part<Glob>(); }
+
+    bool isvibrate = true;
+    bool isvolume = true;
+    bool ismusic = true;
+
+    bool operator==(const Glob&) const = default;
 };
 
 }  // namespace dw

@@ -32,7 +32,7 @@ int GroupUnlock::threshold(int lvlCount) {
 void GroupUnlock::run(bool writeLogLine) {
     int n = PlayerPrefs::getInt(SavedKeys::LvlCount);
     if (PlayerPrefs::getInt(SavedKeys::StarCount) < threshold(n)) return;
-    int total = SharedState::TotalLvlCount;
+    int total = SharedState::current().TotalLvlCount;
     if (n < total) {
         PlayerPrefs::setInt(SavedKeys::LvlCount, raised(n, 20));
         return;

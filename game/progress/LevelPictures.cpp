@@ -7,7 +7,7 @@
 namespace dw {
 
 std::vector<std::string> LevelPictures::names(int level) {
-    if (SharedState::photoLevel)
+    if (SharedState::current().photoLevel)
         return {photoFolder + "/OriginalImg/img_original_1", photoFolder + "/DiffrentImg/img_different_1"};
     std::string k = std::to_string(saturatingAdd(level, 1));
     return {"OriginalImg/img_original_" + k, "DiffrentImg/img_different_" + k};

@@ -14,7 +14,7 @@ std::string NotEnoughStarsMessage::build(int level, int bound) {
     // the group's last level and its stars would not fit.
     long long firstLevel = static_cast<long long>(first);
     long long stars = 8 * (firstLevel - 1) - 8 * (firstLevel - 1) * 25 / 100;
-    long long last = bound > 300 ? SharedState::TotalLvlCount : firstLevel + 19;
+    long long last = bound > 300 ? SharedState::current().TotalLvlCount : firstLevel + 19;
     return l.translate("You need atleast") + " " + std::to_string(stars) + " " + l.translate("star") + "\n" +
            l.translate("to unlock") + " " + std::to_string(firstLevel) + " " + l.translate("to") + " " +
            std::to_string(last) + " " + l.translate("Levels");

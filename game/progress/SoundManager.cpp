@@ -4,10 +4,18 @@
 #include "engine/FirstInstance.hpp"
 #include "engine/Node.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/Run.hpp"
 #include "engine/Services.hpp"
 #include "game/progress/SavedKeys.hpp"
 
 namespace dw {
+
+SoundManager*& SoundManager::instance() {
+    struct One {
+        SoundManager* manager = nullptr;
+    };
+    return Run::current().part<One>().manager;
+}
 
 void SoundManager::play(const AudioClip& clip) {
     if (!As1) return;
@@ -16,18 +24,18 @@ void SoundManager::play(const AudioClip& clip) {
 }
 
 void SoundManager::click() {
-    if (instance) instance->play(instance->Click);
+    if (instance()) instance()->play(instance()->Click);
 }
 
 void SoundManager::awake() {
     if (Services::device) Services::device->setScreenNeverSleep(true);
     if (!PlayerPrefs::hasKey(SavedKeys::IsVolume)) PlayerPrefs::setInt(SavedKeys::IsVolume, 0);
     if (!PlayerPrefs::hasKey(SavedKeys::IsMusic)) PlayerPrefs::setInt(SavedKeys::IsMusic, 0);
-    keepFirstInstance(instance, *this);
+    keepFirstInstance(instance(), *this);
 }
 
 void SoundManager::update() {
-    if (instance != this) return;
+    if (instance() != this) return;
     float music = PlayerPrefs::getInt(SavedKeys::IsMusic) != 0 ? 0.0f : 1.0f;
     float effects = PlayerPrefs::getInt(SavedKeys::IsVolume) != 0 ? 0.0f : 1.0f;
     if (BGMusic) BGMusic->setVolume(music);
@@ -36,7 +44,7 @@ void SoundManager::update() {
 }
 
 void SoundManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
 }
 
 }  // namespace dw

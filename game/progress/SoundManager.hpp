@@ -8,7 +8,8 @@ namespace dw {
 // sound and music switches to the sources once a frame.
 class SoundManager : public Component {
 public:
-    static inline SoundManager* instance = nullptr;
+    // The run's one sound manager (the first to wake), or null.
+    static SoundManager*& instance();
 
     AudioSource* As1 = nullptr;  // the effects channel
     AudioSource* As2 = nullptr;

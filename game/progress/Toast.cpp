@@ -2,17 +2,25 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Node.hpp"
+#include "engine/Run.hpp"
 #include "engine/Text.hpp"
 
 namespace dw {
 
+Toast*& Toast::current() {
+    struct One {
+        Toast* toast = nullptr;
+    };
+    return Run::current().part<One>().toast;
+}
+
 void Toast::awake() {
-    current = this;
+    current() = this;
     node().setActive(false);
 }
 
 void Toast::onDestroy() {
-    if (current == this) current = nullptr;
+    if (current() == this) current() = nullptr;
 }
 
 void Toast::show(const std::string& message, double seconds) {

@@ -12,7 +12,7 @@ class Text;
 class Toast : public Component {
 public:
     Text* ToastText = nullptr;
-    static inline Toast* current = nullptr;
+    static Toast*& current();
 
     void show(const std::string& message, double seconds = 2.5);
 

@@ -27,7 +27,7 @@ void writeIfAbsent(const char* key, int value) {
 }  // namespace
 
 void HomeManagerScript::awake() {
-    TotalLvlCount = TotalLevels;
+    SharedState::current().TotalLvlCount = TotalLevels;
     if (!PlayerPrefs::hasKey(SavedKeys::Selectlang)) {
         int first = language == languageFromSystem ? LanguageChoice::fromSystem() : language;
         PlayerPrefs::setInt(SavedKeys::Selectlang, first);
@@ -86,13 +86,13 @@ void HomeManagerScript::start() {
     if (VolumeBtn) show(VolumeBtn->node().parent(), !storeHidden);
     if (VolumeBtn1) show(VolumeBtn1->node().parent(), storeHidden);
 
-    Glob::isvolume = PlayerPrefs::getInt(SavedKeys::IsVolume) == 0;
-    setToggleImage(volumeToggle(), Glob::isvolume ? VolumeOn : VolumeOff);
-    Glob::ismusic = PlayerPrefs::getInt(SavedKeys::IsMusic) == 0;
-    setToggleImage(musicToggle(), Glob::ismusic ? MusicOn : MusicOff);
+    Glob::current().isvolume = PlayerPrefs::getInt(SavedKeys::IsVolume) == 0;
+    setToggleImage(volumeToggle(), Glob::current().isvolume ? VolumeOn : VolumeOff);
+    Glob::current().ismusic = PlayerPrefs::getInt(SavedKeys::IsMusic) == 0;
+    setToggleImage(musicToggle(), Glob::current().ismusic ? MusicOn : MusicOff);
     writeIfAbsent(SavedKeys::IsVibrate, 0);
-    Glob::isvibrate = PlayerPrefs::getInt(SavedKeys::IsVibrate) == 0;
-    setToggleImage(vibrateToggle(), Glob::isvibrate ? VibrateOn : VibrateOff);
+    Glob::current().isvibrate = PlayerPrefs::getInt(SavedKeys::IsVibrate) == 0;
+    setToggleImage(vibrateToggle(), Glob::current().isvibrate ? VibrateOn : VibrateOff);
 }
 
 // The switch changes the title and every text on screen together, and the choice holds for
@@ -130,7 +130,7 @@ void HomeManagerScript::SettingCloseBtnClick() {
 // The hint shop opens only when a real request gets through.
 void HomeManagerScript::ShopBtnClick() {
     if (ConnectivityProbe::startOrRefuseShop(shopbtn, ShopNotInternet))
-        startCoroutine(GetRequest1(GameSettings::probeUrl), "GetRequest1");
+        startCoroutine(GetRequest1(GameSettings::current().probeUrl), "GetRequest1");
 }
 
 Task HomeManagerScript::GetRequest1(std::string url) {
@@ -142,8 +142,8 @@ void HomeManagerScript::ShopNotInternetOkBtn() { ConnectivityProbe::closeNotice(
 // Each toggle flips its switch, then the image and the saved key follow (0 = on).
 void HomeManagerScript::SettingVibrateBtnClick() {
     SoundManager::click();
-    Glob::isvibrate = !Glob::isvibrate;
-    if (Glob::isvibrate) {
+    Glob::current().isvibrate = !Glob::current().isvibrate;
+    if (Glob::current().isvibrate) {
         if (Services::device) Services::device->vibrate();
         setToggleImage(vibrateToggle(), VibrateOn);
         PlayerPrefs::setInt(SavedKeys::IsVibrate, 0);
@@ -155,16 +155,16 @@ void HomeManagerScript::SettingVibrateBtnClick() {
 
 void HomeManagerScript::SettingVolumeBtnClick() {
     SoundManager::click();
-    Glob::isvolume = !Glob::isvolume;
-    setToggleImage(volumeToggle(), Glob::isvolume ? VolumeOn : VolumeOff);
-    PlayerPrefs::setInt(SavedKeys::IsVolume, Glob::isvolume ? 0 : 1);
+    Glob::current().isvolume = !Glob::current().isvolume;
+    setToggleImage(volumeToggle(), Glob::current().isvolume ? VolumeOn : VolumeOff);
+    PlayerPrefs::setInt(SavedKeys::IsVolume, Glob::current().isvolume ? 0 : 1);
 }
 
 void HomeManagerScript::SettingMusicBtnClick() {
     SoundManager::click();
-    Glob::ismusic = !Glob::ismusic;
-    setToggleImage(musicToggle(), Glob::ismusic ? MusicOn : MusicOff);
-    PlayerPrefs::setInt(SavedKeys::IsMusic, Glob::ismusic ? 0 : 1);
+    Glob::current().ismusic = !Glob::current().ismusic;
+    setToggleImage(musicToggle(), Glob::current().ismusic ? MusicOn : MusicOff);
+    PlayerPrefs::setInt(SavedKeys::IsMusic, Glob::current().ismusic ? 0 : 1);
 }
 
 void HomeManagerScript::SettingHelpBtnClick() {
@@ -201,7 +201,7 @@ void HomeManagerScript::RateUsNothanksBtnclick() {
 
 void HomeManagerScript::RateusRateNowBtnClick() {
     SoundManager::click();
-    if (Services::device) Services::device->openUrl(GameUrl);
+    if (Services::device) Services::device->openUrl(SharedState::current().GameUrl);
     show(RatusCan, false);
 }
 
@@ -222,7 +222,7 @@ void HomeManagerScript::ExitNoButtonClick() {
 
 void HomeManagerScript::ShareBtnClick() {
     SoundManager::click();
-    startCoroutine(ShareSimpleText(GameUrl), "ShareSimpleText");
+    startCoroutine(ShareSimpleText(SharedState::current().GameUrl), "ShareSimpleText");
 }
 
 Task HomeManagerScript::ShareSimpleText(std::string msg) {
@@ -233,13 +233,13 @@ Task HomeManagerScript::ShareSimpleText(std::string msg) {
     // (a browser answers a little later, or may refuse).
     co_await waitUntil(
         [] { return !Services::device || Services::device->lastShare() != Device::ShareResult::Waiting; });
-    if (!Services::device || !Toast::current) co_return;
+    if (!Services::device || !Toast::current()) co_return;
     switch (Services::device->lastShare()) {
         case Device::ShareResult::Copied:
-            Toast::current->show(Localization::instance().translate("Link copied to the clipboard"));
+            Toast::current()->show(Localization::instance().translate("Link copied to the clipboard"));
             break;
         case Device::ShareResult::NotCopied:
-            Toast::current->show(Localization::instance().translate("The link could not be copied"));
+            Toast::current()->show(Localization::instance().translate("The link could not be copied"));
             break;
         default:
             break;
@@ -249,7 +249,7 @@ Task HomeManagerScript::ShareSimpleText(std::string msg) {
 // Joined as it stands, without escaping: the parts are the build's own settings.
 std::string HomeManagerScript::supportAddress() {
     std::string product = Services::device ? Services::device->productName() : "Dapplewick";
-    return "mailto:" + GameSettings::supportAddress + "?subject=" + product + "&body=" + "";
+    return "mailto:" + GameSettings::current().supportAddress + "?subject=" + product + "&body=" + "";
 }
 
 void HomeManagerScript::SettingSupportBtnClick() {
@@ -260,7 +260,7 @@ void HomeManagerScript::SettingSupportBtnClick() {
 void HomeManagerScript::update() {
     // Erasing everything on a keypress is a developer's tool; a player's keyboard never
     // wipes their progress.
-    if (GameSettings::developerMode && Input::getKey("Delete")) PlayerPrefs::deleteAll();
+    if (GameSettings::current().developerMode && Input::getKey("Delete")) PlayerPrefs::deleteAll();
     if (PlayerPrefs::getInt(SavedKeys::PlayGameLog) == 2) show(settingplaygooglebtn, false);
 }
 

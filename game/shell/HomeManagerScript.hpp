@@ -15,9 +15,6 @@ namespace dw {
 // the bottom bar and the toggle states that the saved settings select.
 class HomeManagerScript : public Component {
 public:
-    static inline int& TotalLvlCount = SharedState::TotalLvlCount;
-    static inline std::string& GameUrl = SharedState::GameUrl;
-
     Node* ExitCan = nullptr;
     Node* SettingCan = nullptr;
     Node* HelpCan = nullptr;

@@ -13,7 +13,7 @@ public:
     static inline const std::vector<std::string> names = {"en", "zh-CN"};
     // The system's preferred locales, most preferred first ("zh_CN", "en_GB"), as the
     // platform reports them at start.
-    static inline std::vector<std::string> systemLocales;
+    static std::vector<std::string>& systemLocales();
 
     // 1 when the most preferred locale is a Chinese one, else 0.
     static int fromSystem();

@@ -15,7 +15,8 @@ AdsTestWorld::AdsTestWorld(Options options) : TestWorld(options) {
 
 std::vector<std::string> AdsTestWorld::takeSounds() {
     std::vector<std::string> clips;
-    int effects = SoundManager::instance && SoundManager::instance->As1 ? SoundManager::instance->As1->voice() : -2;
+    int effects =
+        SoundManager::instance() && SoundManager::instance()->As1 ? SoundManager::instance()->As1->voice() : -2;
     const auto& starts = audio().starts();
     for (; soundsSeen_ < starts.size(); ++soundsSeen_)
         if (starts[soundsSeen_].voice == effects) clips.push_back(starts[soundsSeen_].clip);

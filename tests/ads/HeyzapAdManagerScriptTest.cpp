@@ -72,14 +72,14 @@ TEST(HeyzapAdManagerStartUp, KeepsTheScreenOnAndAsksForTheBannerASecondLater) {
 // Every scene layout holds a manager; only the first one lives, across scene loads, and
 // the SDK is set up once per run.
 TEST_F(HeyzapAdManagerScriptTest, TheFirstManagerOutlivesEveryLaterCopy) {
-    HeyzapAdManagerScript* first = HeyzapAdManagerScript::instance;
+    HeyzapAdManagerScript* first = HeyzapAdManagerScript::instance();
     ASSERT_NE(first, nullptr);
     Engine::instance().registerScene(1, "HomeScene", [] { addAdManager(); });
     Engine::instance().registerScene(2, "LevelScene", [] { addAdManager(); });
     for (int scene : {1, 2, 1}) {
         Engine::instance().loadScene(scene);
         world.frames(70);
-        EXPECT_EQ(HeyzapAdManagerScript::instance, first);
+        EXPECT_EQ(HeyzapAdManagerScript::instance(), first);
     }
     int managers = 0;
     for (auto& root : Engine::instance().roots())
@@ -107,12 +107,12 @@ TEST_F(HeyzapAdManagerScriptTest, EachRewardKindGrantsOnceOrNotAtAll) {
     for (const Case& c : cases) {
         SCOPED_TRACE("kind '" + c.kind + "'");
         PlayerPrefs::setInt(SavedKeys::TipsCount, 5);
-        HeyzapAdManagerScript::instance->RewardStr = c.kind;
+        HeyzapAdManagerScript::instance()->RewardStr = c.kind;
         videoWatched();
         std::vector<std::string> expected = {"VideoAdsCallBack"};
         if (!c.line.empty()) expected.push_back(c.line);
         EXPECT_EQ(world.takeLog(), expected);
-        EXPECT_EQ(HeyzapAdManagerScript::instance->RewardStr, "");
+        EXPECT_EQ(HeyzapAdManagerScript::instance()->RewardStr, "");
 
         int granted = c.line.empty() ? 0 : 1;
         world.frames(47);
@@ -135,7 +135,7 @@ TEST_F(HeyzapAdManagerScriptTest, EachRewardKindGrantsOnceOrNotAtAll) {
 
 TEST_F(HeyzapAdManagerScriptTest, TheGrantStepsPlayAClickEach) {
     PlayerPrefs::setInt(SavedKeys::TipsCount, 0);
-    HeyzapAdManagerScript::instance->GetRewardHintAnim();
+    HeyzapAdManagerScript::instance()->GetRewardHintAnim();
     EXPECT_EQ(hintsAfter(48), 1);
     EXPECT_EQ(world.takeSounds(), std::vector<std::string>{click});
     EXPECT_EQ(hintsAfter(84), 2);
@@ -146,11 +146,11 @@ TEST_F(HeyzapAdManagerScriptTest, TheGrantStepsPlayAClickEach) {
 TEST_F(HeyzapAdManagerScriptTest, OverlappingGrantsAddFourHintsOneAtATime) {
     PlayerPrefs::setInt(SavedKeys::TipsCount, 5);
     std::vector<int> seen = {hints()};
-    HeyzapAdManagerScript::instance->RewardStr = "RewardVideo";
+    HeyzapAdManagerScript::instance()->RewardStr = "RewardVideo";
     videoWatched();
     for (int i = 0; i < 120; ++i) {
         if (i == 18) {
-            HeyzapAdManagerScript::instance->RewardStr = "ShowHintVideo";
+            HeyzapAdManagerScript::instance()->RewardStr = "ShowHintVideo";
             videoWatched();
         }
         world.frame();
@@ -163,7 +163,7 @@ TEST_F(HeyzapAdManagerScriptTest, OverlappingGrantsAddFourHintsOneAtATime) {
 TEST_F(HeyzapAdManagerScriptTest, AGrantRunsOnAcrossASceneLoad) {
     Engine::instance().registerScene(3, "GamePlayScene", [] { addAdManager(); });
     PlayerPrefs::setInt(SavedKeys::TipsCount, 3);
-    HeyzapAdManagerScript::instance->RewardStr = "ShowHintVideo";
+    HeyzapAdManagerScript::instance()->RewardStr = "ShowHintVideo";
     videoWatched();
     world.frames(30);
     Engine::instance().loadScene(3);
@@ -172,7 +172,7 @@ TEST_F(HeyzapAdManagerScriptTest, AGrantRunsOnAcrossASceneLoad) {
 
 TEST_F(HeyzapAdManagerScriptTest, TheFirstRunHintCountRisesByTwo) {
     PlayerPrefs::setInt(SavedKeys::TipsCount, 16777215);
-    HeyzapAdManagerScript::instance->GetRewardHintAnim();
+    HeyzapAdManagerScript::instance()->GetRewardHintAnim();
     EXPECT_EQ(hintsAfter(90), 16777217);
 }
 
@@ -193,7 +193,7 @@ TEST_F(HeyzapAdManagerScriptTest, EachOperationWritesItsLine) {
         {&HeyzapAdManagerScript::ShowRewardAdVideo, {"Show RewardAdVideo Ad", "No video available right now"}},
     };
     for (const Case& c : cases) {
-        (HeyzapAdManagerScript::instance->*c.op)();
+        (HeyzapAdManagerScript::instance()->*c.op)();
         EXPECT_EQ(world.takeLog(), c.lines);
     }
 }

@@ -186,7 +186,7 @@ TEST_F(KorvaloAdsJniTest, TheManagersStartUpTellsTheListenerThenInitsThenAsksFor
     EXPECT_EQ(world->takeLog(), (Lines{"show banner", "show Banner"}));
 
     // Hiding the banner is only a line: the SDK is not asked.
-    HeyzapAdManagerScript::instance->HideBannerAd();
+    HeyzapAdManagerScript::instance()->HideBannerAd();
     EXPECT_TRUE(sdk->takeCalls().empty());
 }
 
@@ -217,8 +217,8 @@ TEST_F(KorvaloAdsJniTest, AWatchedVideoReachesTheRewardDispatch) {
     world->takeLog();
     PlayerPrefs::setInt(SavedKeys::TipsCount, 10);
 
-    HeyzapAdManagerScript::instance->ShowRewardAdVideo();
-    HeyzapAdManagerScript::instance->RewardStr = "RewardVideo";
+    HeyzapAdManagerScript::instance()->ShowRewardAdVideo();
+    HeyzapAdManagerScript::instance()->RewardStr = "RewardVideo";
     sdk->awaitAnswers();
     world->frame();  // the loop hands the callbacks to their nodes after the frame
     EXPECT_EQ(sdk->takeCalls(), (Calls{"getInstance()", "video(currentActivity)"}));

@@ -24,7 +24,7 @@ TEST(KorvaloAdsTest, GetInstanceMakesTheSurvivingNodeOnceAndAgainAfterItDies) {
     KorvaloAds* second = KorvaloAds::getInstance();
     EXPECT_NE(second, first);
     world.frame();
-    EXPECT_EQ(KorvaloAds::instance, second);
+    EXPECT_EQ(KorvaloAds::instance(), second);
     EXPECT_EQ(KorvaloAds::getInstance(), second);
     EXPECT_EQ(world.takeLog(), std::vector<std::string>{"Nimbadeck-Version 6.0"});
 }

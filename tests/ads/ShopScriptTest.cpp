@@ -32,7 +32,7 @@ protected:
         e.registerScene(1, "HomeScene", buildScreen);
         e.registerScene(2, "LevelScene", buildScreen);
         e.registerScene(3, "GamePlayScene", buildScreen);
-        HomeManagerScript::TotalLvlCount = 310;
+        SharedState::current().TotalLvlCount = 310;
         open(2);
     }
 
@@ -72,7 +72,7 @@ TEST_F(ShopScriptTest, TheVideoButtonEarnsTwoHintsThatShowWhileOpen) {
     ASSERT_TRUE(AdsTestWorld::click("RewardVideoBtnClick", shop));
     EXPECT_EQ(world.takeSounds(), std::vector<std::string>{"Sounds/Click"});
     EXPECT_EQ(world.takeLog(), (std::vector<std::string>{"Show RewardAdVideo Ad", "No video available right now"}));
-    EXPECT_EQ(HeyzapAdManagerScript::instance->RewardStr, "RewardVideo");
+    EXPECT_EQ(HeyzapAdManagerScript::instance()->RewardStr, "RewardVideo");
 
     Engine::instance().sendMessage(KorvaloAds::nodeName, "VideoAdsCallBack");
     world.frames(48);
@@ -97,16 +97,16 @@ TEST_F(ShopScriptTest, BackClosesThePanelAfterItsSteps) {
         open(c.scene);
         PlayerPrefs::setInt(SavedKeys::LvlCount, 19);
         PlayerPrefs::setInt(SavedKeys::StarCount, 130);
-        GamePlayScript::isnotanyclick = true;
+        SharedState::current().isnotanyclick = true;
 
         ASSERT_TRUE(AdsTestWorld::click("BackBtnClick", shop));
         EXPECT_EQ(world.takeSounds(), std::vector<std::string>{"Sounds/Click"});
         EXPECT_EQ(world.takeLog(), std::vector<std::string>{"show banner"});
         EXPECT_EQ(PlayerPrefs::getInt(SavedKeys::LvlCount), 39);
-        EXPECT_EQ(GamePlayScript::isnotanyclick, !c.boardFreed);
+        EXPECT_EQ(SharedState::current().isnotanyclick, !c.boardFreed);
         EXPECT_FALSE(shop->activeSelf());
     }
-    GamePlayScript::isnotanyclick = false;
+    SharedState::current().isnotanyclick = false;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "engine/MemorySettingsStore.hpp"
 #include "engine/Node.hpp"
 #include "engine/Platform.hpp"
-#include "engine/RunResets.hpp"
+#include "engine/Run.hpp"
 
 namespace dw {
 namespace {
@@ -250,18 +250,25 @@ TEST_F(MainLoopTest, APausedPlatformRunsNoFrameAndTheGameHearsOfBothChanges) {
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
-TEST_F(MainLoopTest, EachRunStartsOnACleanEngineWithItsStaticsReset) {
-    static int level = 0;
-    RunResets::add("test level", [] { level = 0; });
+// A part of the run as a controller keeps one: what a run changes in it.
+struct LevelInPlay {
+    int level = 0;
+    std::vector<std::string> seen;
+};
+
+TEST_F(MainLoopTest, EachRunStartsOnACleanEngineAndANewRunWithPartsAsTheyAreMade) {
     RecordingPlatform platform;
     {
         MainLoop first(platform);
         makeScenes();
         first.step();
-        level = 7;
+        Run::current().part<LevelInPlay>().level = 7;
+        Run::current().part<LevelInPlay>().seen.push_back("Home");
+        EXPECT_EQ(Run::current().part<LevelInPlay>().level, 7);  // the same part all run long
     }
     MainLoop second(platform);
-    EXPECT_EQ(level, 0);
+    EXPECT_EQ(Run::current().part<LevelInPlay>().level, 0);
+    EXPECT_TRUE(Run::current().part<LevelInPlay>().seen.empty());
     EXPECT_TRUE(Engine::instance().roots().empty());
     EXPECT_EQ(Engine::instance().frameCount(), 0);
     EXPECT_FALSE(Input::getMouseButton(0));

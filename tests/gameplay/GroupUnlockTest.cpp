@@ -50,16 +50,16 @@ class GroupUnlockRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Services::store = &store;
-        total = HomeManagerScript::TotalLvlCount;
+        total = SharedState::current().TotalLvlCount;
     }
     void TearDown() override {
         Services::store = nullptr;
-        HomeManagerScript::TotalLvlCount = total;
+        SharedState::current().TotalLvlCount = total;
     }
     int after(int lvlCount, int stars, int levels) {
         PlayerPrefs::setInt(SavedKeys::LvlCount, lvlCount);
         PlayerPrefs::setInt(SavedKeys::StarCount, stars);
-        HomeManagerScript::TotalLvlCount = levels;
+        SharedState::current().TotalLvlCount = levels;
         GroupUnlock::run(false);
         return PlayerPrefs::getInt(SavedKeys::LvlCount);
     }

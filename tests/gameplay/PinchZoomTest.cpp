@@ -18,18 +18,18 @@ class PinchZoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEchoToStderr(false);
-        GamePlayScript::isStop = false;
-        GamePlayScript::isnotanyclick = false;
-        GamePlayScript::isShowHintZoom = false;
-        GamePlayScript::ishitsingle = false;
+        SharedState::current().isStop = false;
+        SharedState::current().isnotanyclick = false;
+        SharedState::current().isShowHintZoom = false;
+        SharedState::current().ishitsingle = false;
         zoomNode = &Engine::instance().createRoot("MainOriginalImg1");
         zoomNode->setSizeDelta({1042, 763});
         zoom = &zoomNode->addComponent<PinchZoom>();
         idle();  // start()
     }
     void TearDown() override {
-        GamePlayScript::isStop = false;
-        GamePlayScript::isnotanyclick = false;
+        SharedState::current().isStop = false;
+        SharedState::current().isnotanyclick = false;
     }
     // The controller reads the pointer with the UI's events, which the world's loop runs.
     void run(InputFrame f) { world.frame(std::move(f)); }
@@ -67,30 +67,30 @@ TEST_F(PinchZoomTest, PanMovesByNineTenthsOfTheFingerAndStaysWithinTheBoundsOfIt
     EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().x, -260.5f);
     EXPECT_FLOAT_EQ(zoomNode->anchoredPosition().y, -190.75f);
     run(oneFinger(TouchPhase::Ended));
-    EXPECT_FALSE(GamePlayScript::ishitsingle) << "a pan longer than 0.1 s is no tap";
+    EXPECT_FALSE(SharedState::current().ishitsingle) << "a pan longer than 0.1 s is no tap";
 }
 
 TEST_F(PinchZoomTest, ASecondTapOfADoubleTapIsNoTap) {
     run(oneFinger(TouchPhase::Began, {}, 2));
     run(oneFinger(TouchPhase::Ended, {}, 2));
-    EXPECT_FALSE(GamePlayScript::ishitsingle);
+    EXPECT_FALSE(SharedState::current().ishitsingle);
     run(oneFinger(TouchPhase::Began));
     run(oneFinger(TouchPhase::Ended));
-    EXPECT_TRUE(GamePlayScript::ishitsingle);
+    EXPECT_TRUE(SharedState::current().ishitsingle);
 }
 
 TEST_F(PinchZoomTest, PanelsBlockTapsAndAPressWhileBlockedKeepsAPendingTap) {
     run(oneFinger(TouchPhase::Began));
     run(oneFinger(TouchPhase::Ended));
-    ASSERT_TRUE(GamePlayScript::ishitsingle);
-    GamePlayScript::isnotanyclick = true;
+    ASSERT_TRUE(SharedState::current().ishitsingle);
+    SharedState::current().isnotanyclick = true;
     run(oneFinger(TouchPhase::Began));
     run(oneFinger(TouchPhase::Ended));
-    EXPECT_TRUE(GamePlayScript::ishitsingle) << "the press did not start a gesture";
-    GamePlayScript::ishitsingle = false;
+    EXPECT_TRUE(SharedState::current().ishitsingle) << "the press did not start a gesture";
+    SharedState::current().ishitsingle = false;
     run(oneFinger(TouchPhase::Began));
     run(oneFinger(TouchPhase::Ended));
-    EXPECT_FALSE(GamePlayScript::ishitsingle) << "no tap while a panel is up";
+    EXPECT_FALSE(SharedState::current().ishitsingle) << "no tap while a panel is up";
 }
 
 TEST_F(PinchZoomTest, OneFingerHeldStillIsNoPinchAndLiftingOneClampsIntoBounds) {
@@ -109,11 +109,11 @@ TEST_F(PinchZoomTest, AnUnchangedSeparationStillMarksTheGestureAsAZoom) {
     EXPECT_FLOAT_EQ(zoomNode->localScale().x, 1);
     EXPECT_TRUE(zoom->iszoomtouch);
     run(oneFinger(TouchPhase::Ended));
-    EXPECT_FALSE(GamePlayScript::ishitsingle);
+    EXPECT_FALSE(SharedState::current().ishitsingle);
 }
 
 TEST_F(PinchZoomTest, AZoomedPictureSnapsBackWhenTheLevelEndsOrAHintIsShown) {
-    for (bool* flag : {&GamePlayScript::isStop, &GamePlayScript::isShowHintZoom}) {
+    for (bool* flag : {&SharedState::current().isStop, &SharedState::current().isShowHintZoom}) {
         zoomNode->setLocalScale({1.5f, 1.5f, 1});
         zoomNode->setAnchoredPosition({100, 50});
         *flag = true;
@@ -124,8 +124,8 @@ TEST_F(PinchZoomTest, AZoomedPictureSnapsBackWhenTheLevelEndsOrAHintIsShown) {
     }
     // A panel raised from the board holds the zoom where it is.
     zoomNode->setLocalScale({1.5f, 1.5f, 1});
-    GamePlayScript::isStop = true;
-    GamePlayScript::isnotanyclick = true;
+    SharedState::current().isStop = true;
+    SharedState::current().isnotanyclick = true;
     idle();
     EXPECT_FLOAT_EQ(zoomNode->localScale().x, 1.5f);
 }

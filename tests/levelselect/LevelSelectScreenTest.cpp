@@ -141,7 +141,7 @@ TEST_F(LevelSelectScreenTest, EveryCardOnScreenShowsItsThumbnailInTheFrameItAppe
             loop->step();
             check();
         }
-        EXPECT_EQ(ScrollSnapRect::lvlselect, move.landsOn);
+        EXPECT_EQ(SharedState::current().lvlselect, move.landsOn);
         EXPECT_TRUE(thumbnailLoaded(move.landsOn));
         EXPECT_LE(mostActive, 5) << "only the cards in view and their neighbours are active";
         EXPECT_TRUE(card(move.landsOn)->activeSelf());
@@ -168,7 +168,7 @@ TEST_F(LevelSelectScreenTest, PagingOnKeepsTheCacheInBudgetAndDrawsOnlyTheCardsO
     while (pager()->lerping()) loop->step();
     std::printf("cache: %zu entries on opening, at most %zu (%.1f MB) over %d pages\n", atOpening, most,
                 static_cast<double>(mostBytes) / (1 << 20), turns);
-    EXPECT_EQ(ScrollSnapRect::lvlselect, turns);
+    EXPECT_EQ(SharedState::current().lvlselect, turns);
     EXPECT_LE(mostBytes, cacheBudget);
     EXPECT_LE(most, atOpening + cacheBudget / thumbnailBytes);
     for (int level = 0; level < 310; ++level)
@@ -201,7 +201,7 @@ TEST_F(LevelSelectScreenTest, ALevelOpenedSinceTheLastFrameShowsTheNoticeWithThe
     loop->step();
     EXPECT_FALSE(pager()->isLock);
     pager()->StartBtnClick();
-    EXPECT_EQ(ScrollSnapRect::lvlselect, 25);
+    EXPECT_EQ(SharedState::current().lvlselect, 25);
     EXPECT_EQ(Engine::instance().activeSceneIndex(), 2);
     loop->frames(2);
     EXPECT_EQ(Engine::instance().activeSceneIndex(), 3);
@@ -222,14 +222,14 @@ TEST_F(LevelSelectScreenTest, CardsMadeAheadMakeTheSameListAsCardsMadeAsItOpens)
         PlayerPrefs::setInt("SelectPage", 3);
         // A second of the home screen makes every card; pressing Play at once makes none.
         if (madeAhead) loop->frames(60);
-        ASSERT_NE(LevelCardStock::instance, nullptr);
-        EXPECT_EQ(LevelCardStock::instance->cardsMade(), madeAhead ? 310 : 0);
+        ASSERT_NE(LevelCardStock::instance(), nullptr);
+        EXPECT_EQ(LevelCardStock::instance()->cardsMade(), madeAhead ? 310 : 0);
         EXPECT_EQ(card(0), nullptr) << "a card made ahead is in no scene";
         EXPECT_FALSE(PlayerPrefs::hasKey("LCoin309")) << "the list sets the best results, as it opens";
 
         Engine::instance().loadSceneNow(2);
         loop->step();
-        EXPECT_EQ(LevelCardStock::instance->cardsMade(), 0);
+        EXPECT_EQ(LevelCardStock::instance()->cardsMade(), 0);
         Node* container = card(0) ? card(0)->parent() : nullptr;
         ASSERT_NE(container, nullptr);
         ASSERT_EQ(container->childCount(), 310);
@@ -248,10 +248,10 @@ TEST_F(LevelSelectScreenTest, CardsMadeAheadMakeTheSameListAsCardsMadeAsItOpens)
         card(3)->getComponent<Button>()->click();
         loop->frames(2);
         EXPECT_EQ(Engine::instance().activeSceneIndex(), 3);
-        EXPECT_EQ(ScrollSnapRect::lvlselect, 3);
+        EXPECT_EQ(SharedState::current().lvlselect, 3);
         // A level makes the cards again for the way back to the list.
         loop->frames(60);
-        EXPECT_EQ(LevelCardStock::instance->cardsMade(), 310);
+        EXPECT_EQ(LevelCardStock::instance()->cardsMade(), 310);
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(LevelSelectScreenTest, AMissingPictureIsLoggedOnceAndLeavesItsCardEmpty) 
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
         EXPECT_FALSE(card(level)->getComponent<Image>()->sprite.valid());
     }
-    EXPECT_EQ(ScrollSnapRect::lvlselect, 5);
+    EXPECT_EQ(SharedState::current().lvlselect, 5);
     EXPECT_EQ(node("LvlText")->getComponent<Text>()->text, "6");
 }
 

@@ -37,19 +37,19 @@ protected:
         Log::setEchoToStderr(false);
         Log::clear();
         world.emplace();
-        ScrollSnapRect::lvlselect = 0;
+        SharedState::current().lvlselect = 0;
     }
     void TearDown() override {
         world.reset();
-        HomeManagerScript::TotalLvlCount = 0;
-        ScrollSnapRect::lvlselect = 0;
+        SharedState::current().TotalLvlCount = 0;
+        SharedState::current().lvlselect = 0;
     }
 
     // A scroll area of the given size holding `pages` cards, each with a lock overlay as its
     // first child, and the pager on it; the number of levels is the number of pages. The
     // pager sets itself up in the first frame().
     void build(int pages, Vec2 size = {1080, 700}, bool vertical = false) {
-        HomeManagerScript::TotalLvlCount = pages;
+        SharedState::current().TotalLvlCount = pages;
         Engine& e = Engine::instance();
         e.beginBuild();
         Node& sound = e.createRoot("SoundManager");
@@ -134,7 +134,7 @@ TEST_F(PagerTest, PagesSitSideBySideAtPositionsHalvedInIntegersAndItOpensOnTheSa
         Vec2 at = container->anchoredPosition();
         EXPECT_NEAR(c.vertical ? at.y : at.x, -c.placements[static_cast<size_t>(c.opensOn)], 0.5f) << where;
         EXPECT_EQ(pager->currentPage(), c.opensOn) << where;
-        EXPECT_EQ(ScrollSnapRect::lvlselect, c.opensOn) << where;
+        EXPECT_EQ(SharedState::current().lvlselect, c.opensOn) << where;
         EXPECT_EQ(pager->LvlText->text, std::to_string(c.opensOn + 1)) << where;
         EXPECT_EQ(clicks(), 0) << where;
         TearDown();
@@ -165,7 +165,7 @@ TEST_F(PagerTest, ASnapCoversASixthOfTheRemainingWayEachFrameAndLandsExactly) {
     EXPECT_EQ(steps, 46);
     EXPECT_EQ(x(), -1080);
     EXPECT_EQ(scroll->velocity, Vec2(0, 0));
-    EXPECT_EQ(ScrollSnapRect::lvlselect, 2);
+    EXPECT_EQ(SharedState::current().lvlselect, 2);
     EXPECT_EQ(clicks(), 0);
 }
 
@@ -181,7 +181,7 @@ TEST_F(PagerTest, NextAndPreviousWrapAroundAtTheFastRate) {
     while (pager->lerping()) frame();
     EXPECT_EQ(x(), -1620);
     EXPECT_FALSE(pager->IsLastFirst);
-    EXPECT_EQ(ScrollSnapRect::lvlselect, 3);
+    EXPECT_EQ(SharedState::current().lvlselect, 3);
 
     pager->NextScreen();
     EXPECT_EQ(pager->currentPage(), 0);
@@ -213,7 +213,7 @@ TEST_F(PagerTest, OfTwoPagesEquallyNearTheLowerIndexWins) {
 }
 
 TEST_F(PagerTest, APagerWithNoPagesOpensOnNothingAndItsButtonsDoNothing) {
-    ScrollSnapRect::lvlselect = 7;
+    SharedState::current().lvlselect = 7;
     build(0);
     frame();
     pager->StartBtnClick();
@@ -234,7 +234,7 @@ TEST_F(PagerTest, APagerWithNoPagesOpensOnNothingAndItsButtonsDoNothing) {
     EXPECT_EQ(pager->pageCount(), 0);
     EXPECT_EQ(pager->GetNearestPage(), 0);
     EXPECT_FALSE(pager->lerping());
-    EXPECT_EQ(ScrollSnapRect::lvlselect, 7);
+    EXPECT_EQ(SharedState::current().lvlselect, 7);
     EXPECT_EQ(pager->LvlText->text, "");
     EXPECT_EQ(clicks(), 0);
     EXPECT_FALSE(Engine::instance().sceneLoadPending());

@@ -132,7 +132,7 @@ double SceneChurn::dwell(int scene) {
 }
 
 void SceneChurn::load(int next) {
-    if (next == 3) ScrollSnapRect::lvlselect = below(levelCount);
+    if (next == 3) SharedState::current().lvlselect = below(levelCount);
     note("load scene " + std::to_string(next));
     Engine::instance().loadScene(next);
     // A callback may reach the bridge after the load was asked for, within the old scene's
@@ -211,8 +211,8 @@ void SceneChurn::act() {
 }
 
 void SceneChurn::adManagerGrant() {
-    ASSERT_NE(HeyzapAdManagerScript::instance, nullptr);
-    HeyzapAdManagerScript::instance->GetRewardHintAnim();
+    ASSERT_NE(HeyzapAdManagerScript::instance(), nullptr);
+    HeyzapAdManagerScript::instance()->GetRewardHintAnim();
     ++adGrants_;
     note("ad manager grant");
 }
@@ -220,13 +220,13 @@ void SceneChurn::adManagerGrant() {
 // A watched video reported by the SDK, for whatever kind the last request named.
 void SceneChurn::sdkCallback() {
     static const char* const kinds[] = {"ShowHintVideo", "RewardVideo", "BonusVideo", "", "BonusVideo"};
-    HeyzapAdManagerScript* ads = HeyzapAdManagerScript::instance;
+    HeyzapAdManagerScript* ads = HeyzapAdManagerScript::instance();
     ASSERT_NE(ads, nullptr);
     ads->RewardStr = kinds[below(5)];
     if (ads->RewardStr == "ShowHintVideo" || ads->RewardStr == "RewardVideo") {
         ++adGrants_;
     } else if (ads->RewardStr == "BonusVideo") {
-        if (LevelSelectionManager::levelmanger.get()) {
+        if (LevelSelectionManager::levelmanger().get()) {
             sceneGrant(0.8, true);
             sceneGrant(1.4, true);
         } else {
@@ -273,7 +273,7 @@ void SceneChurn::boardWork() {
 void SceneChurn::winBoard() {
     if (boardTried_) return;
     boardTried_ = true;
-    int level = ScrollSnapRect::lvlselect;
+    int level = SharedState::current().lvlselect;
     if (PlayerPrefs::getInt("LCoin" + std::to_string(level)) != 0 || driver_.markerCount() != 8) return;
     for (int tries = 0; tries < 16; ++tries) {
         int unfound = -1;

@@ -61,7 +61,7 @@ std::string shownPanels() {
 std::string boardState(GameDriver& driver) {
     const int markers = driver.markerCount();
     std::string out =
-        "level " + std::to_string(ScrollSnapRect::lvlselect) + ", " + std::to_string(markers) + " markers:";
+        "level " + std::to_string(SharedState::current().lvlselect) + ", " + std::to_string(markers) + " markers:";
     for (int i = 0; i < markers; ++i) {
         Node* m = driver.marker(i, true);
         if (!m) continue;
@@ -77,8 +77,9 @@ std::string boardState(GameDriver& driver) {
             ", under " + (top ? top->name() : "nothing") + ", collider " + (hit ? hit->node().name() : "none");
     }
     out += std::string("; magnifier ") + (GameDriver::shown("MainOriginalImg/MagnifierImg") ? "shown" : "hidden");
-    out += std::string("; isnotanyclick ") + (GamePlayScript::isnotanyclick ? "1" : "0") + ", isStop " +
-           (GamePlayScript::isStop ? "1" : "0") + ", isShowHintZoom " + (GamePlayScript::isShowHintZoom ? "1" : "0");
+    out += std::string("; isnotanyclick ") + (SharedState::current().isnotanyclick ? "1" : "0") + ", isStop " +
+           (SharedState::current().isStop ? "1" : "0") + ", isShowHintZoom " +
+           (SharedState::current().isShowHintZoom ? "1" : "0");
     for (Node* n = GameDriver::find("MainOriginalImg"); n; n = n->parent())
         out += "; " + n->name() + " at " + std::to_string(n->localPosition().x) + "," +
                std::to_string(n->localPosition().y) + " scale " + std::to_string(n->localScale().x);

@@ -99,7 +99,7 @@ protected:
         Engine::instance().loadSceneNow(1);  // the first-run keys
         loop->step();
         PlayerPrefs::setInt(SavedKeys::TipsCount, 3);
-        ScrollSnapRect::lvlselect = 0;
+        SharedState::current().lvlselect = 0;
         Engine::instance().loadSceneNow(3);
         loop->frames(2);
     }
@@ -151,7 +151,7 @@ TEST_P(UiTapsTest, APressOnAButtonIsNeverATapOfTheBoard) {
     bool stillPlaying = Engine::instance().activeSceneIndex() == 3 && node("GamePlayController") &&
                         node("GamePlayController")->getComponent<GamePlayScript>() == game;
     if (stillPlaying) {
-        EXPECT_FALSE(GamePlayScript::ishitsingle) << "the board saw a tap";
+        EXPECT_FALSE(SharedState::current().ishitsingle) << "the board saw a tap";
     }
     // A tap the board kept pending would be scored once the panel's 0.3 s are over.
     for (int f = 0; f < 40 && stillPlaying; ++f) {

@@ -3,4 +3,4 @@
 #include "game/levelselect/ScrollSnapRect.hpp"
 #include "game/progress/SharedState.hpp"
 
-int probe() { return dw::SharedState::lvlselect + (dw::ads() ? 1 : 0); }
+int probe() { return dw::SharedState::current().lvlselect + (dw::ads() ? 1 : 0); }
