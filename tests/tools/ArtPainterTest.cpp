@@ -1,5 +1,7 @@
+#include "tests/support/TempFolder.hpp"
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/ArtPainter.hpp"
+#include "tools/levelgen/ArtSheet.hpp"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -73,6 +75,21 @@ TEST(ArtPainter, APartGoesWithAllItsPiecesAndShadesFollowTheirColour) {
     EXPECT_EQ(Drawn::alpha(hidden.at(backOfRing[0], backOfRing[1])), 0);
     EXPECT_EQ(Drawn::alpha(hidden.at(endOfRing[0], endOfRing[1])), 0);
     EXPECT_GT(Drawn::blue(hidden.at(band[0], band[1])), Drawn::red(hidden.at(band[0], band[1])) + 60);
+}
+
+// The designers' sheet of every drawing keeps within what an image can hold however many
+// drawings the library grows to (one tall column of them once did not).
+TEST(ArtSheet, DrawsTheWholeLibrary) {
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(ArtSheet::write(folder.file("sheet.png"), error)) << error;
+    cairo_surface_t* sheet = cairo_image_surface_create_from_png(folder.file("sheet.png").c_str());
+    EXPECT_EQ(cairo_surface_status(sheet), CAIRO_STATUS_SUCCESS);
+    // Seven cells of 150 pixels a band of rows, each row one drawing.
+    int bands = cairo_image_surface_get_width(sheet) / (7 * 150);
+    int rows = cairo_image_surface_get_height(sheet) / 150;
+    EXPECT_GE(bands * rows, int(ArtLibrary::instance().kinds().size()));
+    cairo_surface_destroy(sheet);
 }
 
 }  // namespace
