@@ -1,10 +1,15 @@
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/BackgroundPainter.hpp"
 #include "tools/levelgen/KindHeights.hpp"
+#include "tools/levelgen/ObjectCatalogue.hpp"
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,9 +17,15 @@ namespace dw {
 namespace {
 
 const std::string goodTheme = R"({"name": "orchard",
-  "stages": [{"name": "lane", "horizon": 0.5, "road": [0.7, 0.8]},
+  "stages": [{"name": "lane", "horizon": 0.5, "road": [0.7, 0.8],
+              "backdrop": [{"draw": "fill", "colour": "#ff0000"},
+                           {"draw": "rect", "left": 0, "right": 1, "top": "horizon", "bottom": "horizon+0.25",
+                            "colours": ["#0000ff"]}]},
              {"name": "pond", "horizon": 0.45, "seaTop": 0.3, "look": 2,
-              "zones": ["sky", "ground"], "weights": {"cloud": 0.5}}],
+              "zones": ["sky", "ground"], "weights": {"cloud": 0.5},
+              "backdrop": [{"draw": "fill", "colour": "#ff0000"},
+                           {"draw": "rect", "left": 0, "right": 1, "top": "horizon", "bottom": "horizon+0.25",
+                            "colours": ["#0000ff"]}]}],
   "kinds": [{"kind": "tree", "zone": "ground", "weight": 2, "most": 6},
             {"kind": "cloud", "zone": "sky", "weight": 1, "width": [120, 160], "most": 3, "main": ["#8a8fc0"]}],
   "setPieces": [{"name": "shade", "members": [{"kind": "tree"}, {"kind": "bench", "right": 0.6, "front": 0.1}]}]})";
@@ -74,6 +85,11 @@ TEST(ThemeCatalogue, SaysWhatIsWrongWithABrokenThemeFile) {
         {"a stage weighing a kind nobody draws", edited(R"({"cloud": 0.5})", R"({"unicorn": 2})"),
          "pond: no kind is called \"unicorn\""},
         {"a negative weight", edited(R"({"cloud": 0.5})", R"({"cloud": -1})"), "the weight of cloud"},
+        {"a brush nobody paints", edited(R"("draw": "rect")", R"("draw": "castle")"),
+         "lane: castle: nothing paints \"castle\""},
+        {"a brush short of a number", edited(R"("left": 0, )", ""), "lane: rect: needs left"},
+        {"a colour that is no colour", edited("#0000ff", "blue"), "colour \"blue\" is not #rrggbb"},
+        {"a line the stage lacks", edited("horizon+0.25", "shoreline+0.25"), "names no stage line"},
         {"no stage at all", edited(R"("stages": [)", R"("stages": [], "old": [)"), "one stage at least"},
     };
     for (const Case& c : cases) {
@@ -125,6 +141,34 @@ TEST(ThemeCatalogue, HeightsFileSaysWhatIsWrong) {
     EXPECT_EQ(KindHeights::metres("unicorn"), 0);
 }
 
+// The backdrop is what the stage's data says: its brushes in order, its heights following
+// the stage's own horizon.
+TEST(ThemeCatalogue, AStagesBackdropIsPaintedFromItsData) {
+    Theme theme;
+    std::string error;
+    ASSERT_TRUE(ThemeCatalogue::parse(goodTheme, theme, error)) << error;
+    const int w = 40, h = 100;
+    auto paint = [&](const Stage& stage, int row) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(s);
+        BackgroundPainter::draw(cr, stage, 7, w, h);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        uint32_t pixel = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                            row * cairo_image_surface_get_stride(s) + 4 * 20);
+        cairo_surface_destroy(s);
+        return pixel & 0xffffff;
+    };
+    const Stage& lane = theme.stages[0];
+    const Stage& pond = theme.stages[1];
+    EXPECT_EQ(paint(lane, 10), 0xff0000u);
+    // The blue band runs from each stage's horizon a quarter of the height down.
+    EXPECT_EQ(paint(lane, 52), 0x0000ffu);
+    EXPECT_EQ(paint(lane, 47), 0xff0000u);
+    EXPECT_EQ(paint(pond, 47), 0x0000ffu);
+    EXPECT_EQ(paint(pond, 72), 0xff0000u);
+}
+
 // Every theme of the game reads from its file, each kind it lists names a drawing, and it
 // offers kinds to place.
 TEST(ThemeCatalogue, TheGamesThemesAllLoad) {
@@ -133,6 +177,26 @@ TEST(ThemeCatalogue, TheGamesThemesAllLoad) {
         const Theme& theme = ThemeCatalogue::theme(ThemeId(id));
         EXPECT_FALSE(theme.name.empty()) << ThemeCatalogue::key(ThemeId(id));
         EXPECT_FALSE(theme.spawns.empty()) << theme.name;
+        // Three places at least, each with a name of its own and kinds to stand in it.
+        EXPECT_GE(theme.stages.size(), 3u) << theme.name;
+        std::set<std::string> names;
+        for (int s = 0; s < int(theme.stages.size()); ++s) {
+            const Stage& stage = theme.stages[size_t(s)];
+            names.insert(stage.name);
+            Theme offered = ThemeCatalogue::onStage(ThemeId(id), s);
+            EXPECT_FALSE(offered.spawns.empty()) << theme.name << " " << stage.name;
+            // Only the stage's zones, and none of the kinds it keeps away.
+            for (const Spawn& spawn : offered.spawns) {
+                std::string kind = ObjectCatalogue::info(spawn.art).name;
+                bool zoned = stage.zones.empty() ||
+                             std::find(stage.zones.begin(), stage.zones.end(), spawn.zone) != stage.zones.end();
+                EXPECT_TRUE(zoned) << stage.name << ": " << kind;
+                for (const auto& [name, factor] : stage.weights) {
+                    EXPECT_FALSE(factor == 0 && name == kind) << stage.name;
+                }
+            }
+        }
+        EXPECT_EQ(names.size(), theme.stages.size()) << theme.name << ": two stages of one name";
     }
 }
 

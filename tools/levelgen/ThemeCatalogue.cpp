@@ -1,6 +1,7 @@
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
 #include "tools/levelgen/ArtLibrary.hpp"
+#include "tools/levelgen/BackgroundPainter.hpp"
 #include "tools/levelgen/KindHeights.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -31,6 +33,70 @@ double fractionAt(const nlohmann::json& stage, const char* key, double otherwise
     if (!stage.contains(key)) return otherwise;
     if (!fraction(stage.at(key))) throw std::runtime_error(name + ": " + key + " must be a fraction of the height");
     return stage.at(key).get<double>();
+}
+
+// "#rrggbb" or "#rrggbbaa".
+Colour colourNamed(const std::string& text, const std::string& where) {
+    bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+              text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!ok) throw std::runtime_error(where + ": colour \"" + text + "\" is not #rrggbb or #rrggbbaa");
+    uint32_t rgb = uint32_t(std::strtoul(text.substr(1, 6).c_str(), nullptr, 16));
+    double alpha = text.size() == 9 ? double(std::strtoul(text.substr(7, 2).c_str(), nullptr, 16)) / 255.0 : 1.0;
+    return Colour::hex(rgb, alpha);
+}
+
+// A height as the file writes it: a number, or a line of the stage with an offset
+// ("horizon", "horizon+0.05", "seaTop-0.02").
+double heightOf(const nlohmann::json& v, const Stage& s, const std::string& where) {
+    if (v.is_number()) return v.get<double>();
+    if (!v.is_string()) throw std::runtime_error(where + ": a number or a stage line");
+    std::string text = v.get<std::string>();
+    size_t sign = text.find_first_of("+-");
+    std::string line = text.substr(0, sign);
+    double base = 0;
+    if (line == "horizon") {
+        base = s.horizon;
+    } else if (line == "seaTop") {
+        base = s.seaTop;
+    } else if (line == "roadTop") {
+        base = s.roadTop;
+    } else if (line == "roadBottom") {
+        base = s.roadBottom;
+    } else {
+        throw std::runtime_error(where + ": \"" + text +
+                                 "\" names no stage line (horizon, seaTop, roadTop, roadBottom)");
+    }
+    if (sign == std::string::npos) return base;
+    char* end = nullptr;
+    double offset = std::strtod(text.c_str() + sign, &end);
+    if (!end || *end) throw std::runtime_error(where + ": \"" + text + "\" is not a line and an offset");
+    return base + offset;
+}
+
+Brush parseBrush(const nlohmann::json& j, const Stage& s) {
+    Brush b;
+    b.draw = j.at("draw").get<std::string>();
+    std::string where = s.name + ": " + b.draw;
+    for (const auto& [key, v] : j.items()) {
+        if (key == "draw") continue;
+        if (key == "colour" || key == "colours") {
+            if (v.is_string()) {
+                b.colours.push_back(colourNamed(v.get<std::string>(), where));
+            } else {
+                for (const nlohmann::json& c : v) b.colours.push_back(colourNamed(c.get<std::string>(), where));
+            }
+        } else if (key == "points") {
+            for (const nlohmann::json& pt : v) {
+                if (!pt.is_array() || pt.size() != 2) throw std::runtime_error(where + ": a point is [x, y]");
+                b.points.push_back({pt.at(0).get<double>(), heightOf(pt.at(1), s, where)});
+            }
+        } else {
+            b.numbers.push_back({key, heightOf(v, s, where + " " + key)});
+        }
+    }
+    std::string fault = BackgroundPainter::fault(b);
+    if (!fault.empty()) throw std::runtime_error(where + ": " + fault);
+    return b;
 }
 
 Stage parseStage(const nlohmann::json& j) {
@@ -64,6 +130,8 @@ Stage parseStage(const nlohmann::json& j) {
             s.weights.push_back({kind, factor.get<double>()});
         }
     }
+    for (const nlohmann::json& b : j.at("backdrop")) s.backdrop.push_back(parseBrush(b, s));
+    if (s.backdrop.empty()) throw std::runtime_error(s.name + ": the backdrop paints nothing");
     return s;
 }
 
@@ -131,6 +199,25 @@ bool ThemeCatalogue::parse(const std::string& text, Theme& out, std::string& err
         return false;
     }
     return true;
+}
+
+bool Brush::has(const std::string& key) const {
+    for (const auto& [k, v] : numbers) {
+        if (k == key) return true;
+    }
+    return false;
+}
+
+double Brush::at(const std::string& key, double otherwise) const {
+    for (const auto& [k, v] : numbers) {
+        if (k == key) return v;
+    }
+    return otherwise;
+}
+
+Colour Brush::colour(size_t i) const {
+    if (colours.empty()) return Colour::hex(0xff00ff);
+    return colours[std::min(i, colours.size() - 1)];
 }
 
 const Stage& ThemeCatalogue::stage(ThemeId theme, int index) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/common/Colour.hpp"
 #include "tools/levelgen/SceneObject.hpp"
 
 #include <cstdint>
@@ -58,6 +59,21 @@ struct SetPiece {
     std::vector<SetPieceMember> members;
 };
 
+// One element of a stage's backdrop as its data file gives it: what it paints (a sky, a row
+// of hills, a pier's planks) with its numbers by name and its colours. Heights are
+// fractions of the picture's height and widths of its width; the file may write a height
+// as a stage line ("horizon", "seaTop+0.02"), stored here already worked out.
+struct Brush {
+    std::string draw;
+    std::vector<std::pair<std::string, double>> numbers;
+    std::vector<Colour> colours;
+    std::vector<std::pair<double, double>> points;  // a shape's corners, (x, y)
+    bool has(const std::string& key) const;
+    double at(const std::string& key, double otherwise = 0) const;
+    // The colour `i`, or the last one given when there are fewer.
+    Colour colour(size_t i) const;
+};
+
 // One place a theme's scenes are set (a street corner, a riverside): where its lines lie,
 // the light it is seen in, and what its backdrop paints. Every line is a fraction of the
 // picture's height.
@@ -75,6 +91,8 @@ struct Stage {
     // more or less often a kind (its plain name) turns up on this stage; 0 keeps it away.
     std::vector<Zone> zones;
     std::vector<std::pair<std::string, double>> weights;
+    // What the backdrop paints, back to front.
+    std::vector<Brush> backdrop;
 };
 
 // One theme as its data file (themes/KEY.json beside the drawings) describes it; the
