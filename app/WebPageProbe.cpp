@@ -99,6 +99,13 @@ EMSCRIPTEN_KEEPALIVE int dwNodeShown(const char* name) {
     return n->activeInHierarchy() ? 1 : 0;
 }
 
+// How far a bar node's picture is filled, 0 to 1; -1 when there is no such picture.
+EMSCRIPTEN_KEEPALIVE float dwImageFill(const char* name) {
+    dw::Node* n = dw::Engine::instance().find(name);
+    auto* image = n ? n->getComponent<dw::Image>() : nullptr;
+    return image ? image->fillAmount : -1;
+}
+
 // The text a node's label shows; empty when it has none.
 EMSCRIPTEN_KEEPALIVE const char* dwNodeText(const char* name) {
     static std::string text;

@@ -50,7 +50,10 @@ std::shared_ptr<PhotoLevelJob> PhotoLevelJob::start(std::string photoPath, std::
     auto scope = std::make_shared<BackgroundWork::Scope>();
     std::lock_guard<std::mutex> hold(threads().lock);
     threads().running.emplace_back([job, scope] {
-        if (job->decode() && job->make()) job->write();
+        if (!job->decode()) return;
+        while (job->makeStep()) {
+        }
+        if (job->outcome() == Outcome::Running) job->write();
     });
 #endif
     return job;
@@ -59,17 +62,14 @@ std::shared_ptr<PhotoLevelJob> PhotoLevelJob::start(std::string photoPath, std::
 void PhotoLevelJob::advance() {
 #ifdef __EMSCRIPTEN__
     if (outcome() != Outcome::Running) return;
-    switch (step_++) {
-        case 0:
-            decode();
-            break;
-        case 1:
-            make();
-            break;
-        default:
-            write();
-            break;
+    if (!decoded_) {
+        decoded_ = decode();
+        return;
     }
+    // One of the making's small steps a frame, then the frame is drawn with the bar where it
+    // left it.
+    if (makeStep()) return;
+    if (outcome() == Outcome::Running) write();
 #endif
 }
 
@@ -79,6 +79,7 @@ void PhotoLevelJob::finish(Outcome outcome, std::string reason) {
     reason_ = std::move(reason);
     progress_.store(1, std::memory_order_relaxed);
     outcome_.store(outcome, std::memory_order_release);
+    maker_.reset();
     photo_ = RgbaImage();
     level_ = PhotoLevel();
 }
@@ -94,15 +95,18 @@ bool PhotoLevelJob::decode() {
     return true;
 }
 
-bool PhotoLevelJob::make() {
-    std::string error;
-    auto progress = [this](double share) { progress_.store(0.05 + 0.85 * share, std::memory_order_relaxed); };
-    if (!PhotoLevelMaker::make(photo_, seed_, level_, error, progress)) {
-        finish(Outcome::TooLittle, error);
+bool PhotoLevelJob::makeStep() {
+    if (!maker_) maker_ = std::make_unique<PhotoLevelMaker>(photo_, seed_);
+    bool more = maker_->step();
+    progress_.store(0.05 + 0.85 * maker_->progress(), std::memory_order_relaxed);
+    if (more) return true;
+    if (!maker_->made()) {
+        finish(Outcome::TooLittle, maker_->reason());
         return false;
     }
-    progress_.store(0.9, std::memory_order_relaxed);
-    return true;
+    level_ = std::move(maker_->level());
+    maker_.reset();
+    return false;
 }
 
 void PhotoLevelJob::write() {

@@ -10,10 +10,11 @@
 namespace dw {
 
 // Makes a level from a photo on a thread of its own, so the screen keeps drawing its progress
-// bar (a browser page has no threads: there the screen runs the job a step a frame, through
-// advance(), and the bar moves between the steps): the photo is read, the level made and written as a pack of one level
-// into the folder of the last photo level, replacing the one before only once the new one is whole. The job lives on
-// while the thread needs it, whatever becomes of the screen that started it.
+// bar (a browser page has no threads: there the screen runs the job through advance(), one
+// of the making's small steps a frame, and the bar moves every frame): the photo is read, the
+// level made and written as a pack of one level into the folder of the last photo level,
+// replacing the one before only once the new one is whole. The job lives on while the thread
+// needs it, whatever becomes of the screen that started it.
 class PhotoLevelJob {
 public:
     enum class Outcome { Running, Made, NotAPhoto, TooLittle, Failed };
@@ -33,16 +34,18 @@ public:
     static void joinAll();
 
 private:
-    // The three steps, each false once the job has finished (made or refused).
+    // The stages: decode() false once the job has finished (refused); makeStep() does one of
+    // the making's steps, false once there are no more (made, or refused and finished).
     bool decode();
-    bool make();
+    bool makeStep();
     void write();
     void finish(Outcome outcome, std::string reason);
 
     std::string photoPath_, folder_;
     uint64_t seed_ = 0;
-    [[maybe_unused]] int step_ = 0;  // the next step advance() runs (without a thread)
+    [[maybe_unused]] bool decoded_ = false;  // advance() has read the photo (without a thread)
     RgbaImage photo_;
+    std::unique_ptr<PhotoLevelMaker> maker_;
     PhotoLevel level_;
 
     std::atomic<double> progress_{0};

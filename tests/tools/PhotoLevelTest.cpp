@@ -286,6 +286,9 @@ TEST(PhotoLevelMaker, MakesEightFairDifferencesTheLevelCheckerAccepts) {
     ASSERT_EQ(level.changes.size(), 8u);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+    // The bar moves in small steps all the way, the looking and each place alike.
+    for (size_t i = 0; i < progress.size(); ++i)
+        EXPECT_LE(progress[i] - (i ? progress[i - 1] : 0.0), 0.12) << "report " << i;
     std::set<std::string> kinds;
     for (const ChangeNote& c : level.changes) kinds.insert(c.kind);
     EXPECT_GE(kinds.size(), 3u);

@@ -1001,74 +1001,154 @@ check('on a phone: the bars show the scene, sideways asks to turn, Back goes bac
 });
 
 // Every scenario of the repository, through index.html?script=, on the virtual clock.
-// A photo given to the page's file picker becomes a level, played to a win; its picture to
-// share is downloaded as a PNG of the two pictures. The photo is one of the pack's pictures
-// (it has plenty in it), turned into a JPEG by the browser, as a phone's camera would give.
-check('a photo from the file picker becomes a level played to a win, and its picture downloads', async () => {
-  const opened = await atHome();
-  const { page, lines, waitLine } = opened;
-  const photo = path.join(shotsDir, 'photo.jpg');
-  const jpeg = await page.evaluate(async () => {
-    const bitmap = await createImageBitmap(await (await fetch('assets/OriginalImg/img_original_12.png')).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    c.getContext('2d').drawImage(bitmap, 0, 0);
-    const blob = await c.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
-    return { bytes: Array.from(new Uint8Array(await blob.arrayBuffer())), width: bitmap.width, height: bitmap.height };
+// A photo given to the page's file picker becomes a level, played to a win, in each of the
+// forms a phone gives: JPEG, PNG, WebP, and a JPEG stored sideways with its EXIF saying so.
+// The photo is one of the pack's pictures (it has plenty in it), encoded by the browser. The
+// bar moves in many small steps while the level is made, and the picture to share, which
+// downloads as a PNG of the two pictures, shows the photo the right way up.
+const photoForms = [
+  { name: 'JPEG', type: 'image/jpeg', file: 'photo.jpg' },
+  { name: 'PNG', type: 'image/png', file: 'photo.png' },
+  { name: 'WebP', type: 'image/webp', file: 'photo.webp' },
+  { name: 'JPEG turned by its EXIF', type: 'image/jpeg', file: 'photo-turned.jpg', orientation: 6 },
+];
+
+// Mean colours of an 8 x 6 grid over the top `h` rows of a picture, in the page.
+const photoGrid = () => {
+  window.dwPhotoGrid = (bitmap, h) => {
+    const c = new OffscreenCanvas(bitmap.width, h);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const d = g.getImageData(0, 0, bitmap.width, h).data;
+    const cells = [];
+    for (let gy = 0; gy < 6; gy++)
+      for (let gx = 0; gx < 8; gx++) {
+        const sum = [0, 0, 0];
+        let n = 0;
+        for (let y = Math.floor((gy * h) / 6); y < Math.floor(((gy + 1) * h) / 6); y += 2)
+          for (let x = Math.floor((gx * bitmap.width) / 8); x < Math.floor(((gx + 1) * bitmap.width) / 8); x += 2) {
+            const i = (y * bitmap.width + x) * 4;
+            for (let k = 0; k < 3; k++) sum[k] += d[i + k];
+            n++;
+          }
+        cells.push(sum.map((v) => v / n));
+      }
+    return cells;
+  };
+};
+
+for (const form of photoForms) {
+  check(`a ${form.name} photo from the file picker becomes a level played to a win, the right way up`, async () => {
+    const opened = await atHome();
+    const { page, lines, waitLine } = opened;
+    let made, shared;
+    try {
+      await page.evaluate(photoGrid);
+      const photo = path.join(shotsDir, form.file);
+      made = await page.evaluate(async (type, orientation) => {
+        const bitmap = await createImageBitmap(await (await fetch('assets/OriginalImg/img_original_12.png')).blob());
+        const w = bitmap.width, h = bitmap.height;
+        // Stored turned a quarter anticlockwise; orientation 6 tells a viewer to turn it back.
+        const c = new OffscreenCanvas(orientation ? h : w, orientation ? w : h);
+        const g = c.getContext('2d');
+        if (orientation) {
+          g.translate(0, w);
+          g.rotate(-Math.PI / 2);
+        }
+        g.drawImage(bitmap, 0, 0);
+        let bytes = new Uint8Array(await (await c.convertToBlob({ type, quality: 0.92 })).arrayBuffer());
+        if (orientation) {
+          // "Exif\0\0", a little-endian TIFF head and one entry: tag 0x0112, SHORT, count 1.
+          const exif = [0x45, 0x78, 0x69, 0x66, 0, 0, 0x49, 0x49, 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+            orientation, 0, 0, 0, 0, 0, 0, 0];
+          const segment = [0xff, 0xe1, (exif.length + 2) >> 8, (exif.length + 2) & 255, ...exif];
+          bytes = new Uint8Array([...bytes.subarray(0, 2), ...segment, ...bytes.subarray(2)]);
+        }
+        return { bytes: Array.from(bytes), width: w, height: h, grid: window.dwPhotoGrid(bitmap, h) };
+      }, form.type, form.orientation || 0);
+      fs.writeFileSync(photo, Buffer.from(made.bytes));
+      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'dw-web-downloads-'));
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+
+      await toLevelList(opened);
+      await sleep(800);
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), press(page, 'PhotoBtnClick')]);
+      if (chooser.isMultiple()) throw new Error('the picker takes several files');
+      const accept = await page.evaluate(() => document.getElementById('photo-picker').accept);
+      if (accept !== 'image/*') throw new Error(`the picker accepts "${accept}", not images`);
+      const mark = lines.length;
+      // The bar, read every frame while the level is made.
+      const bar = page.evaluate(() => new Promise((resolve) => {
+        const seen = [];
+        const start = performance.now();
+        const look = () => {
+          const v = Module.ccall('dwImageFill', 'number', ['string'], ['PhotoProgress']);
+          if (v >= 0 && seen.at(-1) !== v) seen.push(v);
+          // Full, or gone with its screen once the level is made.
+          if (v >= 1 || (v < 0 && seen.length) || performance.now() - start > 30000) resolve(seen);
+          else requestAnimationFrame(look);
+        };
+        look();
+      }));
+      await chooser.accept([photo]);
+      await waitLine(/photo level: making a level of \/tmp\/photo-1$/, 10000, mark);
+      await waitLine(/photo level: (made|refused)/, 30000, mark);
+      if (lines.slice(mark).some((l) => /photo level: refused/.test(l)))
+        throw new Error('the photo was refused: ' + lines.slice(mark).filter((l) => /refused/.test(l)).join(' '));
+      const steps = (await bar).filter((v) => v > 0);
+      const leap = Math.max(...steps.map((v, i) => v - (i ? steps[i - 1] : 0)));
+      if (steps.length < 8 || leap > 0.2)
+        throw new Error(`the bar moved in ${steps.length} steps, the largest ${leap.toFixed(2)}: ${steps.map((v) => v.toFixed(2))}`);
+      await waitLine(/^scene loaded: 3$/, 10000, mark);
+      await until('the level pictures', async () => (await probe(page, 'dwPicturesOut', 'number')) === 0);
+      await sleep(800);
+      const level = await shot(page, `photo-level-${form.file.replace('.', '-')}`);
+      if (level.colours < 20) throw new Error(`the photo level looks blank (${level.colours} colours)`);
+      const stars = await saved(page, 'StarCount');
+      for (let i = 0; i < 8; i++) {
+        await touch(page, await cssPoint(page, await probe(page, 'dwMarkerPoint', 'number', ['number'], [i])));
+        await until(`marker ${i} found`, async () => (await probe(page, 'dwMarkerFound', 'number', ['number'], [i])) === 1, 5000);
+        await sleep(250);
+      }
+      await until('the win panel', async () => (await probe(page, 'dwNodeShown', 'number', ['string'], ['WinCan'])) === 1, 10000);
+      if ((await saved(page, 'StarCount')) !== stars) throw new Error('a photo level gave stars');
+      if ((await probe(page, 'dwNodeShown', 'number', ['string'], ['WinStars'])) !== 0) throw new Error('a photo level shows a star');
+
+      await sleep(600);
+      await press(page, 'ManuBtnClick');
+      await waitLine(/^scene loaded: 2$/, 15000, mark);
+      await sleep(800);
+      await press(page, 'PhotoBtnClick');
+      // The second tap opens the picker again; the player closes it and shares the last level.
+      await sleep(800);
+      await press(page, 'PhotoShareBtnClick');
+      const file = await until('the downloaded picture', async () => {
+        const done = fs.readdirSync(downloads).filter((f) => !f.endsWith('.crdownload'));
+        return done.length ? done[0] : null;
+      }, 10000);
+      await cdp.detach();
+      const png = fs.readFileSync(path.join(downloads, file));
+      fs.rmSync(downloads, { recursive: true, force: true });
+      if (file !== 'PhotoLevel-share.png') throw new Error(`the download is named ${file}`);
+      if (png.subarray(1, 4).toString() !== 'PNG') throw new Error('the download is no PNG');
+      const w = png.readUInt32BE(16), h = png.readUInt32BE(20);
+      // The pack's pictures are the level's size: the two, one above the other, 12 px apart.
+      if (w !== made.width || h !== 2 * made.height + 12)
+        throw new Error(`the downloaded picture is ${w}x${h}, not two ${made.width}x${made.height} pictures one above the other`);
+      shared = await page.evaluate(async (b64, height) => {
+        const bytes = Uint8Array.from(atob(b64), (ch) => ch.charCodeAt(0));
+        return window.dwPhotoGrid(await createImageBitmap(new Blob([bytes], { type: 'image/png' })), height);
+      }, png.toString('base64'), made.height);
+    } finally {
+      await page.close().catch(() => {});
+    }
+    // The level's first picture is the photo itself: grid cell by cell it is the picture given,
+    // up to the encoder's loss, which a picture turned or mirrored is not.
+    const off = shared.reduce((sum, cell, i) => sum + cell.reduce((s, v, k) => s + Math.abs(v - made.grid[i][k]), 0) / 3, 0) / shared.length;
+    if (off > 10) throw new Error(`the level's picture is not the photo the right way up (off by ${off.toFixed(1)} a channel)`);
   });
-  fs.writeFileSync(photo, Buffer.from(jpeg.bytes));
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'dw-web-downloads-'));
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-
-  await toLevelList(opened);
-  await sleep(800);
-  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), press(page, 'PhotoBtnClick')]);
-  if (chooser.isMultiple()) throw new Error('the picker takes several files');
-  const accept = await page.evaluate(() => document.getElementById('photo-picker').accept);
-  if (accept !== 'image/*') throw new Error(`the picker accepts "${accept}", not images`);
-  const mark = lines.length;
-  await chooser.accept([photo]);
-  await waitLine(/photo level: making a level of \/tmp\/photo-1$/, 10000, mark);
-  await waitLine(/photo level: (made|refused)/, 30000, mark);
-  if (lines.slice(mark).some((l) => /photo level: refused/.test(l)))
-    throw new Error('the photo was refused: ' + lines.slice(mark).filter((l) => /refused/.test(l)).join(' '));
-  await waitLine(/^scene loaded: 3$/, 10000, mark);
-  await until('the level pictures', async () => (await probe(page, 'dwPicturesOut', 'number')) === 0);
-  await sleep(800);
-  const level = await shot(page, 'photo-level');
-  if (level.colours < 20) throw new Error(`the photo level looks blank (${level.colours} colours)`);
-  const stars = await saved(page, 'StarCount');
-  for (let i = 0; i < 8; i++) {
-    await touch(page, await cssPoint(page, await probe(page, 'dwMarkerPoint', 'number', ['number'], [i])));
-    await until(`marker ${i} found`, async () => (await probe(page, 'dwMarkerFound', 'number', ['number'], [i])) === 1, 5000);
-    await sleep(250);
-  }
-  await until('the win panel', async () => (await probe(page, 'dwNodeShown', 'number', ['string'], ['WinCan'])) === 1, 10000);
-  if ((await saved(page, 'StarCount')) !== stars) throw new Error('a photo level gave stars');
-
-  await sleep(600);
-  await press(page, 'ManuBtnClick');
-  await waitLine(/^scene loaded: 2$/, 15000, mark);
-  await sleep(800);
-  await press(page, 'PhotoBtnClick');
-  // The second tap opens the picker again; the player closes it and shares the last level.
-  await sleep(800);
-  await press(page, 'PhotoShareBtnClick');
-  const file = await until('the downloaded picture', async () => {
-    const done = fs.readdirSync(downloads).filter((f) => !f.endsWith('.crdownload'));
-    return done.length ? done[0] : null;
-  }, 10000);
-  await cdp.detach();
-  await page.close();
-  const png = fs.readFileSync(path.join(downloads, file));
-  fs.rmSync(downloads, { recursive: true, force: true });
-  if (file !== 'PhotoLevel-share.png') throw new Error(`the download is named ${file}`);
-  if (png.subarray(1, 4).toString() !== 'PNG') throw new Error('the download is no PNG');
-  const w = png.readUInt32BE(16), h = png.readUInt32BE(20);
-  // The pack's pictures are the level's size: the two, one above the other, 12 px apart.
-  if (w !== jpeg.width || h !== 2 * jpeg.height + 12)
-    throw new Error(`the downloaded picture is ${w}x${h}, not two ${jpeg.width}x${jpeg.height} pictures one above the other`);
-});
+}
 
 const scenarioDir = path.join(repo, 'tests/scenarios');
 for (const file of fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.scenario')).sort()) {

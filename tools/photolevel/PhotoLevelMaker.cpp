@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace dw {
 
@@ -202,68 +203,131 @@ std::string uniqueName(const std::vector<ChangeNote>& made, const std::string& n
 
 }  // namespace
 
+// What the making keeps between its steps.
+struct PhotoLevelMaker::Work {
+    const RgbaImage& photo;
+    uint64_t seed;
+    PackGeometry geometry;
+    PhotoLevel level;
+    std::unique_ptr<PhotoSaliency> saliency;
+    std::unique_ptr<PhotoEdits> edits;
+    std::vector<Candidate> all;
+    std::vector<PhotoWindow> places, copyFrom;
+    Rng rng{0};
+    std::vector<int> order;
+    size_t place = 0;
+};
+
+PhotoLevelMaker::PhotoLevelMaker(const RgbaImage& photo, uint64_t seed)
+    : work_(std::make_unique<Work>(Work{photo, seed, {}, {}, {}, {}, {}, {}, {}, Rng(seed), {}, 0})) {}
+
+PhotoLevelMaker::~PhotoLevelMaker() = default;
+
+bool PhotoLevelMaker::refuse(std::string reason) {
+    reason_ = std::move(reason);
+    stage_ = Done;
+    progress_ = 1;
+    return false;
+}
+
+bool PhotoLevelMaker::step() {
+    Work& w = *work_;
+    const size_t needed = size_t(PackGeometry::differencesPerLevel);
+    switch (stage_) {
+        case Fit:
+            if (std::min(w.photo.width, w.photo.height) < 200)
+                return refuse("the photo is too small (" + std::to_string(w.photo.width) + "x" +
+                              std::to_string(w.photo.height) + "); it needs 200 pixels on its shorter side");
+            w.level.original = PhotoFit::cover(w.photo, w.geometry.width(), w.geometry.height());
+            progress_ = 0.1;
+            stage_ = Look;
+            return true;
+        case Look:
+            w.saliency = std::make_unique<PhotoSaliency>(w.level.original);
+            w.all = candidates(*w.saliency);
+            progress_ = 0.2;
+            stage_ = Choose;
+            return true;
+        case Choose:
+            w.edits = std::make_unique<PhotoEdits>(w.level.original, *w.saliency);
+            w.places = choose(w.all, w.geometry.width(), w.geometry.height(), 2 * needed, *w.edits);
+            if (w.places.size() < needed)
+                return refuse("too little in this photo for eight fair differences: only " +
+                              std::to_string(w.places.size()) +
+                              " places stand out from their surroundings (a clear sky or a blank wall has none)");
+            w.copyFrom = spare(w.all, w.places);
+            w.order = {PhotoEdits::Recolour, PhotoEdits::Remove, PhotoEdits::Copy, PhotoEdits::Mirror,
+                       PhotoEdits::Grow};
+            w.rng.shuffle(w.order);
+            w.level.different = w.level.original;
+            progress_ = 0.3;
+            stage_ = Change;
+            return true;
+        case Change:
+            if (w.place < w.places.size() && w.level.markers.size() < needed) {
+                changePlace(w.place++);
+                // Each place tried moves the bar, those that gave no change too, so it never
+                // stands still while the making goes on.
+                double done = std::max(double(w.level.markers.size()) / double(needed),
+                                       double(w.place) / double(w.places.size()));
+                progress_ = std::max(progress_, 0.3 + 0.69 * std::min(1.0, done));
+                return true;
+            }
+            if (w.level.markers.size() < needed)
+                return refuse("too little in this photo for eight fair differences: only " +
+                              std::to_string(w.level.markers.size()) + " changes were plain enough to find");
+            made_ = true;
+            progress_ = 1;
+            stage_ = Done;
+            return false;
+        case Done:
+            break;
+    }
+    return false;
+}
+
+void PhotoLevelMaker::changePlace(size_t p) {
+    Work& work = *work_;
+    PhotoLevel& level = work.level;
+    const PhotoWindow& w = work.places[p];
+    std::vector<PhotoWindow> others;
+    for (size_t o = 0; o < work.places.size(); ++o)
+        if (o != p) others.push_back(work.places[o]);
+    const size_t made = level.markers.size();
+    for (size_t k = 0; k < work.order.size(); ++k) {
+        auto kind = PhotoEdits::Kind(work.order[(made + k) % work.order.size()]);
+        if (!work.edits->apply(kind, w, others, work.copyFrom, work.rng, level.different)) continue;
+        dropUnseen(level.original, level.different, w);
+        Measured m = measure(level.original, level.different, w);
+        Marker marker = m.changed ? markerFor(m, w, work.geometry) : Marker{};
+        bool fits = m.changed && !*m.fault && work.geometry.edgeFault(marker).empty();
+        for (const Marker& other : level.markers) fits = fits && !PackGeometry::overlap(marker, other);
+        if (!fits) {
+            restore(level.original, level.different, w);
+            continue;
+        }
+        level.markers.push_back(marker);
+        level.changes.push_back(
+            {PhotoEdits::kindName(kind),
+             uniqueName(level.changes, placeName(w, work.geometry.width(), work.geometry.height()))});
+        return;
+    }
+}
+
+PhotoLevel& PhotoLevelMaker::level() { return work_->level; }
+
 bool PhotoLevelMaker::make(const RgbaImage& photo, uint64_t seed, PhotoLevel& level, std::string& reason,
                            const Progress& progress) {
-    auto report = [&](double share) {
-        if (progress) progress(share);
-    };
-    PackGeometry geometry;
-    if (std::min(photo.width, photo.height) < 200) {
-        reason = "the photo is too small (" + std::to_string(photo.width) + "x" + std::to_string(photo.height) +
-                 "); it needs 200 pixels on its shorter side";
+    PhotoLevelMaker maker(photo, seed);
+    double last = -1;
+    while (maker.step())
+        if (progress && maker.progress() != last) progress(last = maker.progress());
+    if (progress && maker.progress() != last) progress(maker.progress());
+    if (!maker.made()) {
+        reason = maker.reason();
         return false;
     }
-    level = PhotoLevel();
-    level.original = PhotoFit::cover(photo, geometry.width(), geometry.height());
-    report(0.1);
-    PhotoSaliency saliency(level.original);
-    std::vector<Candidate> all = candidates(saliency);
-    report(0.3);
-    const size_t needed = size_t(PackGeometry::differencesPerLevel);
-    PhotoEdits edits(level.original, saliency);
-    std::vector<PhotoWindow> places = choose(all, geometry.width(), geometry.height(), 2 * needed, edits);
-    if (places.size() < needed) {
-        reason = "too little in this photo for eight fair differences: only " + std::to_string(places.size()) +
-                 " places stand out from their surroundings (a clear sky or a blank wall has none)";
-        return false;
-    }
-    std::vector<PhotoWindow> copyFrom = spare(all, places);
-    Rng rng(seed);
-    std::vector<int> order = {PhotoEdits::Recolour, PhotoEdits::Remove, PhotoEdits::Copy, PhotoEdits::Mirror,
-                              PhotoEdits::Grow};
-    rng.shuffle(order);
-    level.different = level.original;
-    int made = 0;
-    for (size_t p = 0; p < places.size() && level.markers.size() < needed; ++p) {
-        const PhotoWindow& w = places[p];
-        std::vector<PhotoWindow> others;
-        for (size_t o = 0; o < places.size(); ++o)
-            if (o != p) others.push_back(places[o]);
-        for (size_t k = 0; k < order.size(); ++k) {
-            auto kind = PhotoEdits::Kind(order[(size_t(made) + k) % order.size()]);
-            if (!edits.apply(kind, w, others, copyFrom, rng, level.different)) continue;
-            dropUnseen(level.original, level.different, w);
-            Measured m = measure(level.original, level.different, w);
-            Marker marker = m.changed ? markerFor(m, w, geometry) : Marker{};
-            bool fits = m.changed && !*m.fault && geometry.edgeFault(marker).empty();
-            for (const Marker& other : level.markers) fits = fits && !PackGeometry::overlap(marker, other);
-            if (!fits) {
-                restore(level.original, level.different, w);
-                continue;
-            }
-            level.markers.push_back(marker);
-            level.changes.push_back({PhotoEdits::kindName(kind),
-                                     uniqueName(level.changes, placeName(w, geometry.width(), geometry.height()))});
-            ++made;
-            report(0.3 + 0.7 * double(made) / double(needed));
-            break;
-        }
-    }
-    if (level.markers.size() < needed) {
-        reason = "too little in this photo for eight fair differences: only " + std::to_string(level.markers.size()) +
-                 " changes were plain enough to find";
-        return false;
-    }
+    level = std::move(maker.level());
     return true;
 }
 

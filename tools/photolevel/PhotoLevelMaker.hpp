@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,40 @@ public:
     // The least saliency a place needs to hold something worth changing.
     static constexpr double enoughInIt = 7.0;
 
+    // Makes the level in one go.
     static bool make(const RgbaImage& photo, uint64_t seed, PhotoLevel& level, std::string& reason,
                      const Progress& progress = {});
+
+    // Or a step at a time, for a caller without threads that must keep drawing (a browser
+    // page): each step is one stage of the looking or one place changed, a small part of the
+    // whole. `photo` must outlive the maker.
+    PhotoLevelMaker(const RgbaImage& photo, uint64_t seed);
+    ~PhotoLevelMaker();
+    PhotoLevelMaker(const PhotoLevelMaker&) = delete;
+    PhotoLevelMaker& operator=(const PhotoLevelMaker&) = delete;
+
+    // Does the next step; false once the level is made or refused.
+    bool step();
+    // The share of the work done, 0 to 1; it never goes back.
+    double progress() const { return progress_; }
+    bool made() const { return made_; }
+    // Why the photo was refused, once step() has returned false without a level.
+    const std::string& reason() const { return reason_; }
+    // The level, once made.
+    PhotoLevel& level();
+
+private:
+    enum Stage { Fit, Look, Choose, Change, Done };
+    struct Work;
+
+    bool refuse(std::string reason);
+    void changePlace(size_t place);
+
+    std::unique_ptr<Work> work_;
+    Stage stage_ = Fit;
+    double progress_ = 0;
+    bool made_ = false;
+    std::string reason_;
 };
 
 }  // namespace dw
