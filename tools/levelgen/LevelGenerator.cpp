@@ -113,6 +113,11 @@ LevelPictures LevelGenerator::generate(int level) const {
             out.attempts = ++attempt;
             Scene scene = builder.build(rng);
             if (tryScene(scene, builder, difficulty, parts, level, rng, out)) {
+                // A face that changes its look is the rarest find of all (few drawings have
+                // one big enough to see), so the last levels try a few scenes for one first.
+                bool face =
+                    std::find(out.changes.begin(), out.changes.end(), ChangeType::Expression) != out.changes.end();
+                if (!face && slack == 0 && i < faceScenes && difficulty.t >= lateFaces) continue;
                 out.ok = true;
                 out.error.clear();
                 return out;

@@ -56,6 +56,10 @@ public:
     // After maxScenes, up to this many fewer part-level changes, slackScenes scenes each.
     static constexpr int maxPartSlack = 2;
     static constexpr int slackScenes = 100;
+    // From this far along the pack, a level's first faceScenes valid scenes must change a
+    // face to be taken.
+    static constexpr double lateFaces = 0.78;
+    static constexpr int faceScenes = 2;
 
 private:
     bool tryScene(const Scene& scene, const SceneBuilder& builder, const Difficulty& difficulty, const PartRange& parts,
