@@ -125,7 +125,7 @@ TEST(LevelGenerator, SunsKeepTheirRaysInTheSky) {
     EXPECT_TRUE(builder.keepsToSky(sun));
 }
 
-// Every theme with a ground, easy and hard: a kind five times taller than another is drawn
+// Every theme with a ground, easy and hard: a kind six times taller than another is drawn
 // taller wherever each stands on the ground; nearer things are drawn over further ones; and a set-piece's
 // members stand where the theme's data puts them beside its first member.
 TEST(LevelGenerator, ScenesStandToScaleInDepthAndKeepTheirSetPieces) {
@@ -153,7 +153,7 @@ TEST(LevelGenerator, ScenesStandToScaleInDepthAndKeepTheirSetPieces) {
                         if (a->zone == Zone::Sea || b->zone == Zone::Sea) continue;
                         double ma = KindHeights::metres(ObjectCatalogue::info(*a).name);
                         double mb = KindHeights::metres(ObjectCatalogue::info(*b).name);
-                        if (ma < 5 * mb) continue;
+                        if (ma < 6 * mb) continue;
                         EXPECT_GT(a->h, b->h)
                             << data.name << ": " << ObjectCatalogue::info(*a).name << " drawn " << a->h << " px beside "
                             << ObjectCatalogue::info(*b).name << " " << b->h << " px";

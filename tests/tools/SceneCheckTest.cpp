@@ -185,7 +185,7 @@ TEST(SceneCheck, JudgesWhatThePixelsCannotShow) {
 // and a fire hydrant at the front drawn as its height gives, or as tall as the house.
 TEST(SceneCheck, HoldsWhatStandsOnTheGroundToItsHeightDepthAndBand) {
     const std::string houseAndTree = object("house", "ground", "400,300,560,460", "#fff3d6") + "," +
-                                     object("tree", "ground", "700,413,860,603", "#4caf6a");
+                                     object("tree", "ground", "700,411,860,603", "#4caf6a");
     auto mailboxes = [](int foot) {
         std::string out;
         for (int i = 0; i < 9; ++i) {
@@ -197,7 +197,7 @@ TEST(SceneCheck, HoldsWhatStandsOnTheGroundToItsHeightDepthAndBand) {
     };
     const std::vector<Case> cases = {
         {"a fire hydrant at the front drawn to scale",
-         record(sun + "," + houseAndTree + "," + object("fire hydrant", "ground", "100,626,160,703", "#e8505b"),
+         record(sun + "," + houseAndTree + "," + object("fire hydrant", "ground", "100,618,160,703", "#e8505b"),
                 removedSun),
          {{"removed", "sun"}},
          ""},
@@ -205,7 +205,7 @@ TEST(SceneCheck, HoldsWhatStandsOnTheGroundToItsHeightDepthAndBand) {
          record(sun + "," + houseAndTree + "," + object("fire hydrant", "ground", "100,470,160,703", "#e8505b"),
                 removedSun),
          {{"removed", "sun"}},
-         "object 3 (fire hydrant) is drawn 227 px tall where its height and depth give 7"},
+         "object 3 (fire hydrant) is drawn 227 px tall where its height and depth give 80"},
         {"an added fire hydrant as tall as the house",
          record(sun + "," + houseAndTree, "{\"kind\":\"added\",\"index\":-1,\"after\":" +
                                               object("fire hydrant", "ground", "100,470,160,703", "#e8505b") + "}"),

@@ -18,7 +18,7 @@ namespace dw {
 // taller kind is always drawn taller than a shorter one on the same row.
 struct GroundScale {
     static constexpr double farScale = 0.5;
-    static constexpr double soften = 0.55;
+    static constexpr double soften = 0.5;
     // Three depth bands of the ground, back to front, each a third of its rows.
     enum Band { Back, Middle, Front };
 

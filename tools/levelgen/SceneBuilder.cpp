@@ -44,10 +44,11 @@ SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int widt
       difficulty_(difficulty),
       width_(width),
       height_(height) {
-    // The theme's camera: its middling kind of standing thing (by how often it is placed)
-    // is drawn this tall on the picture's bottom edge; every other kind follows from its
-    // height. Late scenes come a step nearer: the faces and parts that carry their subtle
-    // changes must stay big enough to see on a phone.
+    // The theme's camera: its middling standing kind (half of its placings are no taller)
+    // is drawn `typicalHeight` of the picture tall on its bottom edge, unless that makes its
+    // larger kinds (three in four of its placings no taller) more than `largeHeight`; every
+    // other kind follows from its height. Late scenes come a step nearer: the faces and
+    // parts that carry their subtle changes must stay big enough to see on a phone.
     std::vector<std::pair<double, double>> statures;
     double total = 0;
     for (const Spawn& s : setting_.spawns) {
@@ -56,14 +57,16 @@ SceneBuilder::SceneBuilder(ThemeId theme, const Difficulty& difficulty, int widt
         total += s.weight;
     }
     std::sort(statures.begin(), statures.end());
-    double middling = 1;
-    double sum = 0;
-    for (const auto& [stature, weight] : statures) {
-        sum += weight;
-        middling = stature;
-        if (sum >= total / 2) break;
-    }
-    unit_ = typicalHeight * height_ * (1 + nearer * difficulty_.t) / middling;
+    auto quantile = [&](double share) {
+        double sum = 0;
+        for (const auto& [stature, weight] : statures) {
+            sum += weight;
+            if (sum >= share * total) return stature;
+        }
+        return statures.empty() ? 1.0 : statures.back().first;
+    };
+    double unit = std::min(typicalHeight / quantile(0.5), largeHeight / quantile(largeShare));
+    unit_ = unit * height_ * (1 + nearer * difficulty_.t);
 }
 
 void SceneBuilder::standAt(const Spawn& spawn, double foot, Rng& rng, SceneObject& o) const {
@@ -362,7 +365,7 @@ Scene SceneBuilder::build(Rng& rng) const {
         // things at the back, in the middle and at the front.
         double foot = NAN;
         int empty = spawn.zone == Zone::Ground ? emptyBand(scene) : -1;
-        if (empty >= 0 && rng.chance(0.5)) {
+        if (empty >= 0) {
             double third = (height_ - horizon()) / 3;
             foot = std::clamp(horizon() + (empty + rng.range(0.1, 0.9)) * third, horizon() + 14, height_ - 6.0);
         }

@@ -23,9 +23,12 @@ public:
     // A kind with this many copies in a picture is wallpaper: changing one whole copy is a
     // needle in a haystack, so only its parts may change.
     static constexpr int crowdedKind = 6;
-    // The middling standing kind of a theme is drawn this share of the picture's height
-    // on its bottom edge; each copy of a kind is this much taller or shorter at most.
-    static constexpr double typicalHeight = 0.19;
+    // How tall a theme's middling and its larger standing kinds (the one at `largeShare` of
+    // its placings, shortest first) are drawn at most on the bottom edge, as shares of the
+    // picture's height; each copy of a kind is `sizeJitter` taller or shorter at most.
+    static constexpr double typicalHeight = 0.16;
+    static constexpr double largeHeight = 0.3;
+    static constexpr double largeShare = 0.75;
     static constexpr double sizeJitter = 0.06;
     // How much larger the hardest scenes draw everything standing than the easiest.
     static constexpr double nearer = 0.4;
