@@ -1,11 +1,10 @@
 #include "engine/Camera.hpp"
 
+#include "engine/Run.hpp"
+
 namespace dw {
 
-Camera& Camera::main() {
-    static Camera camera;
-    return camera;
-}
+Camera& Camera::main() { return Run::current().part<Camera>(); }
 
 void Camera::setScreenSize(int width, int height) {
     screenWidth_ = width > 0 ? width : 1;

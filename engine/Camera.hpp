@@ -14,6 +14,7 @@ public:
     static constexpr float referenceHeight = 1920;
     static constexpr float orthographicSize = 5;
 
+    // The current run's camera; the platform gives it the screen as the run starts.
     static Camera& main();
 
     // The whole screen (window) in pixels; the fitted viewport follows.

@@ -3,16 +3,19 @@
 #include <algorithm>
 
 #include "engine/Log.hpp"
+#include "engine/Run.hpp"
 
 namespace dw {
 
 namespace {
 constexpr double timeTolerance = Scheduler::timeTolerance;
 
-std::unique_ptr<Engine>& engineSlot() {
-    static std::unique_ptr<Engine> slot;
-    return slot;
-}
+// The run's engine, held by the run so that a new run has a new one.
+struct EngineOfTheRun {
+    std::unique_ptr<Engine> engine;
+};
+
+std::unique_ptr<Engine>& engineSlot() { return Run::current().part<EngineOfTheRun>().engine; }
 
 }  // namespace
 

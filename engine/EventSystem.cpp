@@ -10,6 +10,7 @@
 #include "engine/Input.hpp"
 #include "engine/PointerSurface.hpp"
 #include "engine/RectMask.hpp"
+#include "engine/Run.hpp"
 #include "engine/ScrollRect.hpp"
 #include "engine/Text.hpp"
 
@@ -88,16 +89,11 @@ void dispatch(Node* target, void (DragHandler::*event)(const PointerEvent&), con
 }
 }  // namespace
 
-EventSystem& EventSystem::instance() {
-    static EventSystem system;
-    return system;
-}
+EventSystem& EventSystem::instance() { return Run::current().part<EventSystem>(); }
 
 void EventSystem::install() {
     Engine::instance().setUiEventHook([] { EventSystem::instance().process(); });
 }
-
-void EventSystem::reset() { *this = EventSystem(); }
 
 Rect EventSystem::screenRect(const Node& node) {
     Rect r = node.localRect();

@@ -28,10 +28,10 @@ class EventSystem {
 public:
     static constexpr float dragThreshold = 10;  // screen pixels
 
+    // The current run's.
     static EventSystem& instance();
     void install();  // hooks the engine's UI event phase
     void process();
-    void reset();
 
     // Runs `read` once a frame after the UI's events, while `owner` is alive, active, enabled
     // and not marked for destruction.

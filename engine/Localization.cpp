@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/Log.hpp"
+#include "engine/Run.hpp"
 
 namespace dw {
 
@@ -32,10 +33,7 @@ std::string unescape(const std::string& s) {
 std::string baseLanguage(const std::string& name) { return name.substr(0, name.find('-')); }
 }  // namespace
 
-Localization& Localization::instance() {
-    static Localization l;
-    return l;
-}
+Localization& Localization::instance() { return Run::current().part<Localization>(); }
 
 bool Localization::loadTable(const std::string& text) {
     languages_.clear();

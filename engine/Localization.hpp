@@ -11,6 +11,7 @@ class Localization {
 public:
     static constexpr const char* utf8ByteOrderMark = "\xEF\xBB\xBF";
 
+    // The current run's table and language.
     static Localization& instance();
 
     // Tab-separated: a header "term<TAB>en<TAB>zh-CN", then one term a line; "\n" in a text

@@ -17,7 +17,6 @@ MainLoop::MainLoop(Platform& platform) : platform_(platform) {
     // What the scene before held goes with the run it belonged to.
     Engine::reset();
     run_ = std::make_unique<Run>();
-    EventSystem::instance().reset();
     Input::setFrame({});
     PlatformServices s = platform_.services();
     Services::store = s.store;

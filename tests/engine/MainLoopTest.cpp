@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/AudioDevice.hpp"
+#include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
+#include "engine/Localization.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainLoop.hpp"
 #include "engine/MemorySettingsStore.hpp"
@@ -262,11 +264,17 @@ TEST_F(MainLoopTest, EachRunStartsOnACleanEngineAndANewRunWithPartsAsTheyAreMade
         MainLoop first(platform);
         makeScenes();
         first.step();
+        // The engine's own parts as a run leaves them: a camera fitted to a screen, a table.
+        Camera::main().setScreenSize(400, 300);
+        ASSERT_TRUE(Localization::instance().loadTable("term\ten\nPlay\tPlay\n"));
         Run::current().part<LevelInPlay>().level = 7;
         Run::current().part<LevelInPlay>().seen.push_back("Home");
         EXPECT_EQ(Run::current().part<LevelInPlay>().level, 7);  // the same part all run long
     }
     MainLoop second(platform);
+    EXPECT_FALSE(Engine::instance().hasScene(0));
+    EXPECT_EQ(Camera::main().screenWidth(), 1080);
+    EXPECT_FALSE(Localization::instance().loaded());
     EXPECT_EQ(Run::current().part<LevelInPlay>().level, 0);
     EXPECT_TRUE(Run::current().part<LevelInPlay>().seen.empty());
     EXPECT_TRUE(Engine::instance().roots().empty());
