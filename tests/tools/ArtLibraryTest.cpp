@@ -35,6 +35,36 @@ TEST(ArtLibrary, MeasuresEachPartWhereItsInkIs) {
     EXPECT_NEAR(kind.parts[1].boxHeight, 18, 1.5);
 }
 
+// What stands takes its size from its height, so only what floats or hangs needs widths.
+TEST(ArtLibrary, OnlyWhatFloatsOrHangsNeedsWidths) {
+    struct Case {
+        const char* zone;
+        const char* size;  // the data-size attribute, or none
+        bool ok;
+    };
+    const Case cases[] = {
+        {"ground", "", true},
+        {"sea", "", true},
+        {"sky", "", false},
+        {"wall", "", false},
+        {"sky", " data-size=\"60 80\"", true},
+        {"ground", " data-size=\"60\"", false},
+    };
+    for (const Case& c : cases) {
+        std::string text =
+            std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-zone=\"") + c.zone +
+            "\"" + c.size +
+            " data-main=\"#ffffff\" data-second=\"#e8505b\" data-accent=\"#23264a\">"
+            "<rect x=\"10\" y=\"10\" width=\"80\" height=\"80\" fill=\"#ffffff\"/></svg>";
+        ArtKind kind;
+        std::string error;
+        EXPECT_EQ(ArtLibrary::parseKind("thing.svg", text, kind, error), c.ok) << c.zone << c.size << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("data-size"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ArtLibrary, APartThatDrawsNothingIsAFault) {
     ArtKind kind;
     std::string error;

@@ -475,13 +475,18 @@ bool ArtLibrary::parseKind(const std::string& file, const std::string& text, Art
             break;
         }
         out.themes = words(attribute(root, "data-themes"));
+        // What stands on the ground, the road or the sea is drawn to its height in
+        // heights.json and its depth, so only what floats or hangs needs a width.
+        bool standing = out.zone == Zone::Ground || out.zone == Zone::Road || out.zone == Zone::Sea;
         std::vector<std::string> size = words(attribute(root, "data-size"));
-        if (size.size() != 2) {
+        if (size.size() != 2 && !(standing && size.empty())) {
             error = "data-size needs \"min max\" widths in picture pixels";
             break;
         }
-        out.minWidth = std::atof(size[0].c_str());
-        out.maxWidth = std::atof(size[1].c_str());
+        if (size.size() == 2) {
+            out.minWidth = std::atof(size[0].c_str());
+            out.maxWidth = std::atof(size[1].c_str());
+        }
         std::string weight = attribute(root, "data-weight");
         std::string most = attribute(root, "data-max");
         if (!weight.empty()) out.weight = std::atof(weight.c_str());
