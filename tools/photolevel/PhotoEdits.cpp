@@ -13,6 +13,10 @@ namespace {
 
 using Mask = std::vector<uint8_t>;
 
+// How many times the grain around it a thing's colour must stand apart to be missed once
+// removed.
+constexpr double standOut = 1.5;
+
 // The mean CIE76 difference along a pasted region's rim above which its outline would show.
 constexpr double seamLimit = 6;
 
@@ -272,6 +276,27 @@ std::vector<uint8_t> PhotoEdits::objectMask(const PhotoWindow& w) const {
     return m;
 }
 
+bool PhotoEdits::standsOut(const PhotoWindow& w, const std::vector<uint8_t>& thing) const {
+    // A thing that stands apart no more than the grain around it (one tuft of a lawn, one
+    // streak of a brush's bristles) can go and pass every floor, and still not be missed by
+    // anyone: the grain closes over it.
+    const int s = w.size;
+    double threshold = 0;
+    std::vector<float> dist = rimDistance(w, threshold);
+    Mask near = dilate(thing, s, 4);
+    double inside = 0, around = 0;
+    long aroundCount = 0;
+    for (size_t i = 0; i < thing.size(); ++i) {
+        if (thing[i]) inside += dist[i];
+        if (near[i]) continue;
+        around += dist[i];
+        ++aroundCount;
+    }
+    inside /= double(std::max(1L, area(thing)));
+    around /= double(std::max(1L, aroundCount));
+    return inside >= standOut * around;
+}
+
 std::vector<uint8_t> PhotoEdits::softEdge(const PhotoWindow& w, const std::vector<uint8_t>& thing) const {
     // A photo's things fade into their background over a few pixels (focus, motion, the
     // lens): a change that stopped at the thing's sharp outline would leave that fading rim
@@ -474,7 +499,7 @@ bool PhotoEdits::remove(const PhotoWindow& w, const std::vector<PhotoWindow>& ot
                         RgbaImage& different) const {
     const int s = w.size;
     Mask m = objectMask(w);
-    if (area(m) == 0) return false;
+    if (area(m) == 0 || !standsOut(w, m)) return false;
     Mask region = dilate(softEdge(w, m), s, 2);
     keepInside(region, s, 2);
     // The fill draws on the window and a band around it half its size: near enough to be the

@@ -38,6 +38,8 @@ public:
     // rim, as one piece without holes, kept a few pixels inside the window. Empty (all 0) when
     // nothing in the window is big enough to change by itself.
     std::vector<uint8_t> objectMask(const PhotoWindow& window) const;
+    // Whether the thing stands apart from the grain around it enough to be missed once gone.
+    bool standsOut(const PhotoWindow& window, const std::vector<uint8_t>& thing) const;
     // The thing with the rim where it fades into its background.
     std::vector<uint8_t> softEdge(const PhotoWindow& window, const std::vector<uint8_t>& thing) const;
 
