@@ -373,9 +373,11 @@ void Resources::waitForPending() {
     adoptFinished();
 }
 
-Node* Resources::instantiate(const std::string& name) { return templates_.instantiate(name); }
+Node* Resources::instantiate(const std::string& name) { return templates().instantiate(name); }
 
-std::unique_ptr<Node> Resources::instantiateAside(const std::string& name) { return templates_.instantiateAside(name); }
+std::unique_ptr<Node> Resources::instantiateAside(const std::string& name) {
+    return templates().instantiateAside(name);
+}
 
 void Resources::clearCache() {
     // Decodes into the target end first: they read the folders the caller may be changing.

@@ -13,6 +13,7 @@
 #include "engine/FetchedPictures.hpp"
 #include "engine/Picture.hpp"
 #include "engine/PictureCache.hpp"
+#include "engine/Run.hpp"
 #include "engine/Templates.hpp"
 #include "engine/TextFiles.hpp"
 
@@ -34,7 +35,7 @@ struct Sprite {
 // Resources found by name: texts ("LevelInfo" -> LevelInfo.txt), pictures
 // ("OriginalImg/img_original_1" -> OriginalImg/img_original_1.png) and templates (node trees
 // made by a registered factory). The front of its parts: the asset folders, the text files,
-// the picture cache, the background decodes, the fetched pictures and the templates; what
+// the picture cache, the background decodes, the fetched pictures and the run's templates; what
 // is here is how a picture goes from a name to pixels between them.
 class Resources {
 public:
@@ -114,8 +115,9 @@ public:
     void releasePixels(const std::string& name) { evict(name); }
 
     using TemplateFactory = Templates::Factory;
+    // Templates are the run's: each run registers its own (as the game is configured).
     void registerTemplate(const std::string& name, TemplateFactory factory) {
-        templates_.add(name, std::move(factory));
+        templates().add(name, std::move(factory));
     }
     // A new scene root made from the template, or the same tree made aside (Templates).
     Node* instantiate(const std::string& name);
@@ -127,6 +129,7 @@ public:
     }
 
 private:
+    static Templates& templates() { return Run::current().part<Templates>(); }
     Resources() = default;
     std::shared_ptr<Picture> decode(const std::string& name, std::string& error) const;
     // For a picture the fetcher brings: whether it has arrived, starting its fetch. When not,
@@ -157,7 +160,6 @@ private:
     DecodesAhead ahead_;
     std::vector<std::string> warming_;
     FetchedPictures fetched_;
-    Templates templates_;
     // Pictures that could not be decoded since the folders were set: logged once, not tried again.
     std::unordered_set<std::string> failed_;
     bool preferBgra_ = false;

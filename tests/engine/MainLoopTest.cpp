@@ -16,6 +16,7 @@
 #include "engine/MemorySettingsStore.hpp"
 #include "engine/Node.hpp"
 #include "engine/Platform.hpp"
+#include "engine/Resources.hpp"
 #include "engine/Run.hpp"
 
 namespace dw {
@@ -267,6 +268,7 @@ TEST_F(MainLoopTest, EachRunStartsOnACleanEngineAndANewRunWithPartsAsTheyAreMade
         // The engine's own parts as a run leaves them: a camera fitted to a screen, a table.
         Camera::main().setScreenSize(400, 300);
         ASSERT_TRUE(Localization::instance().loadTable("term\ten\nPlay\tPlay\n"));
+        Resources::instance().registerTemplate("Card", [] { return std::make_unique<Node>("Card"); });
         Run::current().part<LevelInPlay>().level = 7;
         Run::current().part<LevelInPlay>().seen.push_back("Home");
         EXPECT_EQ(Run::current().part<LevelInPlay>().level, 7);  // the same part all run long
@@ -275,6 +277,7 @@ TEST_F(MainLoopTest, EachRunStartsOnACleanEngineAndANewRunWithPartsAsTheyAreMade
     EXPECT_FALSE(Engine::instance().hasScene(0));
     EXPECT_EQ(Camera::main().screenWidth(), 1080);
     EXPECT_FALSE(Localization::instance().loaded());
+    EXPECT_EQ(Resources::instance().instantiate("Card"), nullptr);
     EXPECT_EQ(Run::current().part<LevelInPlay>().level, 0);
     EXPECT_TRUE(Run::current().part<LevelInPlay>().seen.empty());
     EXPECT_TRUE(Engine::instance().roots().empty());
