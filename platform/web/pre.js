@@ -404,6 +404,8 @@ dwAssets.touch = function (file) {
     var old = dwAssets.order.shift();
     try { FS.unlink(old); } catch (e) {}
     delete dwAssets.state[old];
+    delete dwAssets.urls[old];
+    delete dwAssets.errors[old];
   }
 };
 
@@ -412,9 +414,11 @@ dwAssets.touch = function (file) {
 // level data and typeface of the other screens come in a second one (later.data, written by
 // the build with its loader, later.js), fetched once the first frame is on the canvas so the
 // splash plays over its download. A failed fetch is tried again after a pause that doubles up
-// to half a minute, and at once when the browser is back online. The splash waits for it
+// to half a minute, and at once when the browser is back online; from the second failure the
+// page says the game needs a connection, with a button to try at once. The splash waits for it
 // before it opens the home screen (state 2); a scenario waits for it before it starts.
-var dwLater = Module["dwLater"] = { data: "later.data", loader: "later.js", state: 0, tries: 0, bytes: null, waiting: null };
+var dwLater = Module["dwLater"] = { data: "later.data", loader: "later.js", state: 0, tries: 0, bytes: null, waiting: null,
+  noticeShown: false };
 
 dwLater.start = function () {
   if (dwLater.state === 1 || dwLater.state === 2) return;
@@ -439,6 +443,7 @@ dwLater.start = function () {
       dwLater.bytes = null;
       dwLater.state = 2;
       console.log("the other screens' files are in");
+      if (dwLater.noticeShown) dwOwner.hideNotice();
       if (dwLater.waiting) dwLater.waiting();
     })
     .catch(function (e) {
@@ -446,6 +451,15 @@ dwLater.start = function () {
       var wait = Math.min(30000, 1000 * Math.pow(2, dwLater.tries++));
       console.error("the other screens' files could not be fetched (" + e.message + "); trying again in " + wait / 1000 + " s");
       setTimeout(dwLater.start, wait);
+      // A second failure is no passing hiccup: the player learns why the splash stays.
+      if (dwLater.tries >= 2 && !dwLater.noticeShown) {
+        dwLater.noticeShown = true;
+        dwOwner.notice("Dapplewick needs a connection to finish loading.", "Try again", function () {
+          dwOwner.hideNotice();
+          dwLater.noticeShown = false;
+          dwLater.start();
+        });
+      }
     });
 };
 

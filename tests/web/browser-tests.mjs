@@ -251,17 +251,29 @@ async function freshVisit(url, run) {
 }
 
 check('the other screens\' files come after the first frame, tried again when refused, and the splash waits for them', async () => {
-  refusals.set('/later.data', 1);
-  holdBack('/later.data');
+  // Refused until the page has said so (the service worker's first copy is refused too).
+  refusals.set('/later.data', Infinity);
   try {
     await freshVisit('index.html', async ({ page, lines, waitLine }) => {
       await waitLine(/^first frame$/);
       const early = (await beforeFirstFrame(page)).filter((n) => /^later\.|\.ttc$/.test(n));
       if (early.length) throw new Error('fetched before the first frame: ' + early.join(', '));
       await waitLine(/the other screens' files could not be fetched \(.*503.*\); trying again/, 10000);
+      // Refused again: the page says why the splash stays.
+      const notice = await until('the notice of a missing connection', () => page.evaluate(() => {
+        const box = document.getElementById('dw-notice');
+        return !box.hidden && box.querySelector('p').textContent;
+      }), 10000);
+      if (!/needs a connection/.test(notice)) throw new Error('the notice said: ' + notice);
       await waitLine(/^splash: waiting for the other screens' files$/, 10000);
-      await sleep(1500);
+      await sleep(1000);
       if (lines.some((l) => l === 'scene loaded: 1')) throw new Error('the home screen opened before its files came');
+      // Its button tries at once; the file comes, slowly.
+      refusals.delete('/later.data');
+      holdBack('/later.data');
+      const mark = asked.length;
+      await page.click('#dw-notice button');
+      await until('the page to ask again', async () => asked.slice(mark).includes('/later.data'), 5000);
       letGo('/later.data');
       await waitLine(/^scene loaded: 1$/, 10000);
       await sleep(800);
@@ -271,6 +283,7 @@ check('the other screens\' files come after the first frame, tried again when re
       if (!lines.some((l) => /^audio: sound Sounds\/Music waits for its file/.test(l)))
         throw new Error('the music did not wait for its file');
       if (home.colours < 4) throw new Error(`the home screen is blank (${home.colours} colours)`);
+      if (await page.evaluate(() => !document.getElementById('dw-notice').hidden)) throw new Error('the notice stayed');
     });
   } finally {
     refusals.delete('/later.data');

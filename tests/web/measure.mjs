@@ -212,6 +212,9 @@ async function memoryVisit(count) {
   const browserCdp = await page.browser().target().createCDPSession();
   const cdp = await page.createCDPSession();
   await page.goto(base);
+  // Every level played is open (a group of twenty opens on the level list, from the stars).
+  await waitLine(/^scene loaded: 1$/);
+  await probe('dwSetSavedInt', null, ['string', 'number'], ['LvlCount', count + 20]);
   await toList(v);
   await sleep(800);
   await touch(await point('StartBtnClick'));
@@ -227,12 +230,13 @@ async function memoryVisit(count) {
     figures.push({ level, heap: heap.usedSize / 1e6, buffers: (heap.backingStorageSize || 0) / 1e6,
       program: held.program / 1e6, files: held.files, renderer: resident('renderer'), gpu: resident('GPU') });
   };
+  const lastLines = () => v.lines.slice(-12).map(([, l]) => l).join('\n  ');
+  await waitLine(/^scene loaded: 3$/);
   for (let level = 1; level <= count; level++) {
-    await waitLine(/^scene loaded: 3$/);
     while ((await probe('dwPicturesOut', 'number')) !== 0) await sleep(20);
     await sleep(300);
     for (let i = 0; (await probe('dwNodeShown', 'number', ['string'], ['WinCan'])) !== 1; i++) {
-      if (i > 40) throw new Error(`level ${level}: no win after ${i} taps`);
+      if (i > 40) throw new Error(`level ${level}: no win after ${i} taps; last lines:\n  ` + lastLines());
       if (!(await probe('dwMarkerPoint', 'number', ['number'], [i]))) { await sleep(200); continue; }
       const p = await page.evaluate(() => {
         const c = Module.canvas, box = c.getBoundingClientRect();
@@ -243,9 +247,29 @@ async function memoryVisit(count) {
       await sleep(250);
     }
     if (level === 1 || level % 5 === 0) await take(level);
+    if (level === count) break;
+    // The win panel's next button, once it has come in; touched again if the touch came early.
+    await sleep(800);
     v.lines.length = 0;
-    await sleep(1200);
-    await touch(await point('NextLvlLoadBtnClick'));
+    for (let tries = 0; ; tries++) {
+      // The request for a rating, which comes after some wins, is put off.
+      const later = await point('RatUsLaterBtnClick');
+      if (later) {
+        await touch(later);
+        await sleep(600);
+      }
+      const next = await point('NextLvlLoadBtnClick');
+      if (next) await touch(next);
+      try {
+        await waitLine(/^scene loaded: 3$/, 4000);
+        break;
+      } catch (e) {
+        if (tries >= 4) {
+          if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'memory-stuck.png') });
+          throw new Error(`level ${level}: the next level did not open; last lines:\n  ` + lastLines());
+        }
+      }
+    }
   }
   await v.close();
   return figures;
