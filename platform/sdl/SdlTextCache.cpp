@@ -224,6 +224,9 @@ SdlTextCache::Label SdlTextCache::label(const std::string& text, int pixels, boo
         if (cut && !covers(cut, text)) {
             full = fullFontHere();
             if (!full) {
+                // Bounded like the failures: a text that changes every frame (a count with a rare
+                // character) while the full face cannot come would add a key a frame.
+                if (lacking_.size() >= maxLacking) lacking_.clear();
                 lacking_.insert(key);
                 if (!lackingLogged_) {
                     lackingLogged_ = true;

@@ -91,6 +91,7 @@ private:
     bool lackingLogged_ = false;
     // Labels drawn without some of their characters, drawn again when the full face comes.
     std::unordered_set<std::string> lacking_;
+    static constexpr size_t maxLacking = 1000;
     std::list<Font> fonts_;  // front: most recently used
     SdlTextureLru textures_;
     std::unordered_set<std::string> failed_;
