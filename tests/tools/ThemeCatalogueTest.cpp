@@ -1,7 +1,10 @@
+#include "tests/support/TempFolder.hpp"
+#include "tools/common/PackGeometry.hpp"
 #include "tools/levelgen/ArtLibrary.hpp"
 #include "tools/levelgen/BackgroundPainter.hpp"
 #include "tools/levelgen/KindHeights.hpp"
 #include "tools/levelgen/ObjectCatalogue.hpp"
+#include "tools/levelgen/StageSheet.hpp"
 #include "tools/levelgen/ThemeCatalogue.hpp"
 
 #include <cairo.h>
@@ -198,6 +201,30 @@ TEST(ThemeCatalogue, TheGamesThemesAllLoad) {
         }
         EXPECT_EQ(names.size(), theme.stages.size()) << theme.name << ": two stages of one name";
     }
+}
+
+// The illustrators' sheet shows every stage of every theme: a painted cell for each, white
+// where a theme has fewer stages than the most.
+TEST(StageSheet, PaintsEveryStageOfEveryTheme) {
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(StageSheet::write(folder.file("stages.png"), error)) << error;
+    cairo_surface_t* sheet = cairo_image_surface_create_from_png(folder.file("stages.png").c_str());
+    ASSERT_EQ(cairo_surface_status(sheet), CAIRO_STATUS_SUCCESS);
+    const int w = PackGeometry::pictureWidth / 3, h = PackGeometry::pictureHeight / 3, label = 22;
+    const unsigned char* data = cairo_image_surface_get_data(sheet);
+    int stride = cairo_image_surface_get_stride(sheet);
+    ASSERT_EQ(cairo_image_surface_get_height(sheet), ThemeCatalogue::count() * (h + label + 4));
+    for (int t = 0; t < ThemeCatalogue::count(); ++t) {
+        for (int s = 0; s < ThemeCatalogue::stageCount(ThemeId(t)); ++s) {
+            // Near the cell's foot, under whatever sky: the stage's ground, floor or sea bed.
+            int col = 4 + s * (w + 4) + w / 2;
+            int row = t * (h + label + 4) + label + h - 6;
+            uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + size_t(row) * size_t(stride) + size_t(col) * 4);
+            EXPECT_NE(pixel & 0xffffff, 0xffffffu) << ThemeCatalogue::stage(ThemeId(t), s).name;
+        }
+    }
+    cairo_surface_destroy(sheet);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tools/levelgen/ArtSheet.hpp"
 #include "tools/levelgen/LevelGenerator.hpp"
 #include "tools/levelgen/SceneRecord.hpp"
+#include "tools/levelgen/StageSheet.hpp"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,7 @@ struct Options {
     std::string out;
     std::string art;  // folder of object drawings; empty: the one the tool was built with
     std::string artSheet;
+    std::string stageSheet;
     std::string scenes;  // the scene record for the validator, one JSON line per level
     uint64_t seed = 20240611;
     int levels = 310;
@@ -36,15 +38,17 @@ struct Options {
     int pngLevel = 6;
 };
 
-enum Code { Out = 256, Art, ArtSheet, Scenes, Seed, Levels, First, Only, Jobs, PngLevel };
+enum Code { Out = 256, Art, ArtSheet, StageSheet, Scenes, Seed, Levels, First, Only, Jobs, PngLevel };
 
 const dw::CommandOptions& commandLine() {
     static const dw::CommandOptions line(
-        "dapplewick-levelgen", {"--out DIR [OPTION]...", "--art-sheet FILE [--art DIR]"},
+        "dapplewick-levelgen",
+        {"--out DIR [OPTION]...", "--art-sheet FILE [--art DIR]", "--stage-sheet FILE [--art DIR]"},
         {
             {"out", "DIR", Out, "where the pack goes (OriginalImg/, DiffrentImg/, LevelInfo.txt)"},
             {"art", "DIR", Art, "the folder of object drawings (SVG; default: the installed ones)"},
             {"art-sheet", "FILE", ArtSheet, "draw every drawing and its part changes into FILE (PNG)"},
+            {"stage-sheet", "FILE", StageSheet, "draw every theme's stages, backdrops alone, into FILE (PNG)"},
             {"scenes", "FILE", Scenes, "also write what each level shows, for dapplewick-levelcheck --scenes"},
             {"seed", "N", Seed, "the pack's seed (default 20240611)"},
             {"levels", "N", Levels, "size of the pack, which sets the difficulty curve (default 310)"},
@@ -75,6 +79,9 @@ bool parse(const std::vector<dw::CommandOptions::Word>& words, Options& o, std::
                 break;
             case ArtSheet:
                 o.artSheet = w.value;
+                break;
+            case StageSheet:
+                o.stageSheet = w.value;
                 break;
             case Scenes:
                 o.scenes = w.value;
@@ -107,7 +114,7 @@ bool parse(const std::vector<dw::CommandOptions::Word>& words, Options& o, std::
                 break;
         }
     }
-    if (o.out.empty() && o.artSheet.empty() && o.only == 0) {
+    if (o.out.empty() && o.artSheet.empty() && o.stageSheet.empty() && o.only == 0) {
         error = "--out DIR is required";
         return false;
     }
@@ -138,6 +145,14 @@ int main(int argc, char** argv) {
     if (!options.artSheet.empty()) {
         std::string error;
         if (!dw::ArtSheet::write(options.artSheet, error)) {
+            dw::Log::error("levelgen: " + error);
+            return 1;
+        }
+        return 0;
+    }
+    if (!options.stageSheet.empty()) {
+        std::string error;
+        if (!dw::StageSheet::write(options.stageSheet, error)) {
             dw::Log::error("levelgen: " + error);
             return 1;
         }
