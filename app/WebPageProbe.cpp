@@ -84,12 +84,12 @@ EMSCRIPTEN_KEEPALIVE int dwMarkerFound(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE int dwSavedInt(const char* key) {
-    return dw::Services::store ? dw::Services::store->getInt(key) : 0;
+    return dw::Services::current().store ? dw::Services::current().store->getInt(key) : 0;
 }
 
 // Sets a saved value, as a test's setup before the screen that reads it is opened.
 EMSCRIPTEN_KEEPALIVE void dwSetSavedInt(const char* key, int value) {
-    if (dw::Services::store) dw::Services::store->setInt(key, value);
+    if (dw::Services::current().store) dw::Services::current().store->setInt(key, value);
 }
 
 // 1 when the node is shown with every ancestor, 0 when hidden, -1 when there is none.
@@ -150,8 +150,8 @@ EMSCRIPTEN_KEEPALIVE int dwPicturesOut() { return dw::Resources::instance().pend
 
 // A web request through the game's own client, answered between frames as the game's are.
 EMSCRIPTEN_KEEPALIVE int dwRequestStart(const char* url, int timeoutSeconds) {
-    if (!dw::Services::web) return 0;
-    request = dw::Services::web->get(url, timeoutSeconds);
+    if (!dw::Services::current().web) return 0;
+    request = dw::Services::current().web->get(url, timeoutSeconds);
     return request ? 1 : 0;
 }
 // 0: still out, 1: answered, 2: a network error, -1: none asked for.
@@ -172,7 +172,7 @@ EMSCRIPTEN_KEEPALIVE double dwGameTime() { return dw::Engine::instance().time();
 
 // 0: not reachable, 1: a carrier network, 2: a local network.
 EMSCRIPTEN_KEEPALIVE int dwReachability() {
-    if (!dw::Services::reachability) return -1;
-    return static_cast<int>(dw::Services::reachability->current());
+    if (!dw::Services::current().reachability) return -1;
+    return static_cast<int>(dw::Services::current().reachability->current());
 }
 }

@@ -6,7 +6,7 @@
 namespace dw {
 
 void AudioSource::ensureVoice() {
-    if (voice_ < 0 && Services::audio) voice_ = Services::audio->createVoice();
+    if (voice_ < 0 && Services::current().audio) voice_ = Services::current().audio->createVoice();
 }
 
 void AudioSource::awake() { ensureVoice(); }
@@ -20,25 +20,25 @@ void AudioSource::start() {
 void AudioSource::setVolume(float v) {
     if (v == volume_) return;
     volume_ = v;
-    if (voice_ >= 0 && Services::audio) Services::audio->setVolume(voice_, v);
+    if (voice_ >= 0 && Services::current().audio) Services::current().audio->setVolume(voice_, v);
 }
 
 void AudioSource::play() {
     ensureVoice();
-    if (voice_ >= 0 && Services::audio) Services::audio->play(voice_, clip.name, volume_, loop);
+    if (voice_ >= 0 && Services::current().audio) Services::current().audio->play(voice_, clip.name, volume_, loop);
 }
 
 void AudioSource::stop() {
-    if (voice_ >= 0 && Services::audio) Services::audio->stop(voice_);
+    if (voice_ >= 0 && Services::current().audio) Services::current().audio->stop(voice_);
 }
 
 void AudioSource::onDestroy() {
-    if (voice_ >= 0 && Services::audio) Services::audio->releaseVoice(voice_);
+    if (voice_ >= 0 && Services::current().audio) Services::current().audio->releaseVoice(voice_);
     voice_ = -1;
 }
 
 AudioSource::~AudioSource() {
-    if (voice_ >= 0 && Services::audio) Services::audio->releaseVoice(voice_);
+    if (voice_ >= 0 && Services::current().audio) Services::current().audio->releaseVoice(voice_);
 }
 
 }  // namespace dw

@@ -19,13 +19,14 @@ MainLoop::MainLoop(Platform& platform) : platform_(platform) {
     run_ = std::make_unique<Run>();
     Input::setFrame({});
     PlatformServices s = platform_.services();
-    Services::store = s.store;
-    Services::audio = s.audio;
-    Services::device = s.device;
-    Services::web = s.web;
-    Services::reachability = s.reachability;
-    Services::java = s.java;
-    Services::dataFolder = s.dataFolder;
+    Services& services = Services::current();
+    services.store = s.store;
+    services.audio = s.audio;
+    services.device = s.device;
+    services.web = s.web;
+    services.reachability = s.reachability;
+    services.java = s.java;
+    services.dataFolder = s.dataFolder;
     platform_.startRun();
 }
 
@@ -33,7 +34,6 @@ MainLoop::~MainLoop() {
     // The scene goes first: its components may still hold requests and voices.
     Engine::reset();
     platform_.endRun();
-    Services::clear();
     run_.reset();
 }
 
@@ -42,10 +42,11 @@ void MainLoop::notePause() {
     if (now == paused_) return;
     paused_ = now;
     // Game time stops while paused, and so does everything the player hears.
-    if (Services::audio) Services::audio->setPaused(paused_);
+    Services& services = Services::current();
+    if (services.audio) services.audio->setPaused(paused_);
     Engine::instance().pauseApplication(paused_);
     // A paused app may never come back: make what was saved durable now.
-    if (paused_ && Services::store) Services::store->checkpoint();
+    if (paused_ && services.store) services.store->checkpoint();
 }
 
 bool MainLoop::step() {
@@ -67,7 +68,7 @@ bool MainLoop::step() {
     const bool loaded = Engine::instance().sceneLoads() != loadsBefore;
     // What the last scene load's checkpoint made durable is on the disk before the next
     // scene is shown (it has nearly always finished long since).
-    if (loaded && Services::store) Services::store->waitForCheckpoint();
+    if (loaded && Services::current().store) Services::current().store->waitForCheckpoint();
     // A press or release that started a sequence resuming on the next frame whatever its
     // delta (the start button's wait of 0 s before the level loads) is not shown either: the
     // player waits for what it does, not for the button let go, and the next frame runs at
@@ -81,7 +82,7 @@ bool MainLoop::step() {
         unshownInRow_ = 0;
     }
     checkpointAfterSceneShown();
-    return !(Services::device && Services::device->quitRequested());
+    return !(Services::current().device && Services::current().device->quitRequested());
 }
 
 // A scene load is a natural pause in play, where what was saved is made durable (the
@@ -98,7 +99,7 @@ void MainLoop::checkpointAfterSceneShown() {
     }
     if (!checkpointDue_) return;
     checkpointDue_ = false;
-    if (Services::store) Services::store->checkpointSoon();
+    if (Services::current().store) Services::current().store->checkpointSoon();
 }
 
 void MainLoop::frames(int n) {
@@ -113,8 +114,9 @@ void MainLoop::run() {
 // Callbacks that Java threads queued go to their nodes by name, on this (the main) thread,
 // between frames.
 void MainLoop::deliverJavaMessages() {
-    if (!Services::java) return;
-    for (const JavaMessage& m : Services::java->takeMessages()) Engine::instance().sendMessage(m.target, m.method);
+    JavaBridge* java = Services::current().java;
+    if (!java) return;
+    for (const JavaMessage& m : java->takeMessages()) Engine::instance().sendMessage(m.target, m.method);
 }
 
 }  // namespace dw

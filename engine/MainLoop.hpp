@@ -8,8 +8,8 @@ class Run;
 
 // The only code that runs a frame. A MainLoop is one run of the game on one platform: made,
 // it starts the run clean (a fresh engine, a new Run for the game's run-wide state, the
-// platform's services wired); destroyed, it ends it (the scene goes first, then the
-// services, then the run).
+// platform's services wired into it); destroyed, it ends it (the scene goes first, then the
+// platform's run, then the Run with its services).
 //
 // One step: the platform's input and clock, the engine's frame (start, UI events, update,
 // sequences and delayed calls, end-of-frame work, the destroy sweep, the pending scene load),

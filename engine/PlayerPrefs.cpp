@@ -8,8 +8,8 @@ namespace dw {
 
 namespace {
 SettingsStore* store() {
-    if (!Services::store) Log::error("settings store used before it was opened");
-    return Services::store;
+    if (!Services::current().store) Log::error("settings store used before it was opened");
+    return Services::current().store;
 }
 }  // namespace
 

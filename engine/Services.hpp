@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/Run.hpp"
+
 namespace dw {
 
 class AudioDevice;
@@ -10,28 +12,20 @@ class ReachabilitySource;
 class SettingsStore;
 class WebClient;
 
-// The outside services the running game uses, set once by the program (or a test) that
-// chose the backends. The engine and game never own them.
+// The outside services the running game uses, a part of the run: MainLoop sets them from its
+// platform as the run starts, and they go with the run. The engine and game never own them.
 struct Services {
-    static inline SettingsStore* store = nullptr;
-    static inline AudioDevice* audio = nullptr;
-    static inline Device* device = nullptr;
-    static inline WebClient* web = nullptr;
-    static inline ReachabilitySource* reachability = nullptr;
-    static inline JavaBridge* java = nullptr;
-    // The folder of the player's saves; files the game keeps for the player go beside them.
-    static inline std::string dataFolder;
+    // The current run's.
+    static Services& current() { return Run::current().part<Services>(); }
 
-    // Forgets every backend, when the program that chose them is done with them.
-    static void clear() {
-        store = nullptr;
-        audio = nullptr;
-        device = nullptr;
-        web = nullptr;
-        reachability = nullptr;
-        java = nullptr;
-        dataFolder.clear();
-    }
+    SettingsStore* store = nullptr;
+    AudioDevice* audio = nullptr;
+    Device* device = nullptr;
+    WebClient* web = nullptr;
+    ReachabilitySource* reachability = nullptr;
+    JavaBridge* java = nullptr;
+    // The folder of the player's saves; files the game keeps for the player go beside them.
+    std::string dataFolder;
 };
 
 }  // namespace dw

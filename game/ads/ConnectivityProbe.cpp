@@ -39,7 +39,8 @@ std::string ConnectivityProbe::tagOf(const std::string& url) {
 bool ConnectivityProbe::startOrRefuse(Button* button, const std::function<void()>& onNoNetwork, bool playClick) {
     if (playClick && SoundManager::instance()) SoundManager::instance()->play(SoundManager::instance()->Click);
     if (button) button->setInteractable(false);
-    bool offline = Services::reachability && Services::reachability->current() == Reachability::NotReachable;
+    bool offline =
+        Services::current().reachability && Services::current().reachability->current() == Reachability::NotReachable;
     if (!offline) return true;
     if (onNoNetwork) onNoNetwork();
     return false;
@@ -57,7 +58,7 @@ Task ConnectivityProbe::run(std::string url, Handle<Button> button, std::functio
     // Local to this frame: it goes when the body ends, when an action throws, and when the
     // owning controller destroys the sequence mid-wait.
     std::shared_ptr<WebRequest> request;
-    if (Services::web) request = Services::web->get(url, timeoutSeconds);
+    if (Services::current().web) request = Services::current().web->get(url, timeoutSeconds);
     if (request) {
         // The condition is only asked while this frame lives, so a plain pointer is safe,
         // and it keeps the waiter from holding the request past the sequence.

@@ -40,7 +40,7 @@ void HeyzapAdManagerScript::onDestroy() {
 }
 
 void HeyzapAdManagerScript::start() {
-    if (Services::device) Services::device->setScreenNeverSleep(true);
+    if (Services::current().device) Services::current().device->setScreenNeverSleep(true);
     // A failed step leaves the later ones undone: an SDK that was not told its listener is
     // not initialised, and no banner is asked of an SDK that was not initialised.
     try {

@@ -48,10 +48,12 @@ void KorvaloAds::onDestroy() {
     if (instance() == this) instance() = nullptr;
 }
 
-bool KorvaloAds::onAndroid() { return Services::device && Services::device->platform() == RuntimePlatform::Android; }
+bool KorvaloAds::onAndroid() {
+    return Services::current().device && Services::current().device->platform() == RuntimePlatform::Android;
+}
 
 void KorvaloAds::callSdk(const char* logLine, const std::string& method, const std::string* name) {
-    JavaBridge* java = Services::java;
+    JavaBridge* java = Services::current().java;
     if (!java) {
         std::string message = "KorvaloAds." + method + ": no Java bridge to reach the advertising SDK";
         Log::error(message);
@@ -105,12 +107,12 @@ void KorvaloAds::BannerAds() {
 // that could care, so only the line is written.
 void KorvaloAds::onPause() {
     Log::line("onpause");
-    if (Services::java) callSdk(nullptr, "onPause", nullptr);
+    if (Services::current().java) callSdk(nullptr, "onPause", nullptr);
 }
 
 void KorvaloAds::onResume() {
     Log::line("onresume");
-    if (Services::java) callSdk(nullptr, "onResume", nullptr);
+    if (Services::current().java) callSdk(nullptr, "onResume", nullptr);
 }
 
 void KorvaloAds::onApplicationPause(bool paused) {

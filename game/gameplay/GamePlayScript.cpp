@@ -129,7 +129,7 @@ void GamePlayScript::miss(Vec2 tap) {
         setInteractable(Showhinbutton, false);
         startCoroutine(WaitLoseCanTrue(), "WaitLoseCanTrue");
     }
-    if (Glob::current().isvibrate && Services::device) Services::device->vibrate();
+    if (Glob::current().isvibrate && Services::current().device) Services::current().device->vibrate();
 }
 
 void GamePlayScript::markerHit(Node* m, Vec2 tap) {

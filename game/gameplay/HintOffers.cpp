@@ -16,7 +16,10 @@ namespace dw {
 
 namespace {
 
-bool offline() { return Services::reachability && Services::reachability->current() == Reachability::NotReachable; }
+bool offline() {
+    return Services::current().reachability &&
+           Services::current().reachability->current() == Reachability::NotReachable;
+}
 
 void requestHintVideo() {
     if (!ads()) return;

@@ -8,7 +8,7 @@
 namespace dw {
 
 namespace {
-int drawCount() { return Services::device ? Services::device->randomRange(4, 6) : 4; }
+int drawCount() { return Services::current().device ? Services::current().device->randomRange(4, 6) : 4; }
 }  // namespace
 
 void InterstitialPacing::startRun() {

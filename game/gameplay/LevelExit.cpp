@@ -144,7 +144,7 @@ void LevelExit::rateNoThanks() {
 
 void LevelExit::rateNow() {
     SoundManager::click();
-    if (Services::device) Services::device->openUrl(SharedState::current().GameUrl);
+    if (Services::current().device) Services::current().device->openUrl(SharedState::current().GameUrl);
     PlayerPrefs::setInt(SavedKeys::RateUs, 150);
     continueAfterRating();
 }

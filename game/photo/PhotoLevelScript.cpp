@@ -27,13 +27,13 @@ std::string say(const std::string& term) { return Localization::instance().trans
 
 bool havePhotoLevel() {
     std::error_code ec;
-    return !Services::dataFolder.empty() && fs::exists(PhotoLevelScript::packFolder() + "/LevelInfo.txt", ec);
+    return !Services::current().dataFolder.empty() && fs::exists(PhotoLevelScript::packFolder() + "/LevelInfo.txt", ec);
 }
 }  // namespace
 
-std::string PhotoLevelScript::packFolder() { return Services::dataFolder + "/" + LevelPictures::photoFolder; }
+std::string PhotoLevelScript::packFolder() { return Services::current().dataFolder + "/" + LevelPictures::photoFolder; }
 
-std::string PhotoLevelScript::sharePath() { return Services::dataFolder + "/PhotoLevel-share.png"; }
+std::string PhotoLevelScript::sharePath() { return Services::current().dataFolder + "/PhotoLevel-share.png"; }
 
 void PhotoLevelScript::awake() {
     // Back on the list, the pack's levels are played again.
@@ -41,8 +41,9 @@ void PhotoLevelScript::awake() {
     // The photo level's pictures and text are found by name like the pack's, in the data
     // folder, searched after the game's own assets.
     std::vector<std::string> roots = Resources::instance().roots();
-    if (!Services::dataFolder.empty() && std::find(roots.begin(), roots.end(), Services::dataFolder) == roots.end()) {
-        roots.push_back(Services::dataFolder);
+    if (!Services::current().dataFolder.empty() &&
+        std::find(roots.begin(), roots.end(), Services::current().dataFolder) == roots.end()) {
+        roots.push_back(Services::current().dataFolder);
         // Pictures decoding in the background read the folders: they finish first (once a
         // run, the first time the list opens).
         Resources::instance().waitForPending();
@@ -68,7 +69,7 @@ void PhotoLevelScript::update() {
 }
 
 void PhotoLevelScript::begin(const std::string& photoPath) {
-    if (Services::dataFolder.empty()) {
+    if (Services::current().dataFolder.empty()) {
         Log::error("photo level: no data folder to keep it in");
         return;
     }
@@ -121,7 +122,7 @@ void PhotoLevelScript::PhotoBtnClick() {
     SoundManager::click();
     if (PhotoCan) PhotoCan->setActive(true);
     if (job_) return;
-    bool picker = Services::device && Services::device->pickPhoto();
+    bool picker = Services::current().device && Services::current().device->pickPhoto();
     if (PhotoMsgText)
         PhotoMsgText->text =
             say(picker ? "Choose a photo to make a level of it." : "Drop a photo on the window to make a level of it.");
@@ -152,7 +153,8 @@ void PhotoLevelScript::PhotoShareBtnClick() {
     Log::line("photo level: saved to share");
     Log::line("photo level: the picture to share is " + sharePath());
     // In a browser the saves are the page's own: the picture is downloaded to be the player's.
-    if (Services::device && Services::device->offerDownload(sharePath(), fs::path(sharePath()).filename().string()))
+    if (Services::current().device &&
+        Services::current().device->offerDownload(sharePath(), fs::path(sharePath()).filename().string()))
         return;
     if (Toast::current()) Toast::current()->show(say("Picture saved"));
 }

@@ -28,7 +28,7 @@ void SoundManager::click() {
 }
 
 void SoundManager::awake() {
-    if (Services::device) Services::device->setScreenNeverSleep(true);
+    if (Services::current().device) Services::current().device->setScreenNeverSleep(true);
     if (!PlayerPrefs::hasKey(SavedKeys::IsVolume)) PlayerPrefs::setInt(SavedKeys::IsVolume, 0);
     if (!PlayerPrefs::hasKey(SavedKeys::IsMusic)) PlayerPrefs::setInt(SavedKeys::IsMusic, 0);
     keepFirstInstance(instance(), *this);

@@ -144,7 +144,7 @@ void HomeManagerScript::SettingVibrateBtnClick() {
     SoundManager::click();
     Glob::current().isvibrate = !Glob::current().isvibrate;
     if (Glob::current().isvibrate) {
-        if (Services::device) Services::device->vibrate();
+        if (Services::current().device) Services::current().device->vibrate();
         setToggleImage(vibrateToggle(), VibrateOn);
         PlayerPrefs::setInt(SavedKeys::IsVibrate, 0);
     } else {
@@ -201,7 +201,7 @@ void HomeManagerScript::RateUsNothanksBtnclick() {
 
 void HomeManagerScript::RateusRateNowBtnClick() {
     SoundManager::click();
-    if (Services::device) Services::device->openUrl(SharedState::current().GameUrl);
+    if (Services::current().device) Services::current().device->openUrl(SharedState::current().GameUrl);
     show(RatusCan, false);
 }
 
@@ -212,7 +212,7 @@ void HomeManagerScript::ExitBtnClick() {
 
 void HomeManagerScript::ExitYasBtnClick() {
     SoundManager::click();
-    if (Services::device) Services::device->quit();
+    if (Services::current().device) Services::current().device->quit();
 }
 
 void HomeManagerScript::ExitNoButtonClick() {
@@ -227,14 +227,15 @@ void HomeManagerScript::ShareBtnClick() {
 
 Task HomeManagerScript::ShareSimpleText(std::string msg) {
     co_await endOfFrame();
-    if (!Services::device) co_return;
-    Services::device->share("Dapplewick", msg);
+    if (!Services::current().device) co_return;
+    Services::current().device->share("Dapplewick", msg);
     // Without a share sheet the text goes to the clipboard: the note says whether it got there
     // (a browser answers a little later, or may refuse).
-    co_await waitUntil(
-        [] { return !Services::device || Services::device->lastShare() != Device::ShareResult::Waiting; });
-    if (!Services::device || !Toast::current()) co_return;
-    switch (Services::device->lastShare()) {
+    co_await waitUntil([] {
+        return !Services::current().device || Services::current().device->lastShare() != Device::ShareResult::Waiting;
+    });
+    if (!Services::current().device || !Toast::current()) co_return;
+    switch (Services::current().device->lastShare()) {
         case Device::ShareResult::Copied:
             Toast::current()->show(Localization::instance().translate("Link copied to the clipboard"));
             break;
@@ -248,13 +249,13 @@ Task HomeManagerScript::ShareSimpleText(std::string msg) {
 
 // Joined as it stands, without escaping: the parts are the build's own settings.
 std::string HomeManagerScript::supportAddress() {
-    std::string product = Services::device ? Services::device->productName() : "Dapplewick";
+    std::string product = Services::current().device ? Services::current().device->productName() : "Dapplewick";
     return "mailto:" + GameSettings::current().supportAddress + "?subject=" + product + "&body=" + "";
 }
 
 void HomeManagerScript::SettingSupportBtnClick() {
     SoundManager::click();
-    if (Services::device) Services::device->openUrl(supportAddress());
+    if (Services::current().device) Services::current().device->openUrl(supportAddress());
 }
 
 void HomeManagerScript::update() {

@@ -232,7 +232,7 @@ TEST_F(ConnectivityProbeTest, TheLogLineCarriesTheBeginningOfALongBodyAndItsLeng
 }
 
 TEST_F(ConnectivityProbeTest, WithoutAWebClientTheProbeFailsAtOnce) {
-    Services::web = nullptr;
+    Services::current().web = nullptr;
     ProbeTestController& c = ProbeTestController::build("http://127.0.0.1:1/probe");
     world.frame();
     probeLines(world.takeLog());

@@ -18,6 +18,7 @@
 #include "engine/Platform.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Run.hpp"
+#include "engine/Services.hpp"
 
 namespace dw {
 namespace {
@@ -273,6 +274,9 @@ TEST_F(MainLoopTest, EachRunStartsOnACleanEngineAndANewRunWithPartsAsTheyAreMade
         Run::current().part<LevelInPlay>().seen.push_back("Home");
         EXPECT_EQ(Run::current().part<LevelInPlay>().level, 7);  // the same part all run long
     }
+    // Between runs no service of the one that ended is left to call.
+    EXPECT_EQ(Services::current().audio, nullptr);
+    EXPECT_EQ(Services::current().store, nullptr);
     MainLoop second(platform);
     EXPECT_FALSE(Engine::instance().hasScene(0));
     EXPECT_EQ(Camera::main().screenWidth(), 1080);

@@ -49,11 +49,11 @@ TEST(GroupUnlockTest, ThresholdIsSixPerOpenLevelUntilItWrapsAsThirtyTwoBitsDo) {
 class GroupUnlockRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Services::store = &store;
+        Services::current().store = &store;
         total = SharedState::current().TotalLvlCount;
     }
     void TearDown() override {
-        Services::store = nullptr;
+        Services::current().store = nullptr;
         SharedState::current().TotalLvlCount = total;
     }
     int after(int lvlCount, int stars, int levels) {

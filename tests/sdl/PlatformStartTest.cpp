@@ -36,7 +36,7 @@ TEST(SdlPlatformStart, TheStoreSyncsTheSoundAndTheNetworkWaitForTheFirstPresent)
     const std::string backup = SqliteSettingsStore::backupPathFor(data.file(SqliteSettingsStore::fileName));
     {
         MainLoop loop(*platform);
-        auto* audio = dynamic_cast<LateAudioDevice*>(Services::audio);
+        auto* audio = dynamic_cast<LateAudioDevice*>(Services::current().audio);
         ASSERT_NE(audio, nullptr);
         // What a scene's first frame asks: its music, then a sound that is stopped again.
         int music = audio->createVoice();
@@ -47,7 +47,7 @@ TEST(SdlPlatformStart, TheStoreSyncsTheSoundAndTheNetworkWaitForTheFirstPresent)
         EXPECT_FALSE(audio->opened());
         EXPECT_FALSE(fs::exists(backup));
         EXPECT_EQ(audio->device(), nullptr);
-        auto* web = dynamic_cast<LateWebClient*>(Services::web);
+        auto* web = dynamic_cast<LateWebClient*>(Services::current().web);
         ASSERT_NE(web, nullptr);
         EXPECT_FALSE(web->started());
 
