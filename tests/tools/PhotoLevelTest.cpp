@@ -276,6 +276,37 @@ TEST(PhotoEdits, RecoloursKeepToHuesTheThingsStuffCanHave) {
     EXPECT_GT(recoloured, 0);
 }
 
+// A dark pebble on smooth grey ground can be removed; the same pebble on a grain of light and
+// dark squares each nearly as far from the ground's mean is found as a thing but is lost in
+// that grain, and removing it would be a difference no one could find.
+TEST(PhotoEdits, RemovesOnlyWhatStandsApartFromTheGrain) {
+    for (bool grain : {false, true}) {
+        RgbaImage ground;
+        ground.width = 400;
+        ground.height = 300;
+        ground.pixels.resize(size_t(400) * 300 * 4);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                uint8_t* p = &ground.pixels[(size_t(y) * 400 + x) * 4];
+                bool pebble = std::hypot(x - 200, y - 150) < 22;
+                bool dark = (x / 10 + y / 10) % 2 == 0;
+                // Grey 119 is L* 50; 94 and 145 are 10 either side, the pebble's 85 is 14 below.
+                int v = pebble ? 85 : !grain ? 119 : dark ? 94 : 145;
+                p[0] = p[1] = p[2] = uint8_t(v);
+                p[3] = 255;
+            }
+        PhotoSaliency saliency(ground);
+        PhotoEdits edits(ground, saliency);
+        const PhotoWindow window{140, 90, 120};
+        std::vector<uint8_t> thing = edits.objectMask(window);
+        ASSERT_NE(std::count(thing.begin(), thing.end(), uint8_t(1)), 0) << grain;
+        Rng rng(1);
+        RgbaImage changed = ground;
+        EXPECT_EQ(edits.apply(PhotoEdits::Remove, window, {}, {}, rng, changed), !grain) << grain;
+        EXPECT_EQ(changed.pixels != ground.pixels, !grain) << grain;
+    }
+}
+
 TEST(PhotoLevelMaker, MakesEightFairDifferencesTheLevelCheckerAccepts) {
     PhotoLevel level;
     std::string reason;
