@@ -36,7 +36,9 @@ struct Sprite {
 // ("OriginalImg/img_original_1" -> OriginalImg/img_original_1.png) and templates (node trees
 // made by a registered factory). The front of its parts: the asset folders, the text files,
 // the picture cache, the background decodes, the fetched pictures and the run's templates; what
-// is here is how a picture goes from a name to pixels between them.
+// is here is how a picture goes from a name to pixels between them. The folders, the cache
+// and the decodes are the process's, set again as each run is configured, since decode
+// threads read them; only the templates are the run's.
 class Resources {
 public:
     static Resources& instance();

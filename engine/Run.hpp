@@ -9,7 +9,8 @@ namespace dw {
 // the camera, the language table) and the game's run-wide state (the selected level, the
 // board's flags, the one sound manager, ...) are parts of the run, each made the first time
 // it is asked for and destroyed with the run, so a new run starts from each part's defaults
-// with nothing to put back and no list of what to reset.
+// with nothing to put back and no list of what to reset. Parts are the main thread's: a
+// background thread is handed what it needs and never asks the run.
 class Run {
 public:
     // Made, a run is the current one; destroyed, the one before it is current again.
