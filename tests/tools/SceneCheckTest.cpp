@@ -1,7 +1,11 @@
 #include "tools/levelcheck/SceneCheck.hpp"
 
+#include "tools/common/PackGeometry.hpp"
+#include "tools/levelgen/ThemeCatalogue.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -228,6 +232,37 @@ TEST(SceneCheck, HoldsWhatStandsOnTheGroundToItsHeightDepthAndBand) {
          "nothing stands in the back band of the ground (9 things on it)"},
     };
     check(cases);
+}
+
+// A record set on a stage names one of its theme's, along that stage's own horizon.
+TEST(SceneCheck, TheSceneIsSetOnAStageOfItsTheme) {
+    const Stage& corner = ThemeCatalogue::theme(ThemeId::Town).stages.front();
+    long horizon = std::lround(corner.horizon * PackGeometry::pictureHeight);
+    auto staged = [&](const std::string& name, long line) {
+        std::string r = record("", "");
+        const std::string was = "\"horizon\":380";
+        r.replace(r.find(was), was.size(), "\"horizon\":" + std::to_string(line));
+        return r.substr(0, r.size() - 1) + ",\"stageName\":\"" + name + "\"}";
+    };
+    struct StageCase {
+        const char* name;
+        std::string record;
+        const char* expected;  // "" when the stage holds
+    };
+    const StageCase cases[] = {
+        {"its own stage and horizon", staged(corner.name, horizon), ""},
+        {"a stage of no theme", staged("moon base", horizon), "names a stage town does not have: \"moon base\""},
+        {"another horizon", staged(corner.name, horizon - 40), "is not the "},
+    };
+    for (const StageCase& c : cases) {
+        std::string faults;
+        for (const std::string& f : SceneCheck::check(1, c.record, {})) faults += f + "\n";
+        if (*c.expected) {
+            EXPECT_NE(faults.find(c.expected), std::string::npos) << c.name << ": " << faults;
+        } else {
+            EXPECT_EQ(faults, "") << c.name;
+        }
+    }
 }
 
 TEST(SceneCheck, APartGoesWithThePartItRestsOn) {

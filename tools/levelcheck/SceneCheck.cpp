@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <numeric>
+#include <utility>
 
 namespace dw {
 
@@ -74,6 +75,7 @@ public:
     void run(const std::vector<ChangeNote>& notes) {
         theme_ = themeNamed(r_.at("theme").get<std::string>());
         if (!theme_) return fault("scene record names an unknown theme " + r_.at("theme").dump());
+        stage();
         const Json& objects = r_.at("objects");
         const Json& changes = r_.at("changes");
         for (const Json& o : objects) {
@@ -115,6 +117,28 @@ public:
 
 private:
     void fault(const std::string& text) { faults.push_back(p_ + text); }
+
+    // The scene is set on a stage of its theme, and its lines are that stage's: the zones the
+    // rest of the checks judge by are the ones the backdrop was painted along.
+    void stage() {
+        if (!r_.contains("stageName")) return;
+        std::string name = r_.at("stageName").get<std::string>();
+        const Stage* found = nullptr;
+        for (const Stage& s : theme_->stages) {
+            if (s.name == name) found = &s;
+        }
+        if (!found) return fault("scene record names a stage " + theme_->name + " does not have: \"" + name + "\"");
+        const double rows = PackGeometry::pictureHeight;
+        const std::pair<const char*, double> lines[] = {{"horizon", found->horizon}, {"seaTop", found->seaTop}};
+        for (const auto& [key, fraction] : lines) {
+            if (!r_.contains(key)) continue;
+            long drawn = r_.at(key).get<long>();
+            if (std::abs(double(drawn) - fraction * rows) > 1) {
+                fault(std::string(key) + " " + std::to_string(drawn) + " is not the " + name + "'s (" +
+                      std::to_string(std::lround(fraction * rows)) + ")");
+            }
+        }
+    }
 
     void matchNotes(const Json& changes, const std::vector<ChangeNote>& notes) {
         if (changes.size() != notes.size()) {
