@@ -63,12 +63,9 @@ bool MainLoop::step() {
     deliverJavaMessages();
     // A scene loaded at the end of this frame has not run its start yet: shown now, it would
     // be a blank board (white pictures, no labels) for one frame. The next frame, run at once,
-    // is the first one shown. Never two frames in a row go unshown, so a scene that loads
-    // another every frame still reaches the screen.
+    // is the first one shown.
     const bool loaded = Engine::instance().sceneLoads() != loadsBefore;
-    // What the last scene load's checkpoint made durable is on the disk before the next
-    // scene is shown (it has nearly always finished long since).
-    if (loaded && Services::current().store) Services::current().store->waitForCheckpoint();
+    loadedSinceShown_ = loadedSinceShown_ || loaded;
     // A press or release that started a sequence resuming on the next frame whatever its
     // delta (the start button's wait of 0 s before the level loads) is not shown either: the
     // player waits for what it does, not for the button let go, and the next frame runs at
@@ -78,6 +75,12 @@ bool MainLoop::step() {
     if ((loaded || hurried) && unshownInRow_ < 2) {
         ++unshownInRow_;
     } else {
+        // What the player earned before a scene load (the store syncs an outcome on its own
+        // thread as it is saved, and each load's checkpoint after its first frame) is on the
+        // disk before the new scene is shown; it has nearly always finished long since, and
+        // otherwise had the scene's start to finish in.
+        if (loadedSinceShown_ && Services::current().store) Services::current().store->waitForCheckpoint();
+        loadedSinceShown_ = false;
         platform_.present();
         unshownInRow_ = 0;
     }

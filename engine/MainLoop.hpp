@@ -43,6 +43,7 @@ private:
     long scenesSeen_ = 0;
     bool checkpointDue_ = false;
     int unshownInRow_ = 0;
+    bool loadedSinceShown_ = false;
 };
 
 }  // namespace dw

@@ -8,9 +8,8 @@
 namespace dw {
 
 // The game's way to the web on the desktop: the network module's client (curl), loaded at
-// start(), which a window calls once its first frame is on screen, or at the first request,
-// whichever comes first. Without the module every request fails at once with the reason, and
-// the load's failure is logged once.
+// start() or at the first request, whichever comes first. Without the module every request fails at once with the
+// reason, and the load's failure is logged once.
 class LateWebClient : public WebClient {
 public:
     explicit LateWebClient(std::vector<std::string> modulePaths);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/DrawListBuilder.hpp"
+#include "engine/Engine.hpp"
 #include "engine/JavaBridge.hpp"
 #include "engine/Log.hpp"
 #include "engine/Picture.hpp"
@@ -44,7 +45,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Options options, std::string& e
     p->screen_ = SdlScreen::create("the game window", error);
     if (!p->screen_) return nullptr;
     p->screen_->window().keepMinimumSize();
-    // The sound device, curl and the store's syncs wait for the first frame (startAfterFirstPresent).
+    // The sound device and the store's syncs wait for the first frame (startAfterFirstPresent),
+    // curl for the first request.
     p->audio_ = std::make_unique<LateAudioDevice>(SoundModule::defaultPaths());
     p->device_ = std::make_unique<SdlDevice>(p->options_.android ? RuntimePlatform::Android : RuntimePlatform::Desktop);
     p->store_ = SqliteSettingsStore::open(p->options_.dataDir, SqliteSettingsStore::OpenSyncs::Later);
@@ -102,6 +104,10 @@ void SdlPlatform::present() {
     SdlRenderer& renderer = screen_->renderer();
     const double began = screen_->frameBegan();
     if (began - lastDrawn_ >= 1.0) renderer.redraw();
+    if (long loads = Engine::instance().sceneLoads(); loads != sceneLoadsSeen_) {
+        sceneLoadsSeen_ = loads;
+        renderer.screenChanged();
+    }
     // Pictures decoded ahead into textures are uploaded now, on a frame the player is not
     // waiting for.
     Resources::instance().finishDecodesAhead();
@@ -155,9 +161,9 @@ void SdlPlatform::waitForNextFrame() {
 // What the first frame does not show waits until it is on screen, one piece after each of the
 // next presents so that no frame holds them all: the store makes its syncs and copies its
 // backup and the window gets its icon; the sound module loads and opens the device (starting
-// the music the splash asked for); the network module loads and sets curl up. A write before
-// its turn makes the store's syncs first, and a request loads the network at once; the sound
-// only waits.
+// the music the splash asked for). A write before its turn makes the store's syncs first; the
+// sound only waits. The network module (curl) loads at the first request only: a tap that
+// needs the network waits for its answer anyway, and most sessions make none.
 void SdlPlatform::startAfterFirstPresent() {
     switch (startedAfterPresent_) {
         case 0:
@@ -166,9 +172,6 @@ void SdlPlatform::startAfterFirstPresent() {
             break;
         case 1:
             audio_->open();
-            break;
-        case 2:
-            web_->start();
             break;
         default:
             return;

@@ -60,6 +60,7 @@ private:
     std::unique_ptr<OsReachability> reachability_;
     std::unique_ptr<JavaBridge> java_;
     double lastDrawn_ = 0;  // when the screen last changed
+    long sceneLoadsSeen_ = 0;
     bool presented_ = false;
     bool warnedOversize_ = false;
     int startedAfterPresent_ = 0;  // how many of startAfterFirstPresent's pieces have run

@@ -219,6 +219,8 @@ void SdlRenderer::render(const DrawList& list) {
     }
     if (!surface_) SDL_RenderPresent(renderer_);
     lastDamage_ = partial ? ClipRect{damage.x, damage.y, damage.w, damage.h} : ClipRect{0, 0, width, height};
+    if (screenChanged_) dropTexturesDrawnInNeither(last_, list);
+    screenChanged_ = false;
     last_ = list;
     rendered_ = true;
     redrawDue_ = false;
@@ -391,6 +393,14 @@ uint8_t* SdlRenderer::lockForDecode(const std::string& name, SDL_Texture* textur
     decoding_[name] = texture;
     bgra = true;
     return static_cast<uint8_t*>(pixels);
+}
+
+void SdlRenderer::dropTexturesDrawnInNeither(const DrawList& before, const DrawList& after) {
+    std::unordered_set<std::string> drawn;
+    for (const DrawList* list : {&before, &after})
+        for (const DrawItem& item : list->items)
+            if (!item.sprite.empty()) drawn.insert(item.sprite);
+    sprites_.eraseIf([&](const std::string& name) { return !drawn.count(name) && !streamed_.count(name); });
 }
 
 bool SdlRenderer::onScreen(const std::string& name) const {

@@ -90,6 +90,11 @@ public:
         sprites_.erase(sprite);
         redrawDue_ = true;
     }
+    // The next frame is a new screen's first: once it is drawn, the textures that neither it
+    // nor the last frame of the screen left draws are destroyed (the splash's picture, the
+    // thumbnails of a browse), so a screen keeps little more than what it shows. The textures
+    // kept for decodes stay.
+    void screenChanged() { screenChanged_ = true; }
     // Makes the textures a frame will need without drawing it (uploads ahead of a frame).
     void preloadTextures(const DrawList& list);
     void preloadTextures(const std::vector<std::string>& sprites);
@@ -116,6 +121,7 @@ private:
     // when it cannot be locked.
     uint8_t* lockForDecode(const std::string& name, SDL_Texture* texture, int& pitch, bool& bgra);
     bool onScreen(const std::string& name) const;
+    void dropTexturesDrawnInNeither(const DrawList& before, const DrawList& after);
     void draw(const DrawList& list, const SDL_Rect* damage = nullptr);
     // The box on screen where two frames differ; false when the whole frame is to be drawn.
     static bool damageBetween(const DrawList& before, const DrawList& after, int width, int height, SDL_Rect& damage);
@@ -130,6 +136,7 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the offscreen target, or null for a window
+    bool screenChanged_ = false;
     SdlTextureLru sprites_;
     std::unique_ptr<SdlTextCache> text_;
     std::unordered_set<std::string> missingSprites_;

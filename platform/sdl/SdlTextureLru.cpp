@@ -50,6 +50,14 @@ SDL_Texture* SdlTextureLru::takeOldest(const std::function<bool(const std::strin
     return nullptr;
 }
 
+void SdlTextureLru::eraseIf(const std::function<bool(const std::string&)>& drop) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (drop(it->key)) destroy(it);
+        it = next;
+    }
+}
+
 void SdlTextureLru::clear() {
     while (!entries_.empty()) destroy(std::prev(entries_.end()));
 }

@@ -24,6 +24,8 @@ public:
     // Takes ownership; replaces (and destroys) what the key held.
     void insert(const std::string& key, SDL_Texture* texture, size_t bytes);
     void erase(const std::string& key);
+    // Destroys every texture whose key `drop` says.
+    void eraseIf(const std::function<bool(const std::string&)>& drop);
     // Takes out, without destroying it, the least recently used texture that `fits`; its key
     // goes into `key`. nullptr when none fits.
     SDL_Texture* takeOldest(const std::function<bool(const std::string&, SDL_Texture*)>& fits, std::string& key);

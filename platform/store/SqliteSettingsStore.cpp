@@ -399,9 +399,16 @@ void SqliteSettingsStore::setDefault(const std::string& key, int value) {
 void SqliteSettingsStore::beginBatch() { ++batchDepth_; }
 
 void SqliteSettingsStore::endBatch() {
-    std::lock_guard hold(fileMutex_);
-    if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
-    if (openFileStillThere()) saveUnsaved();
+    {
+        std::lock_guard hold(fileMutex_);
+        if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
+        if (!openFileStillThere()) return;
+        saveUnsaved();
+    }
+    // A batch is an outcome the player earned (a level won, lost or left): its syncs start
+    // now on the store's own thread, so it is on the disk before the next scene is shown
+    // (the frame thread waits for them there, and has nearly always nothing left to wait for).
+    if (ownThread_) startSyncs();
 }
 
 void SqliteSettingsStore::deleteAll() {
@@ -444,6 +451,10 @@ void SqliteSettingsStore::checkpointSoon() {
         if (!openFileStillThere()) return;
         saveUnsaved();
     }
+    startSyncs();
+}
+
+void SqliteSettingsStore::startSyncs() {
     std::lock_guard sync(syncMutex_);
     if (!syncer_.joinable()) syncer_ = std::thread([this] { syncThread(); });
     syncDue_ = true;

@@ -139,6 +139,8 @@ private:
     // the check and the backup of the checked file.
     void syncAndBackUp();
     void syncThread();
+    // Hands the syncs and the backup copy to the store's own thread.
+    void startSyncs();
     void stopSyncThread();
 
     std::unique_ptr<DataFolderLock> lock_;  // released last, after the file is closed

@@ -30,6 +30,7 @@ std::vector<bool> pauses;
 class RecordingStore : public MemorySettingsStore {
 public:
     void checkpoint() override { trail.push_back("checkpoint"); }
+    void waitForCheckpoint() override { trail.push_back("durable"); }
 };
 
 // Its pauses go into the trail.
@@ -141,7 +142,8 @@ TEST_F(MainLoopTest, AFrameRunsItsPhasesInOrderBetweenThePlatformsSteps) {
 }
 
 // A scene load's checkpoint waits until the new scene's first frame was presented: the frame
-// of the load is not shown, the next one shows the scene as its start made it.
+// of the load is not shown, the next one shows the scene as its start made it, once what was
+// saved before the load is durable.
 TEST_F(MainLoopTest, ASceneLoadCheckpointsTheStoreOnlyAfterItsFirstFullFrameIsPresented) {
     RecordingStore store;
     RecordingPlatform platform;
@@ -151,7 +153,7 @@ TEST_F(MainLoopTest, ASceneLoadCheckpointsTheStoreOnlyAfterItsFirstFullFrameIsPr
     auto presentsAndCheckpoints = [] {
         std::vector<std::string> seen;
         for (auto& t : trail)
-            if (t == "present" || t == "checkpoint" || t == "scene load") seen.push_back(t);
+            if (t == "present" || t == "checkpoint" || t == "scene load" || t == "durable") seen.push_back(t);
         trail.clear();
         return seen;
     };
@@ -160,7 +162,7 @@ TEST_F(MainLoopTest, ASceneLoadCheckpointsTheStoreOnlyAfterItsFirstFullFrameIsPr
     loop.step();  // scene 1 is loaded at the end of this frame, which is not shown
     EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"scene load"}));
     loop.step();  // scene 1's first frame
-    EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"present", "checkpoint"}));
+    EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"durable", "present", "checkpoint"}));
     loop.step();
     EXPECT_EQ(presentsAndCheckpoints(), (std::vector<std::string>{"present"}));
 }

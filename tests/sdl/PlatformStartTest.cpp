@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/MainLoop.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Services.hpp"
+#include "engine/WebRequest.hpp"
 #include "platform/net/LateWebClient.hpp"
 #include "platform/sdl/LateAudioDevice.hpp"
 #include "platform/sdl/SdlPlatform.hpp"
@@ -22,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SdlPlatformStart, TheStoreSyncsTheSoundAndTheNetworkWaitForTheFirstPresent) {
+// The network module (curl, some megabytes) loads only for the first request: on the desktop
+// only a tap that needs the network makes one.
+TEST(SdlPlatformStart, TheStoreSyncsAndTheSoundWaitForTheFirstPresentAndTheNetworkForARequest) {
     TempFolder data, assets;
     fs::create_directories(assets.file("Sounds"));
     writeTone(assets.file("Sounds/Tone.wav"), 1.0);
@@ -51,7 +55,7 @@ TEST(SdlPlatformStart, TheStoreSyncsTheSoundAndTheNetworkWaitForTheFirstPresent)
         ASSERT_NE(web, nullptr);
         EXPECT_FALSE(web->started());
 
-        // One piece after each present: the store's syncs, the sound, the network.
+        // One piece after each present: the store's syncs, then the sound.
         ASSERT_TRUE(loop.step());
         EXPECT_TRUE(fs::exists(backup));
         EXPECT_FALSE(audio->opened());
@@ -65,6 +69,8 @@ TEST(SdlPlatformStart, TheStoreSyncsTheSoundAndTheNetworkWaitForTheFirstPresent)
         EXPECT_EQ(device.volume(music), 0.5f);
         EXPECT_FALSE(device.playing(click));
         ASSERT_TRUE(loop.step());
+        EXPECT_FALSE(web->started());
+        std::shared_ptr<WebRequest> request = web->get("http://127.0.0.1:9/", 1);
         EXPECT_TRUE(web->started());
         audio->releaseVoice(music);
         audio->releaseVoice(click);

@@ -447,6 +447,27 @@ TEST_F(RendererTest, LoadedPicturesDecodeIntoTexturesThatLaterLevelsReuse) {
     EXPECT_EQ(mark.containing("picture broken could not be loaded").size(), 1u) << mark.dump();
 }
 
+// A new screen keeps the textures its first frame or the last frame of the screen left
+// draws, and those kept for level pictures; the others go (drawn again, they come back).
+TEST_F(RendererTest, ANewScreenDropsTexturesThatNeitherItNorTheScreenLeftDraws) {
+    for (const char* name : {"splash", "home", "card", "board"}) writeSquare(name, 16, green);
+    writeSquare("level", 16, red);
+    ASSERT_TRUE(Resources::instance().loadSprites({"level"})[0].valid());
+    draw({sprite({0, 0, 50, 50}, "splash")});
+    renderer->screenChanged();
+    draw({sprite({0, 0, 50, 50}, "home")});
+    EXPECT_TRUE(renderer->hasTexture("splash")) << "drawn in the last frame of the screen left";
+    renderer->screenChanged();
+    draw({sprite({0, 0, 50, 50}, "card")});
+    EXPECT_FALSE(renderer->hasTexture("splash"));
+    EXPECT_TRUE(renderer->hasTexture("home"));
+    EXPECT_TRUE(renderer->hasTexture("level")) << "a level picture's texture is kept for the next";
+    draw({sprite({0, 0, 50, 50}, "card"), sprite({50, 0, 50, 50}, "board")});
+    EXPECT_TRUE(renderer->hasTexture("home")) << "only the first frame of a screen drops";
+    Picture p = draw({sprite({0, 0, 50, 50}, "splash")});
+    EXPECT_TRUE(near(at(p, 25, 25), green)) << show(at(p, 25, 25));
+}
+
 // The level the list rests on decodes ahead into the textures kept for level pictures, never
 // one on screen and never one more: with both on screen it goes to the cache instead, once
 // they are gone it takes one, and the load then decodes nothing (its file may be gone). Of

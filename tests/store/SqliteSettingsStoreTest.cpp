@@ -196,6 +196,28 @@ TEST(SqliteSettingsStore, ACheckpointOnTheStoresThreadIsDurableOnceWaitedForAndL
     EXPECT_EQ(reopened->getInt("TipsCount"), 7);
 }
 
+// An outcome saved as a batch (a level won) starts its syncs on the store's thread as it is
+// saved: once the frame thread waits for them (before the next scene shows), the main file
+// alone holds it, as a power cut would leave it.
+TEST(SqliteSettingsStore, ABatchOnTheStoresThreadIsDurableOnceWaitedFor) {
+    TempFolder folder;
+    const std::string copy = folder.file("copy.db");
+    auto store = SqliteSettingsStore::open(folder.path());
+    store->syncOnOwnThread();
+    store->setInt("StarCount", 3);
+    store->checkpointSoon();
+    store->waitForCheckpoint();
+    store->beginBatch();
+    store->setInt("LCoin4", 8);
+    store->setInt("StarCount", 11);
+    store->endBatch();
+    store->waitForCheckpoint();
+    fs::copy_file(store->path(), copy);
+    SqliteSettingsFile::Values seen = readBehindTheStore(copy);
+    EXPECT_EQ(seen["LCoin4"], 8);
+    EXPECT_EQ(seen["StarCount"], 11);
+}
+
 TEST(SqliteSettingsStore, SqliteNeverCheckpointsOnItsOwn) {
     TempFolder folder;
     auto store = SqliteSettingsStore::open(folder.path());
