@@ -125,9 +125,10 @@ TEST(LevelGenerator, SunsKeepTheirRaysInTheSky) {
     EXPECT_TRUE(builder.keepsToSky(sun));
 }
 
-// Every theme with a ground, easy and hard: a kind six times taller than another is drawn
-// taller wherever each stands on the ground; nearer things are drawn over further ones; and a set-piece's
-// members stand where the theme's data puts them beside its first member.
+// Every theme with a ground, easy and hard: what stands there stands below the horizon; a
+// kind six times taller than another is drawn taller wherever each stands on the ground;
+// nearer things are drawn over further ones; and a set-piece's members stand where the
+// theme's data puts them beside its first member.
 TEST(LevelGenerator, ScenesStandToScaleInDepthAndKeepTheirSetPieces) {
     int pieces = 0;
     for (int id = 0; id < ThemeCatalogue::count(); ++id) {
@@ -141,6 +142,11 @@ TEST(LevelGenerator, ScenesStandToScaleInDepthAndKeepTheirSetPieces) {
                 std::vector<const SceneObject*> standing;
                 for (const SceneObject& o : scene.objects) {
                     if (o.zone == Zone::Ground || o.zone == Zone::Road || o.zone == Zone::Sea) standing.push_back(&o);
+                }
+                for (const SceneObject* o : standing) {
+                    if (o->zone != Zone::Sea) {
+                        EXPECT_GE(o->cy + o->h / 2, builder.horizon()) << data.name;
+                    }
                 }
                 for (size_t i = 1; i < standing.size(); ++i) {
                     double foot = standing[i]->cy + standing[i]->h / 2;

@@ -104,7 +104,11 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
             double nearest = std::max(horizon + 14, horizon + forward * (height_ - horizon));
             foot = rng.range(nearest, height_ - margin);
         }
-        if (!std::isnan(atFoot) && spawn.zone == Zone::Ground) foot = atFoot;
+        if (!std::isnan(atFoot) && spawn.zone == Zone::Ground) {
+            // A set-piece's member set behind its first still stands on the ground.
+            if (atFoot < horizon + 14) return false;
+            foot = atFoot;
+        }
         // Nothing but traffic stands on the road itself, nor so near it that its outline
         // reaches onto the road.
         if (spawn.zone == Zone::Ground && roadBottom > roadTop && foot > roadTop - roadClearance &&
