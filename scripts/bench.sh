@@ -105,13 +105,13 @@ if need "$cold" && need "$build/app/dapplewick"; then
   row "cold start, game / minimal SDL" "$ratio (batches $low - $high)" "<= 1.3" "$(verdict "$ratio <= 1.3")"
 fi
 
-heading "2. level start, cold, against the two-thread decode floor (dw_bench_levelstart)"
+heading "2. level start to the present that shows it, cold, against the two-thread decode floor (dw_bench_levelstart)"
 if need "$build/bench/game/dw_bench_levelstart"; then
   drop_caches
   "$build/bench/game/dw_bench_levelstart" | tee "$scratch/levelstart.txt"
   ratio=$(number_after "ratio start / floor:" "$scratch/levelstart.txt")
   renderer=$(sed -n 's/^renderer: //p' "$scratch/levelstart.txt")
-  row "level start / two-thread decode floor (${renderer:-?}, $cache_state)" "${ratio:-none}" "<= 1.2" "$(verdict "${ratio:-} <= 1.2")"
+  row "level start to its present / two-thread decode floor (${renderer:-?}, $cache_state)" "${ratio:-none}" "<= 1.2" "$(verdict "${ratio:-} <= 1.2")"
   ratio=$(number_after "ratio first / warm:" "$scratch/levelstart.txt")
   row "first level start after the list / warm start" "${ratio:-none}" "<= 1.5" "$(verdict "${ratio:-} <= 1.5")"
   [ -n "$ratio" ] || failed=1

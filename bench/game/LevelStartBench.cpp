@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
     double sessionFirst = BenchStats::nowMs() - sessionStart;
     renderer->render(DrawListBuilder::build());
     for (int f = 0; f < 30; ++f) frame();
-    // One level start: the scene, its first frame, the draw list, the upload of what it draws.
-    BenchStats built, firstFrame, upload;
+    // One level start: the scene, its first frame, the draw list, the upload of what it draws
+    // and the present that shows it, as the player waits for it.
+    BenchStats built, firstFrame, upload, presented;
     auto startLevel = [&](int level) {
         SharedState::current().lvlselect = level;
         double t0 = BenchStats::nowMs();
@@ -107,10 +108,13 @@ int main(int argc, char** argv) {
         double t2 = BenchStats::nowMs();
         renderer->preloadTextures(list);
         double t3 = BenchStats::nowMs();
+        renderer->render(list);
+        double t4 = BenchStats::nowMs();
         built.add(t1 - t0);
         firstFrame.add(t2 - t1);
         upload.add(t3 - t2);
-        return t3 - t0;
+        presented.add(t4 - t3);
+        return t4 - t0;
     };
     auto picturePaths = [&](int level, std::string& a, std::string& b) {
         std::string k = std::to_string(level + 1);
@@ -140,15 +144,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         firsts.add(startLevel(firstLevel));
-        renderer->render(DrawListBuilder::build());
         frame();
         frame();
     }
     double first = firsts.median();
     double firstBuilt = built.median(), firstFrameMs = firstFrame.median(), firstUpload = upload.median();
+    double firstPresent = presented.median();
     built = {};
     firstFrame = {};
     upload = {};
+    presented = {};
 
     BenchStats floor, warm;
     for (int i = 0; i < levels; ++i) {
@@ -161,7 +166,6 @@ int main(int argc, char** argv) {
         // player's start does, and the floor after it finds them read. The ratio leans
         // against the game, never for it.
         warm.add(startLevel(level));
-        renderer->render(DrawListBuilder::build());
         // The frames after the first one on screen: the scene load's checkpoint runs in them,
         // outside the start, as it does for a player; the floor follows once they are done.
         frame();
@@ -173,18 +177,20 @@ int main(int argc, char** argv) {
         }
         floor.add(BenchStats::nowMs() - t0);
     }
-    std::printf("level start over %d levels (median, p99 in ms), textures uploaded:\n", levels);
+    std::printf("level start over %d levels (median, p99 in ms), to the present that shows it:\n", levels);
     std::printf("  two-thread decode floor (plain libspng):  %6.2f  %6.2f\n", floor.median(), floor.percentile(99));
     std::printf("  level start, warm (its pictures new):     %6.2f  %6.2f\n", warm.median(), warm.percentile(99));
     std::printf("  the session's first level start (no target): %6.2f\n", sessionFirst);
     std::printf("  first level start after the list (median of 3): %6.2f\n", first);
-    std::printf("    scene built %.2f, first frame %.2f, textures uploaded %.2f\n", firstBuilt, firstFrameMs,
-                firstUpload);
+    std::printf("    scene built %.2f, first frame %.2f, textures uploaded %.2f, drawn and presented %.2f\n",
+                firstBuilt, firstFrameMs, firstUpload, firstPresent);
     std::printf("  of the warm starts:\n");
     std::printf("    of which the scene built (both pictures): %6.2f  %6.2f\n", built.median(), built.percentile(99));
     std::printf("    the first frame and its draw list:       %6.2f  %6.2f\n", firstFrame.median(),
                 firstFrame.percentile(99));
     std::printf("    the textures uploaded:                   %6.2f  %6.2f\n", upload.median(), upload.percentile(99));
+    std::printf("    drawn and presented:                     %6.2f  %6.2f\n", presented.median(),
+                presented.percentile(99));
     std::printf("  ratio start / floor: %.2f (target <= 1.2)\n", warm.median() / floor.median());
     std::printf("  ratio first / warm: %.2f (target <= 1.5)\n", first / warm.median());
     return 0;

@@ -205,7 +205,10 @@ void SdlRenderer::render(const DrawList& list) {
     // then shown whole. On a software rasteriser that is most of an idle screen's cost saved.
     // The first frame goes straight to the window, as a canvas's first frame is drawn whole
     // anyway: making the canvas and copying it out would only hold up the start's first present.
-    bool onCanvas = !surface_ && rendered_ && ensureCanvas(width, height);
+    // So is a new screen's first frame, which the player waits for and which keeps nothing of
+    // the last: the canvas, left behind, is drawn whole again with the next frame that changes.
+    const bool newScreen = screenChanged_;
+    bool onCanvas = !surface_ && rendered_ && !newScreen && ensureCanvas(width, height);
     SDL_Rect damage{0, 0, width, height};
     bool partial = partialRedraw_ && rendered_ && !redrawDue_ && !(onCanvas && canvasFresh_) &&
                    (surface_ || onCanvas) && damageBetween(last_, list, width, height, damage);
@@ -216,6 +219,8 @@ void SdlRenderer::render(const DrawList& list) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
         canvasFresh_ = false;
+    } else if (canvas_) {
+        canvasFresh_ = true;  // it does not hold this frame
     }
     if (!surface_) SDL_RenderPresent(renderer_);
     lastDamage_ = partial ? ClipRect{damage.x, damage.y, damage.w, damage.h} : ClipRect{0, 0, width, height};
