@@ -298,6 +298,17 @@ bool partBigEnough(const ArtKind& art, const ArtPart& part, const SceneObject& o
 
 }  // namespace
 
+bool DifferencePlanner::offersFace(const Scene& scene, int width, int height) {
+    for (const SceneObject& o : scene.objects) {
+        if (o.hidden || o.art < 0) continue;
+        const ArtKind& art = ArtLibrary::instance().kind(o.art);
+        for (const ArtPart& p : art.parts) {
+            if (p.role == PartRole::Face && partBigEnough(art, p, o, width, height)) return true;
+        }
+    }
+    return false;
+}
+
 bool DifferencePlanner::changeDrawnPart(const SceneObject& before, ChangeType type, Rng& rng,
                                         SceneObject& after) const {
     const ArtKind& art = ArtLibrary::instance().kind(before.art);

@@ -50,6 +50,9 @@ public:
     static bool partLevel(ChangeType type);
     // Changes to a whole object (it goes, comes, moves, grows, turns round, takes a colour).
     static bool wholeObject(ChangeType type) { return !partLevel(type); }
+    // Whether some drawing of the scene has a face big enough for a change of expression to
+    // be seen in a picture of this size.
+    static bool offersFace(const Scene& scene, int width, int height);
 
 private:
     bool modify(const Scene& scene, int index, ChangeType type, Rng& rng, Difference& out) const;

@@ -112,12 +112,15 @@ LevelPictures LevelGenerator::generate(int level) const {
         for (int i = 0; i < scenes; ++i) {
             out.attempts = ++attempt;
             Scene scene = builder.build(rng);
+            bool wantFace = slack == 0 && i < faceScenes && difficulty.t >= lateFaces;
+            // A scene with no face to change cannot give one: the next is tried at once.
+            if (wantFace && !DifferencePlanner::offersFace(scene, scene.width, scene.height)) continue;
             if (tryScene(scene, builder, difficulty, parts, level, rng, out)) {
                 // A face that changes its look is the rarest find of all (few drawings have
                 // one big enough to see), so the last levels try a few scenes for one first.
                 bool face =
                     std::find(out.changes.begin(), out.changes.end(), ChangeType::Expression) != out.changes.end();
-                if (!face && slack == 0 && i < faceScenes && difficulty.t >= lateFaces) continue;
+                if (!face && wantFace) continue;
                 out.ok = true;
                 out.error.clear();
                 return out;
