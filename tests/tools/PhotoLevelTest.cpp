@@ -276,11 +276,21 @@ TEST(PhotoEdits, RecoloursKeepToHuesTheThingsStuffCanHave) {
     EXPECT_GT(recoloured, 0);
 }
 
-// A dark pebble on smooth grey ground can be removed; the same pebble on a grain of light and
-// dark squares each nearly as far from the ground's mean is found as a thing but is lost in
-// that grain, and removing it would be a difference no one could find.
+// A dark pebble 14 L* below grey ground is removed where the ground is smooth or its grain is
+// faint; where the ground is a grain of light and dark squares the pebble is found as a thing
+// but lost in that grain, and removing it would be a difference no one could find. Squares
+// 8 L* either side of the ground's mean are enough to lose it: on photos, removed things
+// standing less than twice as far from their surroundings as the grain went unnoticed.
 TEST(PhotoEdits, RemovesOnlyWhatStandsApartFromTheGrain) {
-    for (bool grain : {false, true}) {
+    struct Ground {
+        const char* name;
+        int dark, light;  // the grey of the squares; the pebble is 85 (L* 36)
+        bool removed;
+    };
+    // Grey 119 is L* 50; 110 and 128 are 4 either side, 100 and 139 about 8, 94 and 145 10.
+    for (const Ground& g :
+         {Ground{"smooth", 119, 119, true}, Ground{"faint grain", 110, 128, true},
+          Ground{"grain half the pebble's step", 100, 139, false}, Ground{"coarse grain", 94, 145, false}}) {
         RgbaImage ground;
         ground.width = 400;
         ground.height = 300;
@@ -290,8 +300,7 @@ TEST(PhotoEdits, RemovesOnlyWhatStandsApartFromTheGrain) {
                 uint8_t* p = &ground.pixels[(size_t(y) * 400 + x) * 4];
                 bool pebble = std::hypot(x - 200, y - 150) < 22;
                 bool dark = (x / 10 + y / 10) % 2 == 0;
-                // Grey 119 is L* 50; 94 and 145 are 10 either side, the pebble's 85 is 14 below.
-                int v = pebble ? 85 : !grain ? 119 : dark ? 94 : 145;
+                int v = pebble ? 85 : dark ? g.dark : g.light;
                 p[0] = p[1] = p[2] = uint8_t(v);
                 p[3] = 255;
             }
@@ -299,11 +308,11 @@ TEST(PhotoEdits, RemovesOnlyWhatStandsApartFromTheGrain) {
         PhotoEdits edits(ground, saliency);
         const PhotoWindow window{140, 90, 120};
         std::vector<uint8_t> thing = edits.objectMask(window);
-        ASSERT_NE(std::count(thing.begin(), thing.end(), uint8_t(1)), 0) << grain;
+        ASSERT_NE(std::count(thing.begin(), thing.end(), uint8_t(1)), 0) << g.name;
         Rng rng(1);
         RgbaImage changed = ground;
-        EXPECT_EQ(edits.apply(PhotoEdits::Remove, window, {}, {}, rng, changed), !grain) << grain;
-        EXPECT_EQ(changed.pixels != ground.pixels, !grain) << grain;
+        EXPECT_EQ(edits.apply(PhotoEdits::Remove, window, {}, {}, rng, changed), g.removed) << g.name;
+        EXPECT_EQ(changed.pixels != ground.pixels, g.removed) << g.name;
     }
 }
 
