@@ -18,15 +18,7 @@ MainLoop::MainLoop(Platform& platform) : platform_(platform) {
     Engine::reset();
     run_ = std::make_unique<Run>();
     Input::setFrame({});
-    PlatformServices s = platform_.services();
-    Services& services = Services::current();
-    services.store = s.store;
-    services.audio = s.audio;
-    services.device = s.device;
-    services.web = s.web;
-    services.reachability = s.reachability;
-    services.java = s.java;
-    services.dataFolder = s.dataFolder;
+    static_cast<PlatformServices&>(Services::current()) = platform_.services();
     platform_.startRun();
 }
 
