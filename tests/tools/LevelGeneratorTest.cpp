@@ -125,12 +125,13 @@ TEST(LevelGenerator, SunsKeepTheirRaysInTheSky) {
     EXPECT_TRUE(builder.keepsToSky(sun));
 }
 
-// Every theme with a ground, easy and hard: what stands there stands below the horizon; a
-// kind six times taller than another is drawn taller wherever each stands on the ground;
-// nearer things are drawn over further ones; and a set-piece's members stand where the
-// theme's data puts them beside its first member.
+// Every theme, easy and hard: what stands on a ground stands below the horizon; a kind six
+// times taller than another is drawn taller wherever each stands on the ground; nearer
+// things are drawn over further ones; and a set-piece's members stand (or float, in a theme
+// without ground) where the theme's data puts them beside its first member.
 TEST(LevelGenerator, ScenesStandToScaleInDepthAndKeepTheirSetPieces) {
     int pieces = 0;
+    int floating = 0;
     for (int id = 0; id < ThemeCatalogue::count(); ++id) {
         ThemeId theme = ThemeId(id);
         const Theme& data = ThemeCatalogue::theme(theme);
@@ -170,23 +171,29 @@ TEST(LevelGenerator, ScenesStandToScaleInDepthAndKeepTheirSetPieces) {
                     const SetPiece& piece = data.setPieces[size_t(anchor.piece)];
                     if (ObjectCatalogue::info(anchor).name != piece.members[0].kind) continue;
                     ++pieces;
+                    floating += piece.sky;
                     double reach = 0;
                     double ahead = 0;
                     for (const SetPieceMember& m : piece.members) {
                         reach = std::max(reach, std::abs(m.right));
-                        ahead = std::max(ahead, std::abs(m.front));
+                        ahead = std::max(ahead, std::abs(piece.sky ? m.down : m.front));
                     }
+                    // Standing members are set in the first's heights from its foot, floating
+                    // ones in its widths from its centre.
+                    double unit = piece.sky ? anchor.w : anchor.h;
                     for (const SceneObject& o : scene.objects) {
                         if (o.piece != anchor.piece) continue;
-                        EXPECT_LE(std::abs(o.cx - anchor.cx), reach * anchor.h + 1) << piece.name;
-                        double foot = o.cy + o.h / 2 - (anchor.cy + anchor.h / 2);
-                        EXPECT_LE(std::abs(foot), ahead * anchor.h + 1) << piece.name;
+                        EXPECT_EQ(o.zone, piece.sky ? Zone::Sky : Zone::Ground) << piece.name;
+                        EXPECT_LE(std::abs(o.cx - anchor.cx), reach * unit + 1) << piece.name;
+                        double off = piece.sky ? o.cy - anchor.cy : o.cy + o.h / 2 - (anchor.cy + anchor.h / 2);
+                        EXPECT_LE(std::abs(off), ahead * unit + 1) << piece.name;
                     }
                 }
             }
         }
     }
     EXPECT_GT(pieces, 30);
+    EXPECT_GT(floating, 3);
 }
 
 }  // namespace

@@ -119,6 +119,53 @@ TEST(ThemeCatalogue, RefusesAKindWithoutAHeightAndAStrangerInASetPiece) {
     EXPECT_EQ(faults[1], "orchard.json: set-piece shade: bench is not a kind standing on this theme's ground");
 }
 
+// A piece floating in the sky (the moon beside a planet) is set only in a theme with a
+// stage without ground, all of its members floating and set `down` from the first, never
+// `front` of it; a piece never mixes floating and standing kinds.
+TEST(ThemeCatalogue, SetsAFloatingSetPieceOnlyWhereAStageHasNoGround) {
+    struct Case {
+        const char* name;
+        const char* horizon;
+        const char* members;
+        const char* fault;  // empty: none
+    };
+    const Case cases[] = {
+        {"floating where no ground is", "1", R"([{"kind": "cloud"}, {"kind": "star", "right": 1.2, "down": -0.4}])",
+         ""},
+        {"floating over a ground", "0.6", R"([{"kind": "cloud"}, {"kind": "star", "right": 1.2, "down": -0.4}])",
+         "set-piece group: cloud is not a kind standing on this theme's ground"},
+        {"a standing kind among floating ones", "1", R"([{"kind": "cloud"}, {"kind": "tree", "right": 1.2}])",
+         "set-piece group: tree is not a kind floating in this theme's sky"},
+        {"a floating kind set in front", "1", R"([{"kind": "cloud"}, {"kind": "star", "front": 0.3}])",
+         "set-piece group: star floats, so it is set `down` from the first, not `front`"},
+        {"a standing kind set down", "0.6", R"([{"kind": "tree"}, {"kind": "tree", "right": 0.8, "down": 0.2}])",
+         "set-piece group: tree stands, so it is set `front` of the first, not `down`"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"name": "sky", "stages": [{"name": "up", "horizon": )") + c.horizon +
+                           R"(, "backdrop": [{"draw": "fill", "colour": "#000000"}]}],
+          "kinds": [{"kind": "tree", "zone": "ground", "weight": 1, "most": 2},
+                    {"kind": "cloud", "zone": "sky", "weight": 1, "width": [100, 140], "most": 2},
+                    {"kind": "star", "zone": "sky", "weight": 1, "width": [40, 60], "most": 4}],
+          "setPieces": [{"name": "group", "members": )" +
+                           c.members + "}]}";
+        Theme theme;
+        std::string error;
+        ASSERT_TRUE(ThemeCatalogue::parse(text, theme, error)) << c.name << ": " << error;
+        std::vector<std::string> faults;
+        ThemeCatalogue::complete(
+            theme, "sky.json", [](const std::string&) { return 1.0; }, faults);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults[0]);
+            EXPECT_TRUE(theme.setPieces[0].sky) << c.name;
+            EXPECT_DOUBLE_EQ(theme.setPieces[0].members[1].down, -0.4) << c.name;
+        } else {
+            ASSERT_FALSE(faults.empty()) << c.name;
+            EXPECT_EQ(faults[0], std::string("sky.json: ") + c.fault) << c.name;
+        }
+    }
+}
+
 TEST(ThemeCatalogue, HeightsFileSaysWhatIsWrong) {
     struct Case {
         const char* name;

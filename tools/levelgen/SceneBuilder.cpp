@@ -81,8 +81,8 @@ void SceneBuilder::standAt(const Spawn& spawn, double foot, Rng& rng, SceneObjec
     o.depth = 1000 + foot;
 }
 
-bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal, double atFoot,
-                         double atCentre) const {
+bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool focal, double atFoot, double atCentre,
+                         double atMiddle) const {
     double horizon = stage_.horizon * height_;
     const double margin = 6;
     o.art = spawn.art;
@@ -139,6 +139,10 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
             band(spawn.zone, top, bottom);
             if (bottom - top < o.h) return false;
             o.cy = rng.range(top + o.h / 2, bottom - o.h / 2);
+            if (!std::isnan(atMiddle)) {
+                o.cy = atMiddle;
+                if (o.cy - o.h / 2 < top || o.cy + o.h / 2 > bottom) return false;
+            }
             o.depth = (spawn.zone == Zone::Wall ? 0 : 10) + o.w / 1000.0;
         }
     }
@@ -175,7 +179,8 @@ bool SceneBuilder::place(const Spawn& spawn, Rng& rng, SceneObject& o, bool foca
 bool SceneBuilder::placePiece(int piece, Rng& rng, std::vector<std::pair<SceneObject, int>>& out) const {
     out.clear();
     const SetPiece& p = setting_.setPieces[size_t(piece)];
-    int first = groundSpawn(p.members[0].kind);
+    Zone zone = p.sky ? Zone::Sky : Zone::Ground;
+    int first = spawnOf(p.members[0].kind, zone);
     SceneObject anchor;
     if (first < 0 || !place(setting_.spawns[size_t(first)], rng, anchor)) return false;
     anchor.piece = piece;
@@ -185,16 +190,29 @@ bool SceneBuilder::placePiece(int piece, Rng& rng, std::vector<std::pair<SceneOb
     double foot = anchor.cy + anchor.h / 2;
     for (size_t i = 1; i < p.members.size(); ++i) {
         const SetPieceMember& m = p.members[i];
-        int index = groundSpawn(m.kind);
+        int index = spawnOf(m.kind, zone);
         SceneObject o;
-        if (index < 0 || !place(setting_.spawns[size_t(index)], rng, o, false, foot + m.front * anchor.h,
-                                anchor.cx + side * m.right * anchor.h)) {
-            continue;
+        bool placed = false;
+        if (index >= 0 && p.sky) {
+            placed = place(setting_.spawns[size_t(index)], rng, o, false, NAN, anchor.cx + side * m.right * anchor.w,
+                           anchor.cy + m.down * anchor.w);
+        } else if (index >= 0) {
+            placed = place(setting_.spawns[size_t(index)], rng, o, false, foot + m.front * anchor.h,
+                           anchor.cx + side * m.right * anchor.h);
         }
+        if (!placed) continue;
         o.piece = piece;
         out.push_back({o, index});
     }
     return out.size() >= 2;
+}
+
+std::vector<int> SceneBuilder::piecesHere() const {
+    std::vector<int> here;
+    for (size_t i = 0; i < setting_.setPieces.size(); ++i) {
+        if (!setting_.setPieces[i].sky || stage_.horizon >= 1.0) here.push_back(int(i));
+    }
+    return here;
 }
 
 void SceneBuilder::band(Zone zone, double& top, double& bottom) const {
@@ -317,12 +335,13 @@ Scene SceneBuilder::build(Rng& rng) const {
     }
     // Then a set-piece or two: kinds that tell something together, placed as one unit. A
     // piece is kept only when two of its members at least find room.
-    if (!setting_.setPieces.empty()) {
-        int pieces = int(setting_.setPieces.size());
+    std::vector<int> here = piecesHere();
+    if (!here.empty()) {
+        int pieces = int(here.size());
         int wanted = std::min(pieces, 1 + (rng.chance(0.3 + 0.5 * difficulty_.t) ? 1 : 0));
         int firstPiece = rng.between(0, pieces - 1);
         for (int g = 0; g < wanted; ++g) {
-            int piece = (firstPiece + g) % pieces;
+            int piece = here[size_t((firstPiece + g) % pieces)];
             for (int attempt = 0; attempt < 12; ++attempt) {
                 std::vector<std::pair<SceneObject, int>> members;
                 if (!placePiece(piece, rng, members)) continue;
@@ -330,8 +349,19 @@ Scene SceneBuilder::build(Rng& rng) const {
                 std::vector<double> depthsBefore = depths;
                 std::vector<long> coveredBefore = covered;
                 std::vector<std::pair<SceneObject, int>> kept;
+                // A moon or a star of a piece counts against the sky's one moon and its
+                // fillers like any other (the focal object among them).
+                bool moon = celestial;
+                for (const SceneObject& o : scene.objects) moon = moon || ObjectCatalogue::info(o).celestial;
+                int stars = fillersPlaced;
                 for (const auto& m : members) {
+                    const Spawn& spawn = setting_.spawns[size_t(m.second)];
+                    bool isCelestial = ObjectCatalogue::info(spawn.art).celestial;
+                    bool isFiller = spawn.zone == Zone::Sky && ObjectCatalogue::info(spawn.art).filler;
+                    if ((isCelestial && moon) || (isFiller && stars >= mostFillers)) continue;
                     if (!fitsOver(m.first)) continue;
+                    moon = moon || isCelestial;
+                    stars += isFiller;
                     keep(m.first);
                     kept.push_back(m);
                 }
@@ -346,6 +376,8 @@ Scene SceneBuilder::build(Rng& rng) const {
                     boxes.push_back(boxOf(m.first));
                     ++counts[size_t(m.second)];
                 }
+                celestial = moon;
+                fillersPlaced = stars;
                 break;
             }
         }
@@ -424,10 +456,10 @@ int SceneBuilder::fillers(const Scene& scene) {
     return n;
 }
 
-int SceneBuilder::groundSpawn(const std::string& name) const {
+int SceneBuilder::spawnOf(const std::string& name, Zone zone) const {
     for (size_t i = 0; i < setting_.spawns.size(); ++i) {
         const Spawn& s = setting_.spawns[i];
-        if (s.zone == Zone::Ground && name == ObjectCatalogue::info(s.art).name) return int(i);
+        if (s.zone == zone && name == ObjectCatalogue::info(s.art).name) return int(i);
     }
     return -1;
 }

@@ -58,11 +58,15 @@ public:
 private:
     void band(Zone zone, double& top, double& bottom) const;
     // `focal`: the picture's centre of interest, in the middle and at the front. `atFoot`
-    // and `atCentre`, when given (not NaN), stand it there (a set-piece's members).
+    // and `atCentre`, when given (not NaN), stand it there; `atMiddle` floats it with its
+    // centre that high (a set-piece's members).
     bool place(const Spawn& spawn, Rng& rng, SceneObject& out, bool focal = false, double atFoot = NAN,
-               double atCentre = NAN) const;
-    // The theme's spawn of a kind standing on the ground, by plain name; -1 when none.
-    int groundSpawn(const std::string& name) const;
+               double atCentre = NAN, double atMiddle = NAN) const;
+    // The theme's spawn of a kind in `zone`, by plain name; -1 when none.
+    int spawnOf(const std::string& name, Zone zone) const;
+    // The theme's set-pieces this stage can show: those floating in the sky only where the
+    // stage has no ground.
+    std::vector<int> piecesHere() const;
     int pickFocal(Rng& rng) const;
     // The first of the ground's back, middle and front bands with nothing standing in it;
     // -1 when all three are used.

@@ -187,8 +187,8 @@ bool ThemeCatalogue::parse(const std::string& text, Theme& out, std::string& err
         for (const nlohmann::json& p : j.value("setPieces", nlohmann::json::array())) {
             SetPiece piece{p.at("name").get<std::string>(), {}};
             for (const nlohmann::json& m : p.at("members")) {
-                piece.members.push_back(
-                    {m.at("kind").get<std::string>(), m.value("right", 0.0), m.value("front", 0.0)});
+                piece.members.push_back({m.at("kind").get<std::string>(), m.value("right", 0.0), m.value("front", 0.0),
+                                         m.value("down", 0.0)});
             }
             if (piece.members.size() < 2)
                 throw std::runtime_error("set-piece " + piece.name + ": two members at least");
@@ -259,17 +259,27 @@ void ThemeCatalogue::complete(Theme& theme, const std::string& path, double (*me
                              " has no height in heights.json (every kind needs its real height in metres)");
         }
     }
-    // A set-piece is made of the theme's own kinds standing on its ground, so every member
-    // is also an object the theme could show on its own.
-    for (const SetPiece& piece : theme.setPieces) {
+    // A set-piece is made of the theme's own kinds, so every member is also an object the
+    // theme could show on its own: all standing on its ground, or all floating in its sky
+    // where one of its stages has no ground (elsewhere the sky is too thin for a group).
+    bool groundless = false;
+    for (const Stage& s : theme.stages) groundless = groundless || s.horizon >= 1.0;
+    auto kindIn = [&](const std::string& kind, Zone zone) {
+        for (const Spawn& s : theme.spawns) {
+            if (s.zone == zone && kind == ObjectCatalogue::info(s.art).name) return true;
+        }
+        return false;
+    };
+    for (SetPiece& piece : theme.setPieces) {
+        piece.sky = groundless && !piece.members.empty() && kindIn(piece.members[0].kind, Zone::Sky);
         for (const SetPieceMember& m : piece.members) {
-            bool found = false;
-            for (const Spawn& s : theme.spawns) {
-                found = found || (s.zone == Zone::Ground && m.kind == ObjectCatalogue::info(s.art).name);
-            }
-            if (!found) {
+            std::string where = piece.sky ? "floating in this theme's sky" : "standing on this theme's ground";
+            if (!kindIn(m.kind, piece.sky ? Zone::Sky : Zone::Ground)) {
+                faults.push_back(path + ": set-piece " + piece.name + ": " + m.kind + " is not a kind " + where);
+            } else if (piece.sky ? m.front != 0 : m.down != 0) {
                 faults.push_back(path + ": set-piece " + piece.name + ": " + m.kind +
-                                 " is not a kind standing on this theme's ground");
+                                 (piece.sky ? " floats, so it is set `down` from the first, not `front`"
+                                            : " stands, so it is set `front` of the first, not `down`"));
             }
         }
     }

@@ -46,17 +46,23 @@ struct Spawn {
 };
 
 // A few kinds that tell something together (a picnic: its blanket and basket), placed as
-// one unit. Each member stands at an offset from the first, in heights of the first as
-// drawn: `right` from its centre to the member's centre, `front` from its foot to the
-// member's foot (down the picture, nearer the viewer).
+// one unit. On the ground each member stands at an offset from the first, in heights of the
+// first as drawn: `right` from its centre to the member's centre, `front` from its foot to
+// the member's foot (down the picture, nearer the viewer). A piece floating in the sky (a
+// planet and its moon) has no feet: `right` and `down` run from the first's centre to the
+// member's centre, in widths of the first as drawn, as floating things are sized by width.
 struct SetPieceMember {
     std::string kind;
     double right = 0;
     double front = 0;
+    double down = 0;
 };
 struct SetPiece {
     std::string name;
     std::vector<SetPieceMember> members;
+    // Its members float in the sky (worked out from the kinds when the theme is complete):
+    // such a piece is only set where a stage has no ground to stand it on.
+    bool sky = false;
 };
 
 // One element of a stage's backdrop as its data file gives it: what it paints (a sky, a row
@@ -103,7 +109,8 @@ struct Theme {
     std::vector<Spawn> spawns;
     // Where its scenes are set; a theme has one at least, and a level shows one of them.
     std::vector<Stage> stages;
-    // Little scenes within the scene, each of kinds of the theme standing on its ground.
+    // Little scenes within the scene, each of kinds of the theme standing on its ground or,
+    // in a theme with a stage without ground, floating in its sky.
     std::vector<SetPiece> setPieces = {};
 };
 
