@@ -126,8 +126,11 @@ void SdlRenderer::outputSize(int& width, int& height) const {
 void SdlRenderer::setTextureBudget(size_t bytes) { sprites_.setBudget(bytes, maxSpriteTextures); }
 
 namespace {
-// The screen box of an item's corners, grown by two pixels for filtering at its edges.
-void growBy(SDL_Rect& box, bool& any, const DrawItem& item) {
+// The upright box around an item's four corners, which may be turned.
+struct Edges {
+    float left, top, right, bottom;
+};
+Edges cornerBox(const DrawItem& item) {
     float x0 = item.corners[0].x, x1 = x0, y0 = item.corners[0].y, y1 = y0;
     for (const Vec2& c : item.corners) {
         x0 = std::min(x0, c.x);
@@ -135,9 +138,15 @@ void growBy(SDL_Rect& box, bool& any, const DrawItem& item) {
         y0 = std::min(y0, c.y);
         y1 = std::max(y1, c.y);
     }
-    SDL_Rect r{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
-    r.w = static_cast<int>(std::ceil(x1)) + 2 - r.x;
-    r.h = static_cast<int>(std::ceil(y1)) + 2 - r.y;
+    return {x0, y0, x1, y1};
+}
+
+// The screen box of an item's corners, grown by two pixels for filtering at its edges.
+void growBy(SDL_Rect& box, bool& any, const DrawItem& item) {
+    Edges e = cornerBox(item);
+    SDL_Rect r{static_cast<int>(std::floor(e.left)) - 2, static_cast<int>(std::floor(e.top)) - 2, 0, 0};
+    r.w = static_cast<int>(std::ceil(e.right)) + 2 - r.x;
+    r.h = static_cast<int>(std::ceil(e.bottom)) + 2 - r.y;
     if (any) {
         SDL_UnionRect(&box, &r, &box);
     } else {
@@ -521,16 +530,10 @@ void SdlRenderer::drawBackgroundInBars(const DrawList& list, const Rect& viewpor
     if (list.items.empty() || viewport.w <= 0 || viewport.h <= 0) return;
     const DrawItem& first = list.items.front();
     if (first.kind != DrawItem::Kind::Image || first.sprite.empty() || first.clipped) return;
-    float x0 = first.corners[0].x, x1 = x0, y0 = first.corners[0].y, y1 = y0;
-    for (const Vec2& c : first.corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
     // Only a picture behind the whole game area is the scene's backdrop.
-    if (x0 > viewport.x + 1 || y0 > viewport.y + 1 || x1 < viewport.x + viewport.w - 1 ||
-        y1 < viewport.y + viewport.h - 1)
+    Edges box = cornerBox(first);
+    if (box.left > viewport.x + 1 || box.top > viewport.y + 1 || box.right < viewport.x + viewport.w - 1 ||
+        box.bottom < viewport.y + viewport.h - 1)
         return;
     float scale = std::max(static_cast<float>(width) / viewport.w, static_cast<float>(height) / viewport.h);
     Vec2 centre{viewport.x + viewport.w / 2, viewport.y + viewport.h / 2};
